@@ -1,0 +1,107 @@
+#include "platform/core/Log.h"
+
+#include "platform/core/Paths.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextSink = 1;
+    bool stderrEnabled = true;
+    std::FILE* file = nullptr;
+    bool fileTried = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+std::string Timestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+void OpenFileLocked(LogState& s) {
+    s.fileTried = true;
+    auto path = Paths::UserDataFolder() / "paring.log";
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    s.file = std::fopen(path.c_str(), "a");
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::INFO: return "INFO";
+        case LogLevel::WARNING: return "WARNING";
+        case LogLevel::ERROR: return "ERROR";
+    }
+    return "?";
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::INFO, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::ERROR, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    auto& s = State();
+    std::string text(message);
+    std::map<int, Sink> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        std::string line = Timestamp() + " " + LevelName(level) + " " + text + "\n";
+        if (s.stderrEnabled) std::fputs(line.c_str(), stderr);
+        if (!s.fileTried) OpenFileLocked(s);
+        if (s.file) {
+            std::fputs(line.c_str(), s.file);
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    // Sinks run outside the lock so one may log or remove itself.
+    for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+int Log::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextSink++;
+    s.sinks[id] = std::move(sink);
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrEnabled = enabled;
+}
+
+void Log::ReopenFile() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    OpenFileLocked(s);
+}
