@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 // A curve of keys with tangents, evaluated as cubic Hermite segments between keys (each key's
