@@ -18,14 +18,15 @@ public:
     using ListenerId = std::uint64_t;
 
     Event() = default;
+    ~Event() { RemoveAll(); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     // Anonymous listener: remove it with the returned id.
-    ListenerId Add(Handler handler) { return AddEntry(nullptr, nullptr, std::move(handler)); }
+    ListenerId Add(Handler handler) { return AddEntry(nullptr, 0, std::move(handler)); }
 
     // Listener owned by `owner`: RemoveAll(owner) drops every listener it added.
-    ListenerId Add(const void* owner, Handler handler) { return AddEntry(owner, nullptr, std::move(handler)); }
+    ListenerId Add(const void* owner, Handler handler) { return AddEntry(owner, 0, std::move(handler)); }
 
     // Member function listener, removable by the same pair like a delegate.
     template <typename T>
