@@ -114,6 +114,8 @@ void Engine::Reset() {
     s.updates.clear();
     s.lateUpdates.clear();
     s.starts.clear();
+    // Stages belong to the engine run: a test's stage must not reach into the next test.
+    s.stages.clear();
     while (MainThread::RunPending() > 0) {
     }
     Time::Reset();
