@@ -1,0 +1,182 @@
+#include "content/ControllerModel.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBladeState(int state) { return state >= 0 && state <= static_cast<int>(BladeData::BladeState::UNLOCKED); }
+bool IsMysteryState(int state) {
+    return state >= 0 && state <= static_cast<int>(MysteryData::MysteryState::COMPLETED);
+}
+
+}  // namespace
+
+ControllerModel::ControllerModel(PlayerPrefs& prefs) : prefs(prefs), settings(prefs) {}
+
+void ControllerModel::Log(std::string_view message) const { ::Log::Info("#ControllerModel# " + std::string(message)); }
+
+void ControllerModel::Save() {
+    Log("SAVE GAME -> level " + std::to_string(Level()));
+    saveData.level = ResLevel.Amount();
+    saveData.coins = ResCoins.Amount();
+    saveData.hasAds = settings.HasAds();
+    saveData.hasSound = settings.HasSound();
+    saveData.hasHaptic = settings.HasHaptic();
+    saveData.zenMode = settings.ZenModeChoice();
+    saveData.version = SAVEDATA_VERSION;
+    saveData.bladeSelected = currentBlade && currentBlade->Def ? currentBlade->Def->Id : -1;
+
+    std::vector<SaveData::MysterySave> mystery;
+    for (const auto& m : MysteryObjects)
+        mystery.push_back({m->Def ? m->Def->Id : -1, m->pointsCollected, static_cast<int>(m->State)});
+    saveData.mystery = std::move(mystery);
+
+    std::vector<SaveData::BladeSave> bladeEntries;
+    for (const auto& b : BladesOwned) bladeEntries.push_back({b->Def ? b->Def->Id : -1, static_cast<int>(b->State)});
+    saveData.blades = std::move(bladeEntries);
+
+    prefs.SetString(SAVE_KEY, saveData.ToJson());
+    prefs.Save();
+}
+
+bool ControllerModel::Load() {
+    bool loaded = false;
+    std::optional<SaveData> stored;
+    const std::string text = prefs.GetString(SAVE_KEY);
+    if (!text.empty()) {
+        std::string error;
+        stored = SaveData::FromJson(text, &error);
+        if (stored) {
+            loaded = true;
+        } else {
+            ::Log::Warning("#ControllerModel# Error parsing save file: " + error);
+            // Kept aside: the next save replaces "save", and the player's progress is worth recovering.
+            prefs.SetString(UNREADABLE_SAVE_KEY, text);
+        }
+    }
+    saveData = stored ? std::move(*stored) : SaveData{};
+
+    if (saveData.version != SAVEDATA_VERSION) Log("Upgrade SaveData if necessary");
+
+    settings.RestorePlayerOptions(saveData.hasAds, saveData.hasSound, saveData.hasHaptic, saveData.zenMode);
+    ResLevel.SetAmount(saveData.level, Resource::Condition::OVERRIDE);
+    ResCoins.SetAmount(saveData.coins, Resource::Condition::OVERRIDE);
+
+    RebuildMysteryObjects();
+    RebuildBladesOwned();
+
+    std::shared_ptr<BladeData> selected;
+    for (const auto& blade : BladesOwned) {
+        if (blade->Def->Id == saveData.bladeSelected) {
+            selected = blade;
+            break;
+        }
+    }
+    if (!selected && !BladesOwned.empty()) selected = BladesOwned.front();
+    if (selected) {
+        SetCurrentBlade(selected);
+        if (selected->State != BladeData::BladeState::UNLOCKED) selected->State = BladeData::BladeState::UNLOCKED;
+    } else {
+        ::Log::Warning("#ControllerModel# The knife table is empty; there is no knife to select");
+    }
+    return loaded;
+}
+
+void ControllerModel::RebuildMysteryObjects() {
+    MysteryObjects.clear();
+    for (const auto& entry : saveData.mystery.value_or(std::vector<SaveData::MysterySave>{})) {
+        auto def = levels.GetMystery(entry.id);
+        if (!def) continue;
+        // A hand-edited or damaged record may repeat an object; the first entry wins.
+        bool seen = std::any_of(MysteryObjects.begin(), MysteryObjects.end(),
+                                [&](const auto& m) { return m->Def->Id == entry.id; });
+        if (seen) continue;
+        auto state = MysteryData::MysteryState::HIDDEN;
+        if (IsMysteryState(entry.state)) {
+            state = static_cast<MysteryData::MysteryState>(entry.state);
+        } else {
+            ::Log::Warning("#ControllerModel# Mystery object " + std::to_string(entry.id) + " has the unknown state " +
+                           std::to_string(entry.state) + "; HIDDEN used");
+        }
+        MysteryObjects.push_back(std::make_shared<MysteryData>(def, entry.pointsCollected, state));
+    }
+    for (const auto& def : levels.MysteryDefs) {
+        bool present = std::any_of(MysteryObjects.begin(), MysteryObjects.end(),
+                                   [&](const auto& m) { return m->Def->Id == def->Id; });
+        if (!present) MysteryObjects.push_back(std::make_shared<MysteryData>(def, 0, MysteryData::MysteryState::HIDDEN));
+    }
+    std::stable_sort(MysteryObjects.begin(), MysteryObjects.end(),
+                     [](const auto& a, const auto& b) { return a->Def->Id < b->Def->Id; });
+}
+
+void ControllerModel::RebuildBladesOwned() {
+    BladesOwned.clear();
+    for (const auto& entry : saveData.blades.value_or(std::vector<SaveData::BladeSave>{})) {
+        auto def = blades.GetDef(entry.id);
+        if (!def || def->Price < 0) continue;
+        bool seen = std::any_of(BladesOwned.begin(), BladesOwned.end(),
+                                [&](const auto& b) { return b->Def->Id == entry.id; });
+        if (seen) continue;
+        auto state = BladeData::BladeState::LOCKED;
+        if (IsBladeState(entry.state)) {
+            state = static_cast<BladeData::BladeState>(entry.state);
+        } else {
+            ::Log::Warning("#ControllerModel# Knife " + std::to_string(entry.id) + " has the unknown state " +
+                           std::to_string(entry.state) + "; LOCKED used");
+        }
+        BladesOwned.push_back(std::make_shared<BladeData>(def, state));
+    }
+    for (const auto& def : blades.Defs) {
+        bool present = std::any_of(BladesOwned.begin(), BladesOwned.end(),
+                                   [&](const auto& b) { return b->Def->Id == def->Id; });
+        if (!present) BladesOwned.push_back(std::make_shared<BladeData>(def, BladeData::BladeState::LOCKED));
+    }
+}
+
+void ControllerModel::SetLevel(int value) {
+    ResLevel.SetAmount(std::max(1, value), Resource::Condition::OVERRIDE);
+    Save();
+}
+
+void ControllerModel::SetCurrentBlade(std::shared_ptr<BladeData> blade) {
+    currentBlade = std::move(blade);
+    OnBladeChange.Raise();
+}
+
+std::shared_ptr<MysteryData> ControllerModel::CurrentMystery() {
+    if (!settings.HasMysteryObjects()) return nullptr;
+    for (const auto& m : MysteryObjects) {
+        if (m->State == MysteryData::MysteryState::DISCOVER) return m;
+    }
+    for (const auto& m : MysteryObjects) {
+        if (m->State == MysteryData::MysteryState::HIDDEN) {
+            m->State = MysteryData::MysteryState::DISCOVER;
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+void ControllerModel::OnCoinsChanged(Resource&) { Save(); }
+
+void ControllerModel::AttachSaveRequest() {
+    settings.OnSaveRequest.Remove(this, &ControllerModel::Save);
+    settings.OnSaveRequest.Add(this, &ControllerModel::Save);
+}
+
+void ControllerModel::AttachCoinListener() {
+    ResCoins.OnChanged.Remove(this, &ControllerModel::OnCoinsChanged);
+    ResCoins.OnChanged.Add(this, &ControllerModel::OnCoinsChanged);
+}
+
+void ControllerModel::Destroy() {
+    settings.OnSaveRequest.Remove(this, &ControllerModel::Save);
+    ResCoins.OnChanged.Remove(this, &ControllerModel::OnCoinsChanged);
+    settings.Destroy();
+    levels.Destroy();
+    blades.Destroy();
+    translations.Destroy();
+}
