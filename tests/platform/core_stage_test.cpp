@@ -21,3 +21,22 @@ TEST_F(StageTest, ResetDropsStagesAndTheStateTheyHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, SystemsSurviveResetAndAreToldToDropTheirState) {
+    static int steps = 0, resets = 0;
+    static bool added = false;
+    if (!added) {
+        Engine::AddSystem(FrameStage::PHYSICS, [] { ++steps; }, [] { ++resets; });
+        added = true;
+    }
+    steps = resets = 0;
+    Frames(2);
+    Engine::Reset();
+    Frames(1);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(resets, 1);
+}
+
+}  // namespace

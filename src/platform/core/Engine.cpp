@@ -19,7 +19,14 @@ struct StageEntry {
     std::function<void()> work;
 };
 
+struct SystemEntry {
+    FrameStage stage;
+    std::function<void()> work;
+    std::function<void()> reset;
+};
+
 struct EngineState {
+    std::vector<SystemEntry> systems;
     std::vector<StageEntry> stages;
     int nextStage = 1;
     // Live lists hold null holes while iterated; compacted after each pass.
@@ -36,6 +43,9 @@ EngineState& State() {
 }
 
 void RunStage(FrameStage stage) {
+    for (size_t i = 0; i < State().systems.size(); ++i) {
+        if (State().systems[i].stage == stage) State().systems[i].work();
+    }
     // Stages added during a run start next frame.
     auto entries = State().stages;
     for (auto& e : entries) {
@@ -100,6 +110,10 @@ int Engine::AddStage(FrameStage stage, std::function<void()> work) {
     return id;
 }
 
+void Engine::AddSystem(FrameStage stage, std::function<void()> work, std::function<void()> reset) {
+    State().systems.push_back({stage, std::move(work), std::move(reset)});
+}
+
 void Engine::RemoveStage(int id) {
     auto& st = State().stages;
     st.erase(std::remove_if(st.begin(), st.end(), [id](const StageEntry& e) { return e.id == id; }), st.end());
@@ -117,6 +131,9 @@ void Engine::Reset() {
     // Stages belong to the engine run: a test's stage must not reach into the next test.
     s.stages.clear();
     while (MainThread::RunPending() > 0) {
+    }
+    for (size_t i = 0; i < s.systems.size(); ++i) {
+        if (s.systems[i].reset) s.systems[i].reset();
     }
     Time::Reset();
 }

@@ -17,10 +17,16 @@ public:
     static void Step(float realSeconds);
     static void RunFrames(int frames, float frameSeconds = 1.0f / 60.0f);
 
+    // A stage of this engine run: Reset drops it.
     static int AddStage(FrameStage stage, std::function<void()> work);
     static void RemoveStage(int id);
+    // A stage of an engine-wide system (tweens, physics, input, rendering): it survives Reset,
+    // which instead calls `reset` so the system drops its own state. Registered once per process,
+    // typically from a function-local static.
+    static void AddSystem(FrameStage stage, std::function<void()> work, std::function<void()> reset = {});
 
-    // Destroys every scene, routine and stage: back to a clean engine (shutdown, tests).
+    // Destroys every scene, routine and run stage and resets every system: back to a clean
+    // engine (shutdown, tests).
     static void Reset();
 
     // Queues that SceneObject and Component use; not for game code.
