@@ -1,0 +1,333 @@
+#include "ContentTestSupport.h"
+#include "content/ControllerModel.h"
+#include "content/RemoteConfigHelper.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const char* KNIVES =
+    "Knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\n"
+    "TRUE\t10\t0\tKnifeChef\t0\n"
+    "TRUE\t11\t1\tKnifeSaw\t200\n"
+    "TRUE\t12\t2\tKnifeSaber\t500\n"
+    "TRUE\t13\t3\tKnifeChainsaw\t-1\n";
+
+const char* LEVELS =
+    "Levels\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tMYSTERY_UNLOCK\n"
+    "TRUE\t1\t0\tLoaf\tTrayWood\t\n"
+    "TRUE\t2\t0\tRoll\tTrayWood\t\n"
+    "TRUE\t102\t2\tCake\tTrayWood\t10\n"
+    "TRUE\t101\t1\tSausage\tTrayWood\t15\n";
+
+class ControllerModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reopen(); }
+
+    // A new model over the same store file, as after a restart.
+    void Reopen() {
+        model.reset();
+        prefs = std::make_unique<PlayerPrefs>(folder.Path() / "prefs.json");
+        model = std::make_unique<ControllerModel>(*prefs);
+        ASSERT_TRUE(model->Levels().Parse(LEVELS));
+        ASSERT_TRUE(model->Blades().Parse(KNIVES));
+    }
+
+    std::shared_ptr<BladeData> Knife(int id) {
+        for (auto& b : model->BladesOwned) {
+            if (b->Def->Id == id) return b;
+        }
+        return nullptr;
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<PlayerPrefs> prefs;
+    std::unique_ptr<ControllerModel> model;
+};
+
+}  // namespace
+
+TEST_F(ControllerModelTest, FirstStartDefaults) {
+    int bladeChanges = 0;
+    model->OnBladeChange.Add([&] { ++bladeChanges; });
+    EXPECT_FALSE(model->Load());
+    EXPECT_EQ(model->Level(), 1);
+    EXPECT_EQ(model->ResCoins.Amount(), 0);
+    const auto& s = model->Settings();
+    EXPECT_TRUE(s.HasSound());
+    EXPECT_TRUE(s.HasHaptic());
+    EXPECT_TRUE(s.HasAds());
+    EXPECT_FALSE(s.ZenMode());
+
+    ASSERT_EQ(model->MysteryObjects.size(), 2u);
+    EXPECT_EQ(model->MysteryObjects[0]->Def->Id, 101) << "sorted by level id";
+    for (auto& m : model->MysteryObjects) {
+        EXPECT_EQ(m->State, MysteryData::MysteryState::HIDDEN);
+        EXPECT_EQ(m->pointsCollected, 0);
+    }
+    ASSERT_EQ(model->BladesOwned.size(), 4u);
+    EXPECT_EQ(model->CurrentBlade(), Knife(10));
+    EXPECT_EQ(Knife(10)->State, BladeData::BladeState::UNLOCKED);
+    for (int id : {11, 12, 13}) EXPECT_EQ(Knife(id)->State, BladeData::BladeState::LOCKED);
+    EXPECT_EQ(bladeChanges, 1);
+}
+
+TEST_F(ControllerModelTest, SaveRoundTrip) {
+    model->Load();
+    model->ResCoins.SetAmount(345, Resource::Condition::OVERRIDE);
+    model->Settings().SetHasSound(false);
+    model->Settings().SetZenMode(true);
+    Knife(11)->State = BladeData::BladeState::UNLOCKED;
+    model->SetCurrentBlade(Knife(11));
+    model->MysteryObjects[1]->pointsCollected = 7;
+    model->MysteryObjects[1]->State = MysteryData::MysteryState::LOCKED;
+    model->SetLevel(6);  // saves
+
+    auto stored = nlohmann::ordered_json::parse(prefs->GetString("save"));
+    std::vector<std::string> keys;
+    for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "level", "coins", "hasSound", "hasHaptic", "hasAds",
+                                              "zenMode", "bladeSelected", "mystery", "blades"}));
+    EXPECT_EQ(stored["bladeSelected"], 11);
+    EXPECT_EQ(stored["mystery"][1]["state"], 2);
+
+    Reopen();
+    EXPECT_TRUE(model->Load());
+    EXPECT_EQ(model->Level(), 6);
+    EXPECT_EQ(model->ResCoins.Amount(), 345);
+    EXPECT_FALSE(model->Settings().HasSound());
+    EXPECT_TRUE(model->Settings().ZenMode());
+    EXPECT_EQ(model->CurrentBlade()->Def->Id, 11);
+    EXPECT_EQ(Knife(11)->State, BladeData::BladeState::UNLOCKED);
+    EXPECT_EQ(Knife(10)->State, BladeData::BladeState::UNLOCKED);
+    EXPECT_EQ(Knife(12)->State, BladeData::BladeState::LOCKED);
+    EXPECT_EQ(model->MysteryObjects[1]->Def->Id, 102);
+    EXPECT_EQ(model->MysteryObjects[1]->pointsCollected, 7);
+    EXPECT_EQ(model->MysteryObjects[1]->State, MysteryData::MysteryState::LOCKED);
+}
+
+TEST_F(ControllerModelTest, StoredRecordMeetsAChangedTable) {
+    // Knife 99 is gone, knife 13 now has a negative price, mystery 555 is gone, 12 was never saved.
+    prefs->SetString("save", R"({"version":1,"level":4,"coins":12,"bladeSelected":99,
+        "mystery":[{"id":555,"pointsCollected":3,"state":1},{"id":102,"pointsCollected":4,"state":1}],
+        "blades":[{"id":99,"state":2},{"id":13,"state":2},{"id":11,"state":2},{"id":11,"state":0}],
+        "unknownKey":true})");
+    EXPECT_TRUE(model->Load());
+    ASSERT_EQ(model->BladesOwned.size(), 4u);
+    EXPECT_EQ(model->BladesOwned[0]->Def->Id, 11) << "saved entries first, then new knives in table order";
+    EXPECT_EQ(Knife(11)->State, BladeData::BladeState::UNLOCKED) << "the first of two entries wins";
+    EXPECT_EQ(Knife(13)->State, BladeData::BladeState::LOCKED) << "a negative price ignores the saved state";
+    EXPECT_EQ(model->CurrentBlade(), model->BladesOwned[0]) << "a removed selection falls back to the first knife";
+    ASSERT_EQ(model->MysteryObjects.size(), 2u);
+    EXPECT_EQ(model->MysteryObjects[0]->Def->Id, 101);
+    EXPECT_EQ(model->MysteryObjects[0]->State, MysteryData::MysteryState::HIDDEN);
+    EXPECT_EQ(model->MysteryObjects[1]->pointsCollected, 4);
+    EXPECT_EQ(model->CurrentMystery(), model->MysteryObjects[1]) << "the one in DISCOVER";
+}
+
+TEST_F(ControllerModelTest, UnreadableRecordsGiveDefaultsAndAreKept) {
+    struct Case {
+        const char* text;
+        bool loaded;
+        int level;
+        int coins;
+    };
+    const Case cases[] = {
+        {"{not json", false, 1, 0},
+        {"[1,2,3]", false, 1, 0},
+        {R"({"level":"nine","coins":50})", true, 1, 50},          // one bad value costs only itself
+        {R"({"level":1e300,"coins":-5})", true, 1, -5},
+        {R"({"level":3.0,"coins":7,"blades":{"id":1}})", true, 3, 7},
+        {R"({"version":2,"level":2})", true, 2, 0},
+    };
+    for (const Case& c : cases) {
+        Reopen();
+        prefs->DeleteAll();
+        prefs->SetString("save", c.text);
+        LogCapture log;
+        EXPECT_EQ(model->Load(), c.loaded) << c.text;
+        EXPECT_EQ(model->Level(), c.level) << c.text;
+        EXPECT_EQ(model->ResCoins.Amount(), c.coins) << c.text;
+        EXPECT_EQ(model->BladesOwned.size(), 4u);
+        if (!c.loaded) {
+            EXPECT_TRUE(log.Has(LogLevel::WARNING, "#ControllerModel# Error parsing save file: ")) << c.text;
+            EXPECT_EQ(prefs->GetString(ControllerModel::UNREADABLE_SAVE_KEY), c.text);
+        }
+    }
+    LogCapture log;
+    Reopen();
+    prefs->SetString("save", R"({"version":2})");
+    model->Load();
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "#ControllerModel# Upgrade SaveData if necessary"));
+}
+
+TEST_F(ControllerModelTest, SavesOnLevelCoinsAndPlayerOptions) {
+    LogCapture log;
+    model->AttachSaveRequest();
+    model->Load();
+    model->AttachCoinListener();
+    auto saves = [&] {
+        int n = 0;
+        for (const auto& e : log.Entries()) n += e.Text.find("SAVE GAME -> level") != std::string::npos;
+        return n;
+    };
+    model->SetLevel(0);
+    EXPECT_EQ(model->Level(), 1) << "levels below 1 store 1";
+    EXPECT_TRUE(log.HasText("#ControllerModel# SAVE GAME -> level 1"));
+    model->SetLevel(-5);
+    EXPECT_EQ(model->Level(), 1);
+    model->ResCoins.AddAmount(5);
+    model->Settings().SetHasHaptic(false);
+    model->Settings().SetHasUIButtons(true);  // not a player option: no save
+    EXPECT_EQ(saves(), 4);
+    Reopen();
+    model->Load();
+    EXPECT_EQ(model->ResCoins.Amount(), 5);
+    EXPECT_FALSE(model->Settings().HasHaptic());
+
+    model->AttachSaveRequest();
+    model->AttachSaveRequest();  // attaching twice still saves once per request
+    log.Clear();
+    model->Settings().SetHasAds(false);
+    EXPECT_EQ(saves(), 1);
+    model->Destroy();
+    log.Clear();
+    model->Settings().SetHasAds(true);
+    model->ResCoins.AddAmount(1);
+    EXPECT_EQ(saves(), 0) << "no listener after Destroy";
+}
+
+TEST_F(ControllerModelTest, ZenModeWithoutChallenge) {
+    model->Load();
+    auto& s = model->Settings();
+    s.SetHasChallenge(false);
+    EXPECT_TRUE(s.ZenMode());
+    EXPECT_FALSE(s.ZenModeChoice());
+    model->Save();
+    EXPECT_EQ(nlohmann::json::parse(prefs->GetString("save"))["zenMode"], false) << "the saved choice stays false";
+}
+
+TEST_F(ControllerModelTest, CurrentMystery) {
+    model->Load();
+    auto first = model->CurrentMystery();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Def->Id, 101);
+    EXPECT_EQ(first->State, MysteryData::MysteryState::DISCOVER);
+    EXPECT_EQ(model->CurrentMystery(), first);
+    first->State = MysteryData::MysteryState::COMPLETED;
+    EXPECT_EQ(model->CurrentMystery()->Def->Id, 102);
+    model->MysteryObjects[1]->State = MysteryData::MysteryState::LOCKED;
+    EXPECT_EQ(model->CurrentMystery(), nullptr);
+    model->MysteryObjects[1]->State = MysteryData::MysteryState::HIDDEN;
+    model->Settings().SetHasMysteryObjects(false);
+    EXPECT_EQ(model->CurrentMystery(), nullptr);
+    EXPECT_EQ(model->MysteryObjects[1]->State, MysteryData::MysteryState::HIDDEN);
+
+    int changes = 0;
+    model->OnMysteryChange.Add([&] { ++changes; });
+    model->DispatchMysteryChange();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControllerModelTest, EmptyKnifeTableLeavesNoCurrentKnife) {
+    model = std::make_unique<ControllerModel>(*prefs);
+    model->Levels().Parse(LEVELS);
+    LogCapture log;
+    EXPECT_FALSE(model->Load());
+    EXPECT_EQ(model->CurrentBlade(), nullptr);
+    EXPECT_TRUE(log.Has(LogLevel::WARNING, "knife table is empty"));
+    model->Save();
+    EXPECT_EQ(nlohmann::json::parse(prefs->GetString("save"))["bladeSelected"], -1);
+}
+
+TEST_F(ControllerModelTest, SettingsEventsAndDeveloperStore) {
+    auto& s = model->Settings();
+    std::vector<std::string> order;
+    s.OnSettingsChanged.Add([&] { order.push_back("changed:" + std::to_string(s.HasSound())); });
+    s.OnSaveRequest.Add([&] { order.push_back("save:" + std::to_string(s.HasSound())); });
+    s.SetHasSound(false);
+    EXPECT_EQ(order, (std::vector<std::string>{"changed:0", "save:0"}));
+    order.clear();
+    s.SetHasHints(false);
+    EXPECT_EQ(order, (std::vector<std::string>{"changed:0"}));
+    s.SetLevelGrouping(0);
+    EXPECT_EQ(s.LevelGrouping(), 1);
+
+    // A development build reading an empty developer store turns the dynamic tray speed off.
+    EXPECT_TRUE(s.HasDynamicTraySpeed());
+    s.Load();
+    EXPECT_FALSE(s.HasDynamicTraySpeed());
+    EXPECT_FALSE(s.UseDownload());
+
+    s.SetUseDevLevels(true);  // written and flushed at once
+    PlayerPrefs reread(folder.Path() / "prefs.json");
+    EXPECT_EQ(reread.GetInt("_useDevLevels"), 1);
+    EXPECT_EQ(reread.GetInt("_useDownload", -1), 0);
+    EXPECT_EQ(reread.GetInt("_hasDynamicTraySpeed", -1), 0);
+    Quillfen::Slicer::Settings other(reread);
+    other.Load();
+    EXPECT_TRUE(other.UseDevLevels());
+
+    s.Destroy();
+    order.clear();
+    s.SetHasSound(true);
+    EXPECT_TRUE(order.empty());
+}
+
+TEST(ResourceTest, Operations) {
+    Resource coins(Resource::Type::COIN, 10);
+    int events = 0;
+    coins.OnChanged.Add([&](Resource& r) {
+        EXPECT_EQ(&r, &coins);
+        ++events;
+    });
+    struct Case {
+        const char* what;
+        std::function<bool()> op;
+        bool result;
+        int amount;
+        int events;
+    };
+    const Case cases[] = {
+        {"spend all", [&] { return coins.Spend(10); }, true, 0, 1},
+        {"spend more than there is", [&] { return coins.Spend(1); }, false, 0, 0},
+        {"spend negative", [&] { return coins.Spend(-1); }, false, 0, 0},
+        {"override", [&] { return coins.SetAmount(8, Resource::Condition::OVERRIDE); }, true, 8, 1},
+        {"higher refuses lower", [&] { return coins.SetAmount(5, Resource::Condition::IF_HIGHER); }, false, 8, 0},
+        {"higher takes equal", [&] { return coins.SetAmount(8, Resource::Condition::IF_HIGHER); }, true, 8, 1},
+        {"lower refuses higher", [&] { return coins.SetAmount(9, Resource::Condition::IF_LOWER); }, false, 8, 0},
+        {"lower takes equal", [&] { return coins.SetAmount(8, Resource::Condition::IF_LOWER); }, true, 8, 1},
+        {"lower takes lower", [&] { return coins.SetAmount(2, Resource::Condition::IF_LOWER); }, true, 2, 1},
+        {"add", [&] { coins.AddAmount(5); return true; }, true, 7, 1},
+        {"add clamped", [&] { coins.AddAmount(100, 0, 20); return true; }, true, 20, 1},
+        {"add clamped below", [&] { coins.AddAmount(-100, 3, 20); return true; }, true, 3, 1},
+        {"add saturates", [&] { coins.AddAmount(std::numeric_limits<int>::max()); return true; }, true,
+         std::numeric_limits<int>::max(), 1},
+        {"dispatch", [&] { coins.DispatchChange(); return true; }, true, std::numeric_limits<int>::max(), 1},
+    };
+    for (const Case& c : cases) {
+        events = 0;
+        EXPECT_EQ(c.op(), c.result) << c.what;
+        EXPECT_EQ(coins.Amount(), c.amount) << c.what;
+        EXPECT_EQ(events, c.events) << c.what;
+    }
+    coins.Destroy();
+    events = 0;
+    coins.AddAmount(-1);
+    EXPECT_EQ(events, 0);
+}
+
+TEST(RemoteConfigHelperTest, GateOpensWhateverTheArgument) {
+    LogCapture log;
+    RemoteConfigHelper::isRemoteReady = false;
+    RemoteConfigHelper helper;
+    EXPECT_TRUE(RemoteConfigHelper::IsRemoteReady());
+    std::vector<bool> seen;
+    auto id = RemoteConfigHelper::OnRemoteReady.Add([&](bool ready) { seen.push_back(ready); });
+    helper.OnRemoteConfigReady(false);
+    RemoteConfigHelper::OnRemoteReady.Remove(id);
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_TRUE(log.HasText("RemoteConfig: OnRemoteConfigReady - False"));
+}
