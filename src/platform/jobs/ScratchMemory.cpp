@@ -1,0 +1,108 @@
+#include "platform/jobs/ScratchMemory.h"
+
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Size classes are powers of two from one page up; a request is served from its own class.
+constexpr int MIN_SHIFT = 12;
+constexpr int CLASS_COUNT = 48 - MIN_SHIFT;
+// Keeps a handful of blocks per class and caps the total, so a burst of huge cuts does not pin
+// memory for the rest of the process.
+constexpr size_t MAX_BLOCKS_PER_CLASS = 16;
+constexpr size_t MAX_RETAINED_BYTES = size_t(1) << 30;
+
+struct Pool {
+    std::mutex mutex;
+    std::array<std::vector<void*>, CLASS_COUNT> free;
+    size_t retained = 0;
+};
+
+Pool& ThePool()
+{
+    static Pool* pool = new Pool(); // never destroyed: blocks may be freed during static teardown
+    return *pool;
+}
+
+int ClassOf(size_t bytes)
+{
+    size_t rounded = std::bit_ceil(bytes < ScratchMemory::PAGE_SIZE ? ScratchMemory::PAGE_SIZE : bytes);
+    return std::countr_zero(rounded) - MIN_SHIFT;
+}
+
+} // namespace
+
+void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
+{
+    capacity = 0;
+    if (bytes == 0) {
+        return nullptr;
+    }
+    if (bytes > (size_t(1) << (CLASS_COUNT + MIN_SHIFT - 1))) {
+        throw std::bad_alloc();
+    }
+    int sizeClass = ClassOf(bytes);
+    size_t size = size_t(1) << (sizeClass + MIN_SHIFT);
+    Pool& pool = ThePool();
+    {
+        std::lock_guard lock(pool.mutex);
+        auto& list = pool.free[static_cast<size_t>(sizeClass)];
+        if (!list.empty()) {
+            void* block = list.back();
+            list.pop_back();
+            pool.retained -= size;
+            capacity = size;
+            return block;
+        }
+    }
+    void* block = std::aligned_alloc(PAGE_SIZE, size);
+    if (!block) {
+        throw std::bad_alloc();
+    }
+    capacity = size;
+    return block;
+}
+
+void ScratchMemory::Free(void* block, size_t capacity)
+{
+    if (!block) {
+        return;
+    }
+    int sizeClass = ClassOf(capacity);
+    Pool& pool = ThePool();
+    {
+        std::lock_guard lock(pool.mutex);
+        auto& list = pool.free[static_cast<size_t>(sizeClass)];
+        if (list.size() < MAX_BLOCKS_PER_CLASS && pool.retained + capacity <= MAX_RETAINED_BYTES) {
+            list.push_back(block);
+            pool.retained += capacity;
+            return;
+        }
+    }
+    std::free(block);
+}
+
+size_t ScratchMemory::RetainedBytes()
+{
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    return pool.retained;
+}
+
+void ScratchMemory::Trim()
+{
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    for (auto& list : pool.free) {
+        for (void* block : list) {
+            std::free(block);
+        }
+        list.clear();
+    }
+    pool.retained = 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+
+// Page-aligned blocks for job data, recycled instead of returned to the system. Freshly mapped
+// pages cost a page fault per 4 KB on first write, which made copying a 3 MB triangle list into
+// new memory slower than the whole cut; a block handed back here keeps its pages, so the next
+// call of the same size writes at cache speed. Page alignment also keeps large copies clear of
+// the 4 KB aliasing slow path. Thread-safe.
+class ScratchMemory {
+public:
+    static constexpr size_t PAGE_SIZE = 4096;
+
+    // Returns a block of at least `bytes` (its real size in `capacity`), never null for
+    // bytes > 0; throws std::bad_alloc when the system has no memory. bytes == 0 gives null.
+    static void* Allocate(size_t bytes, size_t& capacity);
+    // `capacity` must be the value Allocate reported for this block.
+    static void Free(void* block, size_t capacity);
+
+    // Bytes held in free blocks.
+    static size_t RetainedBytes();
+    // Returns every free block to the system.
+    static void Trim();
+};

@@ -1,0 +1,271 @@
+// Cap triangulation: the outline is chained from the cut edges, then handed whole to the GLU
+// tessellator (libtess, the sweep-line triangulator of Eric Veach's SIGGRAPH 1991 "An
+// Algorithm for Polygon Tessellation"), which handles holes and self-overlap under the
+// even-odd rule.
+#include "slicer/CapBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/tess/Tessellator.h"
+
+namespace {
+
+constexpr float FLOAT_MAX = 3.4028235e38f;
+// Below this length a vector has no direction (normalising it gives zero).
+constexpr float NORMALIZE_EPSILON = 1e-5f;
+// Squared length under which a vector counts as zero.
+constexpr float ZERO_SQR_EPSILON = 9.99999944e-11f;
+
+glm::vec3 SafeNormalize(const glm::vec3& v)
+{
+    float length = glm::length(v);
+    return length > NORMALIZE_EPSILON ? v / length : glm::vec3(0.0f);
+}
+
+bool IsZero(const glm::vec3& v)
+{
+    return glm::dot(v, v) < ZERO_SQR_EPSILON;
+}
+
+// Finds the chain's next edge without scanning every edge: edge ends are bucketed in a grid
+// whose cells are much larger than the join tolerance, so an end's partners lie in its own cell
+// or, near a cell border, in the neighbour. The choice rule is unchanged: the lowest free index
+// that meets the end wins, and within it vA is preferred to vB.
+class EndpointGrid {
+public:
+    // False when some coordinate is too large or not finite to be bucketed.
+    bool Build(const std::vector<Edge>& edges)
+    {
+        entries.clear();
+        entries.reserve(edges.size() * 2);
+        for (size_t i = 0; i < edges.size(); ++i) {
+            int64_t ka;
+            int64_t kb;
+            if (!KeyOf(edges[i].vA.pos, ka) || !KeyOf(edges[i].vB.pos, kb)) {
+                return false;
+            }
+            entries.push_back({ ka, static_cast<uint32_t>(i) });
+            if (kb != ka) {
+                entries.push_back({ kb, static_cast<uint32_t>(i) });
+            }
+        }
+        std::sort(entries.begin(), entries.end(),
+            [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.edge < y.edge; });
+        return true;
+    }
+
+    // The lowest-index free edge (mark 0) that has an end meeting p, or -1.
+    template <typename IsFree>
+    int64_t Lowest(const glm::vec3& p, const std::vector<Edge>& edges, IsFree&& isFree) const
+    {
+        int64_t lo[3];
+        int64_t hi[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = Cell(p[axis] - SEARCH_RADIUS);
+            hi[axis] = Cell(p[axis] + SEARCH_RADIUS);
+        }
+        Vertex end(0, p);
+        int64_t best = -1;
+        for (int64_t x = lo[0]; x <= hi[0]; ++x) {
+            for (int64_t y = lo[1]; y <= hi[1]; ++y) {
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    int64_t key = Pack(x, y, z);
+                    auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                        [](const Entry& e, int64_t k) { return e.key < k; });
+                    for (; it != entries.end() && it->key == key; ++it) {
+                        int64_t j = it->edge;
+                        if (best >= 0 && j >= best) {
+                            break; // sorted by edge within a cell
+                        }
+                        if (isFree(static_cast<size_t>(j))
+                            && (end == edges[static_cast<size_t>(j)].vA || end == edges[static_cast<size_t>(j)].vB)) {
+                            best = j;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Entry {
+        int64_t key;
+        uint32_t edge;
+    };
+
+    // Cells of 1/64 unit; twice the tolerance as search radius covers float rounding of the
+    // comparison itself.
+    static constexpr float CELL_SIZE = 1.0f / 64.0f;
+    static constexpr float SEARCH_RADIUS = 2.0f * Vertex::POSITION_TOLERANCE;
+    // |coordinate| / CELL_SIZE must fit the 21 bits a packed axis gets.
+    static constexpr float MAX_COORDINATE = 16000.0f;
+
+    static int64_t Cell(float c) { return static_cast<int64_t>(std::floor(c / CELL_SIZE)); }
+
+    static int64_t Pack(int64_t x, int64_t y, int64_t z)
+    {
+        constexpr int64_t bias = int64_t(1) << 20;
+        return ((x + bias) << 42) | ((y + bias) << 21) | (z + bias);
+    }
+
+    static bool KeyOf(const glm::vec3& p, int64_t& key)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(std::fabs(p[axis]) <= MAX_COORDINATE)) {
+                return false;
+            }
+        }
+        key = Pack(Cell(p.x), Cell(p.y), Cell(p.z));
+        return true;
+    }
+
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3)
+{
+    return (x1 - x2) * (y2 - y3) - (x2 - x3) * (y1 - y2);
+}
+
+void CapBuilder::Frame(const glm::vec3& normal, glm::vec3& u, glm::vec3& v)
+{
+    u = SafeNormalize(glm::cross(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (IsZero(u)) {
+        u = SafeNormalize(glm::cross(normal, glm::vec3(0.0f, 0.0f, 1.0f)));
+    }
+    if (IsZero(u)) {
+        u = SafeNormalize(glm::cross(normal, glm::vec3(1.0f, 0.0f, 0.0f)));
+    }
+    v = glm::cross(u, normal);
+}
+
+std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges)
+{
+    std::vector<std::vector<Edge>> contours;
+    const size_t count = allEdges.size();
+    std::vector<int> mark(count, 0);
+    auto isFree = [&mark](size_t j) { return mark[j] == 0; };
+
+    EndpointGrid grid;
+    const bool useGrid = count > 64 && grid.Build(allEdges);
+
+    size_t top = count; // every index >= top is taken
+    for (int chainIndex = 0, m = 2; chainIndex < MAX_CHAINS; ++chainIndex, ++m) {
+        while (top > 0 && mark[top - 1] != 0) {
+            --top;
+        }
+        if (top == 0) {
+            break;
+        }
+        size_t current = top - 1;
+        const Vertex start = allEdges[current].vA;
+        std::vector<Edge> chain;
+        while (true) {
+            chain.push_back(allEdges[current]);
+            mark[current] = m;
+            const Vertex end = allEdges[current].vB;
+            if (end == start) {
+                break;
+            }
+            int64_t found = -1;
+            if (useGrid) {
+                found = grid.Lowest(end.pos, allEdges, isFree);
+            } else {
+                for (size_t j = 0; j < count; ++j) {
+                    if (mark[j] == 0 && (end == allEdges[j].vA || end == allEdges[j].vB)) {
+                        found = static_cast<int64_t>(j);
+                        break;
+                    }
+                }
+            }
+            if (found < 0) {
+                break;
+            }
+            Edge& next = allEdges[static_cast<size_t>(found)];
+            if (!(end == next.vA)) {
+                next.Flip();
+            }
+            current = static_cast<size_t>(found);
+        }
+        if (chain.size() >= MIN_CONTOUR_EDGES) {
+            contours.push_back(std::move(chain));
+        }
+    }
+    return contours;
+}
+
+int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
+    const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap)
+{
+    if (edgeList.size() < MIN_CONTOUR_EDGES) {
+        return maxVertexId;
+    }
+    std::vector<std::vector<Edge>> contours = SortEdges(edgeList);
+    if (contours.empty()) {
+        Log::Info("No Countours found");
+        return maxVertexId;
+    }
+
+    glm::vec3 u;
+    glm::vec3 v;
+    Frame(normal, u, v);
+
+    uvMap.minLocal = glm::vec2(FLOAT_MAX, FLOAT_MAX);
+    uvMap.maxLocal = glm::vec2(-FLOAT_MAX, -FLOAT_MAX);
+
+    std::vector<Mapped2D> mapped;
+    Tessellator tess;
+    std::vector<TessVertex> contourVertices;
+    for (const std::vector<Edge>& contour : contours) {
+        contourVertices.clear();
+        for (size_t i = 0; i < contour.size(); ++i) {
+            const Vertex& a = contour[i].vA;
+            glm::vec2 p(glm::dot(u, a.pos), glm::dot(v, a.pos));
+            Vertex data(maxVertexId + 1 + static_cast<int32_t>(i), a.pos, a.uv, a.normal, a.color);
+            contourVertices.push_back({ glm::vec3(p, 0.0f), static_cast<int>(mapped.size()) });
+            mapped.push_back({ data, p });
+            uvMap.minLocal = glm::min(uvMap.minLocal, p);
+            uvMap.maxLocal = glm::max(uvMap.maxLocal, p);
+        }
+        maxVertexId += static_cast<int32_t>(contour.size());
+        tess.AddContour(contourVertices, ContourOrientation::CLOCKWISE);
+    }
+    tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3);
+
+    const glm::vec2 d = uvMap.Diff();
+    const glm::vec2 mn = uvMap.Min();
+    const std::vector<int>& elements = tess.Elements();
+    const std::vector<TessVertex>& vertices = tess.Vertices();
+    const glm::vec3 capNormal = -normal;
+    for (size_t e = 0; e + 2 < elements.size(); e += 3) {
+        int data[3];
+        bool invented = false;
+        for (int k = 0; k < 3; ++k) {
+            data[k] = vertices[static_cast<size_t>(elements[e + static_cast<size_t>(k)])].Data;
+            invented = invented || data[k] == TessVertex::NO_DATA;
+        }
+        if (invented) {
+            continue;
+        }
+        Vertex corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const Mapped2D& m = mapped[static_cast<size_t>(data[k])];
+            glm::vec2 uv = texRegion.Map({ (m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y });
+            corner[k] = Vertex(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
+        }
+        Triangle t(corner[0], corner[1], corner[2]);
+        t.CalculateSignedVolume();
+        triangles.push_back(t);
+    }
+    return maxVertexId;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "slicer/Edge.h"
+#include "slicer/TextureRegion.h"
+#include "slicer/Triangle.h"
+#include "slicer/UVMap.h"
+#include "slicer/Vertex.h"
+
+// Closes the hole a cut leaves in one submesh: chains the loose cut edges into contours,
+// projects them onto a frame in the plane, triangulates them under the even-odd rule (nested
+// outlines become holes) and emits cap triangles facing -normal. Shared by SlicerCappingJobs
+// and its single-threaded twin SlicerCapping. Runs on the calling thread.
+class CapBuilder {
+public:
+    // At most this many chains are started per submesh; edges beyond them get no cap.
+    static constexpr int MAX_CHAINS = 29;
+    // A chain shorter than this encloses nothing and is dropped (its edges stay taken).
+    static constexpr size_t MIN_CONTOUR_EDGES = 3;
+
+    // A cap vertex with its position projected on the plane's frame.
+    struct Mapped2D {
+        Vertex vertex;
+        glm::vec2 position;
+    };
+
+    // Appends the cap triangles to `triangles` and returns the highest id in use afterwards.
+    // Ends of edges meet when their positions agree within Vertex::POSITION_TOLERANCE. With a
+    // contour found, uvMap's local range is overwritten with the cap's extent. Throws
+    // std::runtime_error when the tessellator fails.
+    static int32_t Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
+        const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+
+    // Chains edges into contours: seeds are taken from the free edge with the highest index,
+    // each step takes the lowest-index free edge whose vA (else vB, flipping it in place in
+    // allEdges) meets the chain's end. Only chains of at least MIN_CONTOUR_EDGES are returned.
+    static std::vector<std::vector<Edge>> SortEdges(std::vector<Edge>& allEdges);
+
+    // Two frame axes on the plane: u along cross(normal, up) (falling back to forward, then
+    // right), v = cross(u, normal). For a horizontal normal v is world up.
+    static void Frame(const glm::vec3& normal, glm::vec3& u, glm::vec3& v);
+
+    static float TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3);
+};

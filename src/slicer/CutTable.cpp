@@ -1,0 +1,230 @@
+// Triangle-plane splitting after the classic polygon clipper (Sutherland-Hodgman, 1974) with
+// an epsilon band around the plane as in Quake III's cm_polylib; the case table is in
+// CutTable.h.
+#include "slicer/CutTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+using Case = CutTable::Case;
+using Entry = CutTable::Entry;
+
+constexpr SideOfPlane UP = SideOfPlane::UP;
+constexpr SideOfPlane DOWN = SideOfPlane::DOWN;
+constexpr SideOfPlane ON = SideOfPlane::ON;
+
+constexpr Entry MakeEntry(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool slice)
+{
+    int on = (sa == ON) + (sb == ON) + (sc == ON);
+    auto entry = [slice](Case c, int kept, int edges, int ids, int pieces, bool pass) {
+        return Entry{ c, static_cast<uint8_t>(slice ? kept : pieces), static_cast<uint8_t>(slice ? edges : 0),
+            static_cast<uint8_t>(ids), !(slice && edges > 0) && pass };
+    };
+    if (sa == sb && sb == sc) {
+        return entry(Case::SAME_SIDE, sa == DOWN ? 0 : 1, 0, 0, 1, true);
+    }
+    if (on == 2) {
+        SideOfPlane third = sa != ON ? sa : (sb != ON ? sb : sc);
+        return entry(Case::EDGE_ON, third == UP ? 1 : 0, third == UP ? 1 : 0, 0, 1, true);
+    }
+    if (on == 1) {
+        SideOfPlane x = sa == ON ? sb : sa;
+        SideOfPlane y = sc == ON ? sb : sc;
+        if (x == y) {
+            return entry(Case::CORNER_ON, x == UP ? 1 : 0, 0, 0, 1, true);
+        }
+        Case c = sa == ON ? Case::A_ON : (sb == ON ? Case::B_ON : Case::C_ON);
+        return entry(c, 1, 1, 1, 2, false);
+    }
+    if (sa != sb && sa == sc) {
+        return entry(Case::B_ALONE, sa == UP ? 2 : 1, 1, 2, 3, false);
+    }
+    if (sa != sb) {
+        return entry(Case::A_ALONE, sa == UP ? 1 : 2, 1, 2, 3, false);
+    }
+    return entry(Case::C_ALONE, sa == UP ? 2 : 1, 1, 2, 3, false);
+}
+
+constexpr std::array<Entry, 27> MakeTable(bool slice)
+{
+    std::array<Entry, 27> table{};
+    constexpr SideOfPlane sides[] = { UP, DOWN, ON };
+    for (SideOfPlane a : sides) {
+        for (SideOfPlane b : sides) {
+            for (SideOfPlane c : sides) {
+                table[static_cast<size_t>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c))]
+                    = MakeEntry(a, b, c, slice);
+            }
+        }
+    }
+    return table;
+}
+
+// The new vertex on the edge x -> y. Intersect only rejects its parameter for non-finite or
+// extreme coordinates (the corners are on opposite sides of the band); the parameter from
+// the two distances is then the stable choice and always lies on the edge.
+Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const Vertex& x, const Vertex& y,
+    float dx, float dy, int32_t vertexData)
+{
+    glm::vec3 q;
+    float s;
+    if (!CutTable::Intersect(plane, dx, x.pos, y.pos, q, s)) {
+        s = dx / (dx - dy);
+        if (!(s >= 0.0f && s <= 1.0f)) {
+            s = 0.5f;
+        }
+        q = x.pos + (y.pos - x.pos) * s;
+    }
+    return Vertex(id, q, s, t, x, y, vertexData);
+}
+
+} // namespace
+
+const std::array<Entry, 27> CutTable::SLICE = MakeTable(true);
+const std::array<Entry, 27> CutTable::INSERT = MakeTable(false);
+
+float CutTable::Distance(const SlicePlane& plane, const glm::vec3& p)
+{
+    return glm::dot(plane.normal, p) - plane.dist;
+}
+
+bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b,
+    glm::vec3& q, float& abPercent)
+{
+    glm::vec3 ab = b - a;
+    float t = -dotA / glm::dot(pl.normal, ab);
+    abPercent = t;
+    if (t >= T_MIN && t <= T_MAX) {
+        q = a + ab * t;
+        return true;
+    }
+    q = glm::vec3(0.0f);
+    return false;
+}
+
+void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,
+    int32_t& lastId, Triangle*& out, Edge*& edges)
+{
+    const Entry& e = Lookup(code, doSlice);
+    SideOfPlane sa = static_cast<SideOfPlane>(code / 9);
+    SideOfPlane sb = static_cast<SideOfPlane>((code / 3) % 3);
+    Vertex a = t.VertexA();
+    Vertex b = t.VertexB();
+    Vertex c = t.VertexC();
+    auto emit = [&out](const Vertex& x, const Vertex& y, const Vertex& z) { *out++ = Triangle(x, y, z); };
+    auto edge = [&edges, doSlice](const Vertex& x, const Vertex& y) {
+        if (doSlice) {
+            *edges++ = Edge(x, y);
+        }
+    };
+
+    switch (e.cutCase) {
+    case Case::SAME_SIDE:
+    case Case::CORNER_ON:
+        if (e.triangles) {
+            *out++ = t;
+        }
+        return;
+    case Case::EDGE_ON:
+        if (doSlice) {
+            if (e.triangles == 0) {
+                return;
+            }
+            if (sa == ON && sb == ON) {
+                edge(a, b);
+            } else if (sa == ON) {
+                edge(a, c);
+            } else {
+                edge(b, c);
+            }
+        }
+        *out++ = t;
+        return;
+    default:
+        break;
+    }
+
+    float da = Distance(plane, t.posA);
+    float db = Distance(plane, t.posB);
+    float dc = Distance(plane, t.posC);
+    switch (e.cutCase) {
+    case Case::A_ON: {
+        Vertex q = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData);
+        edge(a, q);
+        if (!doSlice || sb == UP) {
+            emit(a, b, q);
+        }
+        if (!doSlice || sb != UP) {
+            emit(a, q, c);
+        }
+        return;
+    }
+    case Case::B_ON: {
+        Vertex q = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData);
+        edge(b, q);
+        if (!doSlice || sa == UP) {
+            emit(a, b, q);
+        }
+        if (!doSlice || sa != UP) {
+            emit(q, b, c);
+        }
+        return;
+    }
+    case Case::C_ON: {
+        Vertex q = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
+        edge(c, q);
+        if (!doSlice || sa == UP) {
+            emit(a, q, c);
+        }
+        if (!doSlice || sa != UP) {
+            emit(q, b, c);
+        }
+        return;
+    }
+    case Case::B_ALONE: {
+        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
+        Vertex q2 = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData);
+        edge(q1, q2);
+        if (!doSlice || sa != UP) {
+            emit(q1, b, q2);
+        }
+        if (!doSlice || sa == UP) {
+            emit(a, q1, q2);
+            emit(a, q2, c);
+        }
+        return;
+    }
+    case Case::A_ALONE: {
+        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
+        Vertex q2 = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData);
+        edge(q1, q2);
+        if (!doSlice || sa == UP) {
+            emit(a, q1, q2);
+        }
+        if (!doSlice || sa != UP) {
+            emit(q1, b, c);
+            emit(q2, q1, c);
+        }
+        return;
+    }
+    case Case::C_ALONE: {
+        Vertex qa = MakeVertex(++lastId, plane, t, c, a, dc, da, vertexData);
+        Vertex qb = MakeVertex(++lastId, plane, t, c, b, dc, db, vertexData);
+        edge(qa, qb);
+        if (!doSlice || sa != UP) {
+            emit(qa, qb, c);
+        }
+        if (!doSlice || sa == UP) {
+            emit(a, qb, qa);
+            emit(a, b, qb);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}

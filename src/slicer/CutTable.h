@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "slicer/Edge.h"
+#include "slicer/SideOfPlane.h"
+#include "slicer/SlicePlane.h"
+#include "slicer/Triangle.h"
+
+// How one triangle is cut by a plane: the classification of its corners, the case table and
+// the pieces. Shared by the parallel cutting job and its single-threaded twin so both produce
+// bit-identical triangles, edges and ids.
+//
+// Slicing mode keeps what lies on the normal's side (UP) and on the plane and emits every
+// segment where the kept surface meets the plane; insertion mode keeps every piece of both
+// sides and emits no edge. Cases in the order they are tested (a, b, c the corners, q new
+// vertices on the plane; pieces listed in output order of insertion mode):
+//
+//   case            condition                    new vertices            cut edge   pieces                          kept when slicing
+//   SAME_SIDE       sa = sb = sc                 -                       -          abc                             abc unless DOWN
+//   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP    abc when the third is UP
+//   CORNER_ON       one ON, the others alike     -                       -          abc                             abc when they are UP
+//   A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc                        abq if b UP else aqc
+//   B_ON            b ON, a/c opposite           q on a->c               (b, q)     abq, qbc                        abq if a UP else qbc
+//   C_ON            c ON, a/b opposite           q on a->b               (c, q)     aqc, qbc                        aqc if a UP else qbc
+//   B_ALONE         none ON, sa != sb, sa = sc   q1 a->b, q2 b->c        (q1, q2)   q1 b q2, a q1 q2, a q2 c        a UP: a q1 q2, a q2 c; else q1 b q2
+//   A_ALONE         none ON, sa != sb, sa != sc  q1 a->b, q2 a->c        (q1, q2)   a q1 q2, q1 b c, q2 q1 c        a UP: a q1 q2; else q1 b c, q2 q1 c
+//   C_ALONE         none ON, sa = sb != sc       qa c->a, qb c->b        (qa, qb)   qa qb c, a qb qa, a b qb        a UP: a qb qa, a b qb; else qa qb c
+//
+// New vertices take consecutive ids in the order listed. Two triangles meeting along a cut edge
+// each make their own vertex there.
+class CutTable {
+public:
+    // Half-width of the band around the plane in which a corner counts as ON: absorbs the
+    // rounding of vertices that were themselves made on this plane.
+    static constexpr float SIDE_TOLERANCE = 0.0001f;
+    // Accepted range of the intersection parameter along an edge.
+    static constexpr float T_MIN = -0.0001f;
+    static constexpr float T_MAX = 1.0001f;
+
+    enum class Case : uint8_t { SAME_SIDE, EDGE_ON, CORNER_ON, A_ON, B_ON, C_ON, B_ALONE, A_ALONE, C_ALONE };
+
+    struct Entry {
+        Case cutCase;
+        uint8_t triangles;   // triangles output
+        uint8_t edges;       // cut edges output
+        uint8_t newVertices; // ids taken
+        bool passThrough;    // output is the input triangle unchanged (or nothing), no edge
+    };
+
+    // Corner sides packed as sa * 9 + sb * 3 + sc.
+    using Code = uint8_t;
+
+    static float Distance(const SlicePlane& plane, const glm::vec3& p);
+    // UP above the band, DOWN below, ON inside it (inclusive); NaN counts as UP.
+    static SideOfPlane Side(float distance)
+    {
+        if (distance < -SIDE_TOLERANCE) {
+            return SideOfPlane::DOWN;
+        }
+        return distance <= SIDE_TOLERANCE ? SideOfPlane::ON : SideOfPlane::UP;
+    }
+    static Code CodeOf(SideOfPlane a, SideOfPlane b, SideOfPlane c)
+    {
+        return static_cast<Code>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c));
+    }
+    static Code Classify(const Triangle& t, const SlicePlane& plane)
+    {
+        return CodeOf(Side(Distance(plane, t.posA)), Side(Distance(plane, t.posB)), Side(Distance(plane, t.posC)));
+    }
+    static const Entry& Lookup(Code code, bool doSlice) { return doSlice ? SLICE[code] : INSERT[code]; }
+
+    // Writes the output of `t` (classified as `code`) at `out` and `edges`, advancing both, and
+    // takes new ids after `lastId`, leaving `lastId` at the last one taken. Room for
+    // Lookup(code, doSlice).triangles and .edges must be there.
+    static void Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,
+        int32_t& lastId, Triangle*& out, Edge*& edges);
+
+    // t = -dotA / dot(normal, b - a) in `abPercent`; q = a + (b - a) t when t lies in
+    // [T_MIN, T_MAX] (returns true), else q = 0 (returns false).
+    static bool Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b,
+        glm::vec3& q, float& abPercent);
+
+private:
+    static const std::array<Entry, 27> SLICE;
+    static const std::array<Entry, 27> INSERT;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/jobs/NativeList.h"
+#include "slicer/NativeCounter.h"
+#include "slicer/SlicePlane.h"
+#include "slicer/Triangle.h"
+
+// Splits the triangles of several lists along a row of planes in insertion mode (every piece
+// kept, no edges) in one pass over the data.
+//
+// The result is exactly that of cutting plane after plane, each plane over every list in order
+// (CutTrianglesJob2 with doSlice false): the pieces of one input triangle stay together in
+// every intermediate list, so each triangle can be taken through all planes at once; the ids a
+// plane hands out are then placed with prefix sums over (plane, list, batch), in the order the
+// plane-by-plane walk would hand them out. The subdivision of a slice costs one copy of its
+// triangles instead of one per plane.
+struct InsertPlanesJob {
+    struct Record {
+        std::span<const Triangle> triangles;
+        int32_t vertexData = 0;
+        // Receives the pieces, in order; must not alias `triangles`.
+        NativeList<Triangle>* result = nullptr;
+    };
+
+    std::span<const SlicePlane> Planes;
+    std::vector<Record> Records;
+    // Holds the highest id in use; advanced past the ids handed out.
+    NativeCounter* IndexCounter = nullptr;
+
+    // Runs the job and waits for it.
+    void Run();
+};
