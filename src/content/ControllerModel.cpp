@@ -1,6 +1,7 @@
 #include "content/ControllerModel.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/UrlEncoding.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <algorithm>
@@ -179,4 +180,11 @@ void ControllerModel::Destroy() {
     levels.Destroy();
     blades.Destroy();
     translations.Destroy();
+}
+
+std::string ControllerModel::SheetUrl(std::string_view baseAddress, std::string_view document, std::string_view sheet) {
+    std::string base(baseAddress);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/googleproxy/proxy.php?id=" + UrlEncoding::Escape(document) + "&sheet=" + UrlEncoding::Escape(sheet) +
+           "&action=dev";
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     std::shared_ptr<MysteryData> CurrentMystery();
     void DispatchMysteryChange() { OnMysteryChange.Raise(); }
     void OnCoinsChanged(Resource& resource);
+
+    // The spreadsheet proxy address of one sheet: base + "/googleproxy/proxy.php?id=" + document +
+    // "&sheet=" + sheet + "&action=dev", with document and sheet URL-encoded.
+    static std::string SheetUrl(std::string_view baseAddress, std::string_view document, std::string_view sheet);
 
     void AttachSaveRequest();
     void AttachCoinListener();

@@ -1,4 +1,5 @@
 #include "ContentTestSupport.h"
+#include "content/ControllerModel.h"
 #include "content/WWWCached.h"
 #include "platform/core/Paths.h"
 #include "platform/net/HttpRequest.h"
@@ -55,8 +56,7 @@ public:
     }
     int Port() const { return port; }
     std::string Url(const std::string& document, const std::string& sheet) const {
-        return "http://127.0.0.1:" + std::to_string(port) + "/googleproxy/proxy.php?id=" +
-               UrlEncoding::Escape(document) + "&sheet=" + UrlEncoding::Escape(sheet) + "&action=dev";
+        return ControllerModel::SheetUrl("http://127.0.0.1:" + std::to_string(port) + "/", document, sheet);
     }
 
 private:
@@ -126,6 +126,8 @@ TEST(WWWCachedSha1Test, KnownDigests) {
     EXPECT_EQ(WWWCached::SHA1(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(WWWCached::SHA1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(UrlEncoding::Escape("doc id/..&x=ü"), "doc%20id%2F..%26x%3D%C3%BC");
+    EXPECT_EQ(ControllerModel::SheetUrl("http://host:8/", "a b", "1.0.8_TRANS&x"),
+              "http://host:8/googleproxy/proxy.php?id=a%20b&sheet=1.0.8_TRANS%26x&action=dev");
 }
 
 TEST_F(WWWCachedTest, FreshDownloadIsCachedUnderTheSha1Name) {

@@ -135,9 +135,14 @@ void PlayerPrefs::Load() {
 void PlayerPrefs::KeepAside(const std::string& reason) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
-    fs::path aside = file;
-    aside += ".unreadable-" + std::to_string(stamp);
+    // Never over an earlier unreadable copy: each one may be the only trace of some progress.
+    fs::path aside;
     std::error_code ec;
+    for (int n = 0;; ++n) {
+        aside = file;
+        aside += ".unreadable-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : std::string());
+        if (!fs::exists(aside, ec)) break;
+    }
     fs::rename(file, aside, ec);
     if (ec) {
         Log::Warning("#PlayerPrefs# Cannot read preferences file '" + file.string() + "' (" + reason +
