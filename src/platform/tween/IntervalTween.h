@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/tween/Tween.h"
+
+// A tween that only takes time: the base of delayed calls and of gaps and callbacks in sequences.
+class IntervalTween : public Tween {
+public:
+    explicit IntervalTween(float duration) : Tween(duration) {}
+
+protected:
+    void Apply(float) override {}
+};
