@@ -1,0 +1,30 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <concepts>
+
+namespace Quillfen::Utils {
+
+// An interface element with a colour: texts and images.
+template <typename G>
+concept Coloured = requires(G& g, const glm::vec4& c) {
+    { g.Color() } -> std::convertible_to<glm::vec4>;
+    g.SetColor(c);
+};
+
+// Helpers on interface elements.
+class CanvasExtensions {
+public:
+    // Replaces only the alpha of an element's colour.
+    template <Coloured G>
+    static void SetAlpha(G& element, float alpha) {
+        element.SetColor(SetAlpha(glm::vec4(element.Color()), alpha));
+    }
+
+    static glm::vec4 SetAlpha(glm::vec4 colour, float alpha) {
+        colour.a = alpha;
+        return colour;
+    }
+};
+
+}  // namespace Quillfen::Utils
