@@ -1,0 +1,183 @@
+// Fuzzes the slicer with random meshes and planes: no crash, no non-finite output from finite
+// input, indices inside the vertex arrays, and the parallel slicer equal to its twin.
+//
+// Input layout (missing bytes read as zero): a mode byte (0: triangle soup, 1: jittered
+// sphere, 2: jittered cube grid), the plane (point and normal, 3 x int16 each), subdivision
+// (cuts, from, to), a clear mask and flags, then geometry bytes.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/jobs/JobSystem.h"
+#include "slicer/ProceduralMeshes.h"
+#include "slicer/Slicer.h"
+#include "slicer/SlicerJobs.h"
+
+namespace {
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    uint8_t Byte() { return at < size ? data[at++] : 0; }
+    int16_t Short()
+    {
+        uint16_t lo = Byte();
+        uint16_t hi = Byte();
+        return static_cast<int16_t>(lo | (hi << 8));
+    }
+    // Coordinates of a few units with a fine grain, so planes often meet vertices exactly.
+    float Coord(float scale) { return static_cast<float>(Short()) / 8192.0f * scale; }
+    glm::vec3 Vec(float scale) { return { Coord(scale), Coord(scale), Coord(scale) }; }
+    bool Done() const { return at >= size; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+};
+
+bool Finite(const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec4& v) { return Finite(glm::vec3(v)) && std::isfinite(v.w); }
+
+std::unique_ptr<Mesh> Soup(Reader& in)
+{
+    auto mesh = std::make_unique<Mesh>();
+    size_t vertices = 3 + in.Byte() % 62;
+    std::vector<glm::vec3> p(vertices);
+    std::vector<glm::vec2> uv(vertices);
+    std::vector<glm::vec3> n(vertices);
+    std::vector<glm::vec4> c(vertices);
+    for (size_t i = 0; i < vertices; ++i) {
+        p[i] = in.Vec(4.0f);
+        uv[i] = { in.Coord(1.0f), in.Coord(1.0f) };
+        n[i] = in.Vec(1.0f);
+        c[i] = glm::vec4(in.Vec(1.0f), 1.0f);
+    }
+    mesh->SetVertices(p);
+    mesh->SetUV(uv);
+    mesh->SetNormals(n);
+    mesh->SetColors(c);
+    int submeshes = 1 + in.Byte() % 3;
+    mesh->SetSubMeshCount(submeshes);
+    for (int s = 0; s < submeshes; ++s) {
+        std::vector<uint32_t> idx;
+        size_t triangles = in.Byte() % 40;
+        for (size_t t = 0; t < 3 * triangles; ++t) {
+            idx.push_back(in.Byte() % vertices);
+        }
+        mesh->SetIndices(s, idx, false);
+    }
+    return mesh;
+}
+
+std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in)
+{
+    std::vector<glm::vec3> p = mesh->GetVertices();
+    for (glm::vec3& v : p) {
+        if (in.Done()) {
+            break;
+        }
+        v += in.Vec(0.01f);
+    }
+    mesh->SetVertices(p);
+    return mesh;
+}
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "slicer fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool once = [] {
+        Log::SetStderrEnabled(false);
+        JobSystem::SetWorkerCount(3);
+        return true;
+    }();
+    (void)once;
+
+    Reader in(data, size);
+    int mode = in.Byte() % 3;
+    SlicerOptions options;
+    glm::vec3 point = in.Vec(1.0f);
+    glm::vec3 normal = in.Vec(1.0f);
+    if (!(glm::length(normal) > 1e-3f)) {
+        normal = { 1, 0, 0 };
+    }
+    options.planeSlice = SlicePlane(point, glm::normalize(normal));
+    options.cuts = in.Byte() % 6;
+    glm::vec3 from = in.Vec(1.0f);
+    glm::vec3 to = in.Vec(1.0f);
+    glm::vec3 along = to - from;
+    options.planeFrom = SlicePlane(from, glm::length(along) > 1e-3f ? glm::normalize(along) : glm::vec3(0, 1, 0));
+    options.planeTo = SlicePlane(to, options.planeFrom.normal);
+    uint8_t clearMask = in.Byte();
+    uint8_t flags = in.Byte();
+    options.flipCapX = flags & 1;
+    options.uvMap.useGlobal = flags & 2;
+    options.uvMap.maxGlobal = { 1, 1 };
+    options.offsetPivot = (flags & 4) ? glm::vec3(0.5f, -1, 0) : glm::vec3(0);
+    VertexData channels = static_cast<VertexData>(in.Byte() & 15);
+
+    std::unique_ptr<Mesh> mesh;
+    if (mode == 0) {
+        mesh = Soup(in);
+    } else if (mode == 1) {
+        mesh = Jittered(ProceduralMeshes::Icosphere(2 + (flags >> 7)), in);
+    } else {
+        mesh = Jittered(ProceduralMeshes::LayeredCylinder(12, 2, 2), in);
+    }
+    std::set<int> clear;
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        if (clearMask & (1 << s) && (clearMask & 0x80)) {
+            clear.insert(s);
+        }
+    }
+    const std::set<int>* clearPtr = clear.empty() ? nullptr : &clear;
+
+    auto [sliced, volume] = SlicerJobs::Slice(*mesh, channels, options, clearPtr);
+    auto [twin, twinVolume] = Slicer::Slice(*mesh, channels, options, clearPtr);
+    Check(std::isfinite(volume), "volume not finite");
+    Check(std::memcmp(&volume, &twinVolume, sizeof volume) == 0, "volume differs from the twin");
+    Check((sliced == nullptr) == (twin == nullptr), "one slicer returned no mesh");
+    if (!sliced) {
+        return 0;
+    }
+    Check(sliced->SubMeshCount() == 2 * mesh->SubMeshCount(), "submesh count");
+    const size_t n = sliced->VertexCount();
+    for (const glm::vec3& v : sliced->GetVertices()) {
+        Check(Finite(v), "position not finite");
+    }
+    for (const glm::vec2& v : sliced->GetUV()) {
+        Check(Finite(v), "uv not finite");
+    }
+    for (const glm::vec3& v : sliced->GetNormals()) {
+        Check(Finite(v), "normal not finite");
+    }
+    for (const glm::vec4& v : sliced->GetColors()) {
+        Check(Finite(v), "colour not finite");
+    }
+    for (int s = 0; s < sliced->SubMeshCount(); ++s) {
+        for (uint32_t i : sliced->GetIndices(s)) {
+            Check(i < n, "index outside the vertex arrays");
+        }
+        Check(sliced->GetIndices(s) == twin->GetIndices(s), "indices differ from the twin");
+    }
+    Check(sliced->GetVertices().size() == twin->GetVertices().size()
+            && std::memcmp(sliced->GetVertices().data(), twin->GetVertices().data(), n * sizeof(glm::vec3)) == 0,
+        "positions differ from the twin");
+    return 0;
+}
