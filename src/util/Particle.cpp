@@ -1,0 +1,68 @@
+#include "util/Particle.h"
+
+#include "util/ParticleTarget.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace Quillfen::Utils {
+
+glm::vec3 Particle::Bezier::GetPoint(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float u = 1.0f - t;
+    return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
+}
+
+Particle* Particle::Init(float delay, AnimationCurve positionCurve_, AnimationCurve scaleCurve_, glm::vec3 origin,
+                         glm::vec3 target, std::function<void()> callback_, ParticleTarget* particleTarget_) {
+    particleTarget = particleTarget_;
+    callback = std::move(callback_);
+    GetTransform().SetPosition(origin);
+    positionCurve = std::move(positionCurve_);
+    scaleCurve = std::move(scaleCurve_);
+    speed = 0.2f;
+    timer = 0.0f;
+    // Leaves the origin towards +x and arrives at the target moving up, from below it.
+    bezier.p0 = origin;
+    bezier.p1 = origin + glm::vec3(1, 0, 0) * TangentStrength;
+    bezier.p2 = target + glm::vec3(0, -1, 0) * TangentStrength;
+    bezier.p3 = target;
+    Play(delay, 1.0f);
+    return this;
+}
+
+void Particle::Play(float delay, float accel) {
+    routine.Stop();
+    routine = StartRoutine(coPlay(delay, accel));
+}
+
+Routine Particle::coPlay(float delay, float accel) {
+    if (delay > 0.0f) co_await WaitSeconds{delay};
+    while (timer < 1.0f) {
+        float dt = Time::DeltaTime();
+        if (speed < speedMax) speed += accel * dt;
+        timer += speed * dt;
+        GetTransform().SetPosition(bezier.GetPoint(positionCurve.Evaluate(timer)));
+        GetTransform().SetLocalScale(glm::vec3(scaleCurve.Evaluate(timer)));
+        if (timer > 1.0f) {
+            if (auto cb = std::exchange(callback, nullptr)) cb();
+            if (ParticleTarget* target = particleTarget.Get()) target->Blink();
+            Destroy();
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+void Particle::Destroy() {
+    particleTarget.Reset();
+    callback = nullptr;
+    positionCurve = {};
+    scaleCurve = {};
+    routine.Stop();
+    timer = 0.0f;
+    SceneObject::Destroy(&GetSceneObject());
+}
+
+}  // namespace Quillfen::Utils
