@@ -332,3 +332,26 @@ TEST(TextResourcesTest, NamesStayInsideTheAssetsFolder) {
     for (const char* name : {"1.0.8", "LEVELS", "BLADES", "1.0.8_TRANS"})
         EXPECT_TRUE(TextResources::Locate(name).has_value()) << name;
 }
+
+TEST_F(WWWCachedTest, SheetServerRefusesNamesLeavingItsRoot) {
+    Write(scratch.Path() / "outside.tsv", "secret\n");
+    SheetServer server(Sheets());
+    ASSERT_GT(server.Port(), 0);
+    struct Case {
+        std::string document;
+        std::string sheet;
+        long status;
+    };
+    const Case cases[] = {{"doc id", "LEVELS", 200}, {"..", "outside", 403}, {"doc id", "../../outside", 403},
+                          {"doc id", "NONE", 404}};
+    for (const Case& c : cases) {
+        HttpRequest request(server.Url(c.document, c.sheet), 5);
+        std::optional<HttpRequest::Response> response;
+        request.Send([&](const HttpRequest::Response& r) { response = r; });
+        ASSERT_TRUE(PumpUntil([&] { return response.has_value(); }));
+        EXPECT_EQ(response->Status, c.status) << c.document << "/" << c.sheet;
+        EXPECT_EQ(response->Ok, c.status == 200);
+        EXPECT_EQ(response->Body.find("secret"), std::string::npos);
+        if (!response->Ok) EXPECT_EQ(response->Error, "HTTP/1.1 " + std::to_string(c.status));
+    }
+}
