@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/app/AppOptions.h"
+#include "platform/app/Window.h"
+
+// The app shell: window and context, the frame loop and its pacing. Each frame: SDL events ->
+// Engine::Step(dt) (whose last stage renders every camera) -> optional screenshot -> swap.
+// Windowed frames use the measured time at a 60 fps target (vsync when the driver gives it, a
+// sleep otherwise); headless frames use a fixed 1/60 s and run as fast as they render.
+class App {
+public:
+    static constexpr int HEADLESS_DEFAULT_FRAMES = 10;
+    static constexpr double TARGET_FPS = 60.0;
+
+    ~App();
+    // Headless when asked or when there is no display (printed once); false when no context.
+    bool Start(const AppOptions& options);
+    // Runs until the window closes, Quit() is called or the frame budget is spent. Exit status.
+    int Run();
+    void Quit() { quitRequested = true; }
+    void Shutdown();
+
+    bool IsHeadless() const { return headless; }
+    Window& GetWindow() { return window; }
+    static bool HasDisplay();
+
+private:
+    bool PumpEvents();
+    bool WriteScreenshot();
+
+    AppOptions options;
+    Window window;
+    bool headless = false;
+    bool quitRequested = false;
+};

@@ -1,0 +1,94 @@
+#include "platform/app/ViewerScene.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Templates.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Layers.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "platform/resources/TemplateLoader.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace {
+std::string& Name() {
+    static std::string name;
+    return name;
+}
+ViewerScene::Populate& Hook() {
+    static ViewerScene::Populate hook;
+    return hook;
+}
+}  // namespace
+
+const std::string& ViewerScene::TemplateName() { return Name(); }
+void ViewerScene::SetPopulate(Populate hook) { Hook() = std::move(hook); }
+
+void ViewerScene::BuildStage(SceneObject* parent) {
+    SceneObject* camObj = SceneObject::Create("CameraWorld", parent);
+    camObj->SetTag("MainCamera");
+    // Ahead of the knife and above, looking back along the tray: the object recedes into the
+    // picture, and the cut faces (facing +x) and the curling slices face the camera.
+    const glm::vec3 eye(3.3f, 2.9f, -3.3f), target(-0.6f, 0.2f, 0.0f);
+    camObj->GetTransform().SetPosition(eye);
+    camObj->GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 38.0f;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 60.0f;
+    cam->clearFlags = CameraClearFlags::SKYBOX;
+    cam->backgroundColor = {0.8f, 0.8f, 0.82f, 1.0f};
+    cam->cullingMask = Layers::EVERYTHING & ~Layers::MaskOf(Layers::SNAPSHOT);
+
+    SceneObject* lightObj = SceneObject::Create("Light", parent);
+    lightObj->GetTransform().SetLocalEulerAngles({52.0f, 30.0f, 0.0f});
+    auto* light = lightObj->AddComponent<Light>();
+    light->intensity = 1.05f;
+    light->shadowStrength = 0.55f;
+
+    RenderSettings::SetAmbientLight({0.46f, 0.47f, 0.5f, 1.0f});
+    if (auto sky = Shader::Find("Sky")) {
+        auto m = std::make_shared<Material>(sky);
+        m->name = "Sky";
+        m->SetColor("_Color1", {0.80f, 0.80f, 0.79f, 1.0f});
+        m->SetColor("_Color2", {0.56f, 0.59f, 0.64f, 1.0f});
+        m->SetFloat("_Exponent", 0.9f);
+        RenderSettings::SetSkybox(m);
+    }
+}
+
+void ViewerScene::Register(const std::string& templateName) {
+    Name() = templateName;
+    Scene::Register(NAME, [](Scene&) {
+        BuildStage(nullptr);
+        auto isA = [](TemplateLoader::Kind k) {
+            auto names = TemplateLoader::List(k);
+            return std::find(names.begin(), names.end(), Name()) != names.end();
+        };
+        bool isObject = isA(TemplateLoader::Kind::OBJECT);
+        SceneObject* holder = SceneObject::Create("holder");
+        SceneObject* object = nullptr;
+        if (!Name().empty()) {
+            object = Templates::Instantiate(Name(), holder);
+            if (!object) Log::Warning("#ViewerScene# No template named " + Name() + "; showing an empty stage");
+        }
+        if (isObject) {
+            // As in play: the tray under the object's travel, the knife raised over the cut end,
+            // and the object's first slice already past the knife.
+            holder->GetTransform().SetLocalPosition({OBJECT_ADVANCE, 0.0f, 0.0f});
+            if (SceneObject* tray = Templates::Instantiate(STAGE_TRAY)) tray->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+            if (SceneObject* knife = Templates::Instantiate(STAGE_KNIFE)) knife->GetTransform().SetLocalPosition({0.0f, KNIFE_REST, 0.0f});
+        } else if (object && isA(TemplateLoader::Kind::KNIFE)) {
+            // Turned so the blade's flat side faces the camera.
+            holder->GetTransform().SetLocalPosition({-0.5f, 0.2f, -0.2f});
+            holder->GetTransform().SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
+        }
+        if (Hook()) Hook()(*holder, object);
+    });
+}

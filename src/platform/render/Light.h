@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/Component.h"
+
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+enum class LightShadows { NONE, HARD, SOFT };
+
+// A directional light shining along its transform's forward axis. The first enabled light lights
+// the scene; with shadows it renders a shadow map of the casters a camera draws.
+class Light : public Component {
+public:
+    glm::vec4 color{1.0f, 0.97f, 0.92f, 1.0f};
+    float intensity = 1.0f;
+    LightShadows shadows = LightShadows::SOFT;
+    float shadowStrength = 0.6f;
+    int shadowResolution = 2048;
+    float shadowBias = 0.002f;
+
+    static Light* Main();
+    static const std::vector<Light*>& All();
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,50 @@
+#include "platform/render/Material.h"
+
+#include "platform/render/Shader.h"
+
+Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {}
+
+int Material::RenderQueue() const {
+    if (renderQueue >= 0) return renderQueue;
+    return shader ? shader->RenderQueue() : 2000;
+}
+
+void Material::SetFloat(const std::string& p, float v) { properties[p] = ShaderProperty::Float(v); }
+void Material::SetVector(const std::string& p, const glm::vec4& v) { properties[p] = ShaderProperty::Vector(v); }
+void Material::SetTexture(const std::string& p, std::shared_ptr<Texture> v) { properties[p] = ShaderProperty::Tex(std::move(v)); }
+
+const ShaderProperty* Material::Find(const std::string& p) const {
+    if (auto it = properties.find(p); it != properties.end()) return &it->second;
+    if (shader) {
+        auto& d = shader->Defaults();
+        if (auto it = d.find(p); it != d.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+float Material::GetFloat(const std::string& p) const {
+    const ShaderProperty* v = Find(p);
+    return v && v->type == ShaderProperty::Type::FLOAT ? v->floatValue : 0.0f;
+}
+
+glm::vec4 Material::GetVector(const std::string& p) const {
+    const ShaderProperty* v = Find(p);
+    return v && v->type == ShaderProperty::Type::VECTOR ? v->vectorValue : glm::vec4(0.0f);
+}
+
+std::shared_ptr<Texture> Material::GetTexture(const std::string& p) const {
+    const ShaderProperty* v = Find(p);
+    return v && v->type == ShaderProperty::Type::TEXTURE ? v->texture : nullptr;
+}
+
+bool Material::HasProperty(const std::string& p) const { return Find(p) != nullptr; }
+
+void Material::SetTextureScale(const std::string& p, const glm::vec2& scale) {
+    glm::vec4 st = HasProperty(p + "_ST") ? GetVector(p + "_ST") : glm::vec4(1, 1, 0, 0);
+    SetVector(p + "_ST", glm::vec4(scale, st.z, st.w));
+}
+
+void Material::SetTextureOffset(const std::string& p, const glm::vec2& offset) {
+    glm::vec4 st = HasProperty(p + "_ST") ? GetVector(p + "_ST") : glm::vec4(1, 1, 0, 0);
+    SetVector(p + "_ST", glm::vec4(st.x, st.y, offset));
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/render/ShaderProperty.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+class Shader;
+class Texture;
+
+// A shader with its own property values and keywords. Copying makes an independent instance
+// (what per-object material instances are); textures are shared between copies.
+class Material {
+public:
+    explicit Material(std::shared_ptr<Shader> shader);
+    Material(const Material&) = default;
+    Material& operator=(const Material&) = default;
+
+    std::string name;
+    std::shared_ptr<Shader> shader;
+    // -1: the shader's queue.
+    int renderQueue = -1;
+    int RenderQueue() const;
+
+    void SetFloat(const std::string& property, float value);
+    void SetVector(const std::string& property, const glm::vec4& value);
+    void SetColor(const std::string& property, const glm::vec4& value) { SetVector(property, value); }
+    void SetTexture(const std::string& property, std::shared_ptr<Texture> value);
+    // The material's value, else the shader's default, else zero / null.
+    float GetFloat(const std::string& property) const;
+    glm::vec4 GetVector(const std::string& property) const;
+    glm::vec4 GetColor(const std::string& property) const { return GetVector(property); }
+    std::shared_ptr<Texture> GetTexture(const std::string& property) const;
+    // Set on the material itself or declared by its shader.
+    bool HasProperty(const std::string& property) const;
+
+    // "_Color" and "_MainTex" with its scale and offset ("_MainTex_ST").
+    glm::vec4 Color() const { return GetVector("_Color"); }
+    void SetColor(const glm::vec4& value) { SetVector("_Color", value); }
+    std::shared_ptr<Texture> MainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(std::shared_ptr<Texture> value) { SetTexture("_MainTex", std::move(value)); }
+    void SetTextureScale(const std::string& property, const glm::vec2& scale);
+    void SetTextureOffset(const std::string& property, const glm::vec2& offset);
+
+    void EnableKeyword(const std::string& keyword) { keywords.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { keywords.erase(keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const { return keywords.count(keyword) > 0; }
+    const std::set<std::string>& Keywords() const { return keywords; }
+
+    const std::map<std::string, ShaderProperty>& Properties() const { return properties; }
+
+private:
+    const ShaderProperty* Find(const std::string& property) const;
+
+    std::map<std::string, ShaderProperty> properties;
+    std::set<std::string> keywords;
+};

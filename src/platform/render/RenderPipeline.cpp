@@ -1,0 +1,384 @@
+#include "platform/render/RenderPipeline.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace {
+
+constexpr int TRANSPARENT_QUEUE = 2500;
+constexpr char SHADOW_CASTER[] = "SHADOW_CASTER";
+
+struct ShadowMap {
+    unsigned fbo = 0, tex = 0;
+    int size = 0;
+    unsigned generation = 0;
+};
+
+struct PipelineState {
+    GpuMeshCache meshes;
+    std::shared_ptr<Texture2D> white, black, gray;
+    ShadowMap shadow;
+    unsigned skyVao = 0;
+    unsigned skyGeneration = 0;
+    RenderPipeline::Stats stats;
+};
+
+PipelineState& State() {
+    static PipelineState s;
+    return s;
+}
+
+std::shared_ptr<Texture2D> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto t = std::make_shared<Texture2D>(1, 1, false);
+    t->SetRawData({r, g, b, a});
+    return t;
+}
+
+Texture* DefaultTexture(const char* kind) {
+    auto& s = State();
+    if (!s.white) {
+        s.white = Solid(255, 255, 255, 255);
+        s.black = Solid(0, 0, 0, 255);
+        s.gray = Solid(128, 128, 128, 255);
+    }
+    std::string k = kind ? kind : "white";
+    return k == "black" ? s.black.get() : k == "gray" ? s.gray.get() : s.white.get();
+}
+
+struct Draw {
+    MeshRenderer* renderer;
+    const GpuMeshCache::GpuMesh* gpu;
+    int submesh;
+    Material* material;
+    glm::mat4 model;
+    float distance;
+    int queue;
+};
+
+struct FrameUniforms {
+    glm::mat4 view{1.0f}, proj{1.0f}, lightVP{1.0f};
+    glm::vec3 cameraPos{0.0f}, lightDir{0.0f, 1.0f, 0.0f};
+    glm::vec4 lightColor{0.0f}, ambient{0.0f};
+    float shadowStrength = 0.0f;
+    float shadowTexel = 0.0f;
+    bool shadowPass = false;
+};
+
+void SetProperty(const Shader::Program& p, const std::string& property, const ShaderProperty& value,
+                 std::map<std::string, Texture*>& textures) {
+    std::string u = Shader::UniformName(property);
+    if (value.type == ShaderProperty::Type::TEXTURE) {
+        Texture* t = value.texture ? value.texture.get() : DefaultTexture(value.defaultTexture);
+        textures[u] = t;
+        return;
+    }
+    int loc = p.Location(u);
+    if (loc < 0) return;
+    if (value.type == ShaderProperty::Type::FLOAT) glUniform1f(loc, value.floatValue);
+    else glUniform4fv(loc, 1, glm::value_ptr(value.vectorValue));
+}
+
+void SetMat4(const Shader::Program& p, const char* u, const glm::mat4& m) {
+    if (int loc = p.Location(u); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void BindMaterial(const Shader::Program& p, const Shader& shader, const Material& mat, const FrameUniforms& f,
+                  const glm::mat4& model, bool receiveShadows) {
+    glUseProgram(p.id);
+    std::map<std::string, Texture*> textures;
+    // Lowest priority first: shader defaults, then globals, then the material's own values.
+    for (auto& [k, v] : shader.Defaults()) SetProperty(p, k, v, textures);
+    for (auto& [k, v] : Shader::Globals()) SetProperty(p, k, v, textures);
+    for (auto& [k, v] : mat.Properties()) SetProperty(p, k, v, textures);
+
+    SetMat4(p, "u_ObjectToWorld", model);
+    SetMat4(p, "u_MatrixV", f.view);
+    SetMat4(p, "u_MatrixP", f.proj);
+    SetMat4(p, "u_MatrixVP", f.proj * f.view);
+    SetMat4(p, "u_LightVP", f.lightVP);
+    if (int loc = p.Location("u_NormalMatrix"); loc >= 0) {
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(n));
+    }
+    if (int loc = p.Location("u_WorldSpaceCameraPos"); loc >= 0) glUniform3fv(loc, 1, glm::value_ptr(f.cameraPos));
+    if (int loc = p.Location("u_LightDir"); loc >= 0) glUniform3fv(loc, 1, glm::value_ptr(f.lightDir));
+    if (int loc = p.Location("u_LightColor"); loc >= 0) glUniform4fv(loc, 1, glm::value_ptr(f.lightColor));
+    if (int loc = p.Location("u_Ambient"); loc >= 0) glUniform4fv(loc, 1, glm::value_ptr(f.ambient));
+    if (int loc = p.Location("u_ShadowStrength"); loc >= 0) glUniform1f(loc, receiveShadows ? f.shadowStrength : 0.0f);
+    if (int loc = p.Location("u_ShadowTexel"); loc >= 0) glUniform1f(loc, f.shadowTexel);
+    if (int loc = p.Location("u_Time"); loc >= 0) {
+        float t = static_cast<float>(Time::GameTime());
+        glUniform4f(loc, t / 20.0f, t, t * 2.0f, t * 3.0f);
+    }
+    for (size_t unit = 0; unit < p.samplers.size(); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        const std::string& s = p.samplers[unit];
+        if (s == "u_ShadowMap") {
+            glBindTexture(GL_TEXTURE_2D, State().shadow.tex);
+            continue;
+        }
+        auto it = textures.find(s);
+        Texture* t = it != textures.end() ? it->second : DefaultTexture("white");
+        unsigned name = t->GlTexture();
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, name);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+std::set<std::string> KeywordsFor(const Material& m, bool shadowPass) {
+    std::set<std::string> k = Shader::GlobalKeywords();
+    k.insert(m.Keywords().begin(), m.Keywords().end());
+    if (shadowPass) k.insert(SHADOW_CASTER);
+    return k;
+}
+
+void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
+    glm::vec3 camPos = cam.GetTransform().Position();
+    auto& cache = State().meshes;
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->Enabled() || !r->GetSceneObject().ActiveInHierarchy()) continue;
+        if (!(cam.cullingMask & Layers::MaskOf(r->GetSceneObject().Layer()))) continue;
+        if (castersOnly && !r->shadowCasting) continue;
+        const GpuMeshCache::GpuMesh* gpu = cache.Get(r->GetMesh());
+        if (!gpu) continue;
+        glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+        float dist = glm::length(glm::vec3(model[3]) - camPos);
+        auto& mats = r->GetMaterials();
+        for (size_t i = 0; i < gpu->submeshes.size() && i < mats.size(); ++i) {
+            if (!mats[i] || !mats[i]->shader || gpu->submeshes[i].count == 0) continue;
+            out.push_back({r, gpu, static_cast<int>(i), mats[i].get(), model, dist, mats[i]->RenderQueue()});
+        }
+    }
+}
+
+void Issue(const Draw& d, const Shader::Program& p) {
+    (void)p;
+    const auto& range = d.gpu->submeshes[static_cast<size_t>(d.submesh)];
+    glBindVertexArray(d.gpu->vao);
+    glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDrawElements(GL_TRIANGLES, range.count, d.gpu->indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(range.offsetBytes));
+    State().stats.drawCalls++;
+    State().stats.triangles += static_cast<std::uint64_t>(range.count / 3);
+}
+
+bool EnsureShadowMap(int size) {
+    auto& sm = State().shadow;
+    if (sm.fbo && sm.size == size && sm.generation == GlContext::Generation()) return true;
+    if (sm.fbo && sm.generation == GlContext::Generation()) {
+        glDeleteFramebuffers(1, &sm.fbo);
+        glDeleteTextures(1, &sm.tex);
+    }
+    sm = ShadowMap{};
+    sm.size = size;
+    sm.generation = GlContext::Generation();
+    glGenTextures(1, &sm.tex);
+    glBindTexture(GL_TEXTURE_2D, sm.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &sm.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sm.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sm.tex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) Log::Error("#RenderPipeline# Shadow map framebuffer incomplete");
+    return ok;
+}
+
+// Renders the casters into the light's depth map; false when there is nothing to shadow.
+bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const std::shared_ptr<Shader>& replacement) {
+    std::vector<Draw> casters;
+    Collect(cam, casters, true);
+    if (casters.empty()) return false;
+    Bounds b;
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (r->Enabled() && r->GetSceneObject().ActiveInHierarchy() && (cam.cullingMask & Layers::MaskOf(r->GetSceneObject().Layer())))
+            b.Encapsulate(r->GetBounds());
+    }
+    if (b.IsEmpty()) return false;
+    if (!EnsureShadowMap(light.shadowResolution)) return false;
+    glm::vec3 dir = glm::normalize(light.GetTransform().Forward());
+    glm::vec3 c = b.Center();
+    float r = std::max(0.01f, glm::length(b.Extents()));
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(c - dir * (r * 2.0f), c, up);
+    glm::mat4 proj = glm::ortho(-r, r, -r, r, 0.01f, r * 4.0f);
+    f.lightVP = proj * view;
+    f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
+
+    auto& sm = State().shadow;
+    glBindFramebuffer(GL_FRAMEBUFFER, sm.fbo);
+    glViewport(0, 0, sm.size, sm.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    FrameUniforms sf = f;
+    sf.view = view;
+    sf.proj = proj;
+    for (const Draw& d : casters) {
+        if (d.queue >= TRANSPARENT_QUEUE) continue;
+        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
+        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, true));
+        if (!p || !p->ok) continue;
+        BindMaterial(*p, *shader, *d.material, sf, d.model, false);
+        Issue(d, *p);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void DrawSky(const FrameUniforms& f) {
+    auto sky = RenderSettings::Skybox();
+    if (!sky || !sky->shader) return;
+    Shader::Program* p = sky->shader->GetVariant(KeywordsFor(*sky, false));
+    if (!p || !p->ok) return;
+    auto& s = State();
+    if (!s.skyVao || s.skyGeneration != GlContext::Generation()) {
+        glGenVertexArrays(1, &s.skyVao);  // attribute-less: the vertex stage makes a full-screen triangle
+        s.skyGeneration = GlContext::Generation();
+    }
+    BindMaterial(*p, *sky->shader, *sky, f, glm::mat4(1.0f), false);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
+GpuMeshCache& RenderPipeline::Meshes() { return State().meshes; }
+const RenderPipeline::Stats& RenderPipeline::FrameStats() { return State().stats; }
+
+void RenderPipeline::RenderAll() {
+    if (!GlContext::IsCurrent()) return;
+    State().stats = Stats{};
+    State().meshes.Sweep();
+    std::vector<Camera*> cams = Camera::All();
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cams) RenderCamera(*c, nullptr);
+}
+
+void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replacement) {
+    if (!GlContext::IsCurrent()) return;
+    auto& s = State();
+    s.stats.cameras++;
+    FrameUniforms f;
+    f.view = cam.WorldToCameraMatrix();
+    f.proj = cam.ProjectionMatrix();
+    f.cameraPos = cam.GetTransform().Position();
+    f.ambient = RenderSettings::AmbientLight();
+    Light* light = Light::Main();
+    if (light) {
+        f.lightDir = -glm::normalize(light->GetTransform().Forward());
+        f.lightColor = light->color * light->intensity;
+        if (cam.renderShadows && light->shadows != LightShadows::NONE && ShadowPass(cam, *light, f, replacement))
+            f.shadowStrength = light->shadowStrength;
+    }
+
+    RenderTexture* target = cam.targetTexture ? cam.targetTexture : RenderTexture::Active();
+    if (target) target->BindForDrawing();
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int w = target ? target->Width() : Screen::Width();
+    int h = target ? target->Height() : Screen::Height();
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::SKYBOX:
+        case CameraClearFlags::SOLID_COLOR:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::NOTHING: break;
+    }
+    if (cam.clearFlags == CameraClearFlags::SKYBOX) DrawSky(f);
+
+    std::vector<Draw> draws;
+    Collect(cam, draws, false);
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        bool ta = a.queue >= TRANSPARENT_QUEUE, tb = b.queue >= TRANSPARENT_QUEUE;
+        if (ta != tb) return !ta;
+        if (ta) return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.material->shader.get() < b.material->shader.get();
+    });
+    for (const Draw& d : draws) {
+        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
+        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false));
+        if (!p || !p->ok) continue;
+        bool transparent = d.queue >= TRANSPARENT_QUEUE;
+        if (transparent) {
+            glEnable(GL_BLEND);
+            // Alpha of the target keeps coverage (read-back and thumbnails rely on it).
+            if (shader->BlendMode() == Shader::Blend::ADDITIVE) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
+        Issue(d, *p);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderPipeline::Shutdown() {
+    auto& s = State();
+    s.meshes.Clear();
+    if (GlContext::IsCurrent() && s.shadow.fbo && s.shadow.generation == GlContext::Generation()) {
+        glDeleteFramebuffers(1, &s.shadow.fbo);
+        glDeleteTextures(1, &s.shadow.tex);
+    }
+    if (GlContext::IsCurrent() && s.skyVao && s.skyGeneration == GlContext::Generation()) glDeleteVertexArrays(1, &s.skyVao);
+    s.shadow = ShadowMap{};
+    s.skyVao = 0;
+    s.white.reset();
+    s.black.reset();
+    s.gray.reset();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class Camera;
+class GpuMeshCache;
+class Shader;
+
+// The GL backend: draws cameras. One camera render is: shadow map of the main light (casters in
+// the camera's mask), clear (sky, colour, depth), opaque draws by queue, transparent draws back to
+// front. Needs a current context (GlContext); without one it does nothing.
+class RenderPipeline {
+public:
+    // Every enabled camera by depth: the app shell's render stage.
+    static void RenderAll();
+    static void RenderCamera(Camera& camera, std::shared_ptr<Shader> replacement);
+    // Frees every GL object the pipeline holds (before the context goes away).
+    static void Shutdown();
+    static GpuMeshCache& Meshes();
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        std::uint64_t triangles = 0;
+    };
+    // Counters of the frame being drawn; RenderAll resets them.
+    static const Stats& FrameStats();
+};

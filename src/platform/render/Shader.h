@@ -1,0 +1,88 @@
+#pragma once
+#include "platform/render/ShaderProperty.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+class Texture;
+
+// A GLSL program with keyword variants. The source holds both stages:
+//   #pragma keywords A B C        keywords this shader reacts to (each variant #defines its set)
+//   #pragma property _Name v...   default of a material property (floats, or white/black/gray)
+//   #pragma queue 3000            render queue (3000 and above: transparent, drawn after opaques)
+//   #pragma blend alpha|additive  blending of the transparent queue
+//   @vertex / @fragment           start of each stage; text before @vertex goes into both
+// Written in the common subset of GLSL 3.30 core and GLSL ES 3.00. A material property "_Name"
+// (or "__Name") is the uniform "u_Name". Variants compile on first use and are cached.
+class Shader {
+public:
+    // Loads the shader from the assets' "shaders/<name>.glsl" (cached); null with a log line
+    // when the file is missing.
+    static std::shared_ptr<Shader> Find(const std::string& name);
+    static std::shared_ptr<Shader> FromSource(const std::string& name, const std::string& source);
+
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    const std::string& Name() const { return name; }
+    const std::set<std::string>& DeclaredKeywords() const { return keywords; }
+    const std::map<std::string, ShaderProperty>& Defaults() const { return defaults; }
+    int RenderQueue() const { return queue; }
+    enum class Blend { NONE, ALPHA, ADDITIVE };
+    Blend BlendMode() const { return blend; }
+
+    static std::string UniformName(std::string_view property);
+
+    // Values every material sees unless it sets its own.
+    static void SetGlobalFloat(const std::string& property, float value);
+    static void SetGlobalVector(const std::string& property, const glm::vec4& value);
+    static void SetGlobalColor(const std::string& property, const glm::vec4& value) { SetGlobalVector(property, value); }
+    static void SetGlobalTexture(const std::string& property, std::shared_ptr<Texture> value);
+    static float GetGlobalFloat(const std::string& property);
+    static glm::vec4 GetGlobalVector(const std::string& property);
+    static std::shared_ptr<Texture> GetGlobalTexture(const std::string& property);
+    static void EnableKeyword(const std::string& keyword);
+    static void DisableKeyword(const std::string& keyword);
+    static bool IsKeywordEnabled(const std::string& keyword);
+    static const std::map<std::string, ShaderProperty>& Globals();
+    static const std::set<std::string>& GlobalKeywords();
+    // Forgets every global value and keyword (tests, scene resets).
+    static void ResetGlobals();
+
+    // Backend: a compiled variant.
+    struct Program {
+        unsigned id = 0;
+        bool ok = false;
+        std::unordered_map<std::string, int> uniforms;  // active uniform -> location
+        std::vector<std::string> samplers;              // active sampler uniforms, unit = index
+        int Location(const std::string& uniform) const {
+            auto it = uniforms.find(uniform);
+            return it == uniforms.end() ? -1 : it->second;
+        }
+    };
+    // The variant for the enabled keywords (those not declared are ignored); null without a GL
+    // context. A variant that fails to compile logs once and comes back with ok == false.
+    Program* GetVariant(const std::set<std::string>& enabled);
+
+private:
+    Shader() = default;
+    bool Parse(const std::string& source);
+    Program Compile(const std::set<std::string>& defines);
+
+    std::string name;
+    std::string common, vertex, fragment;
+    std::set<std::string> keywords;
+    std::map<std::string, ShaderProperty> defaults;
+    int queue = 2000;
+    Blend blend = Blend::NONE;
+    std::map<std::set<std::string>, Program> variants;
+    unsigned variantGeneration = 0;
+};

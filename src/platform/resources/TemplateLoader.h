@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+class Material;
+class Mesh;
+class SceneObject;
+class Texture2D;
+
+// Data templates: a JSON file per template in the assets' "objects/", "knives/" and "trays/"
+// folders (the file name is the template name), describing a tree of scene objects with meshes
+// (glTF) and materials. Loaded on first use through the Templates resolver; materials are made
+// once per template and shared by its instances, as an engine's shared materials are.
+//
+//   { "materials": { "crust": { "shader": "Object", "color": [r,g,b,a], "texture": "textures/x.png",
+//                               "floats": {...}, "vectors": {...}, "textures": {...},
+//                               "keywords": [...], "queue": 2000 } },
+//     "root": { "name": "...", "position": [x,y,z], "rotation": [deg x,y,z], "scale": [x,y,z],
+//               "layer": "Objects", "active": true,
+//               "mesh": "objects/Loaf.gltf", "meshName": "", "materials": ["crust", "crumb"],
+//               "castShadows": true, "receiveShadows": true,
+//               "components": { "SliceableObject": {...} },
+//               "children": [ ... ] } }
+//
+// Components are added by readers that subsystems register by name, so this loader knows no
+// game classes. Bad values get a log line naming the template and a safe default.
+class TemplateLoader {
+public:
+    enum class Kind { OBJECT, KNIFE, TRAY };
+
+    // What a component reader gets besides its own JSON block.
+    class Context {
+    public:
+        virtual ~Context() = default;
+        virtual const std::string& TemplateName() const = 0;
+        // A material of this template by name (null with a warning when unknown).
+        virtual std::shared_ptr<Material> GetMaterial(const std::string& name) const = 0;
+        virtual std::vector<std::shared_ptr<Material>> GetMaterials(const nlohmann::json& names) const = 0;
+        virtual std::shared_ptr<Mesh> GetMesh(const std::string& asset, const std::string& meshName) const = 0;
+        virtual std::shared_ptr<Texture2D> GetTexture(const std::string& asset) const = 0;
+    };
+    using ComponentReader = std::function<void(SceneObject& object, const nlohmann::json& data, const Context& context)>;
+    static void RegisterComponent(const std::string& type, ComponentReader reader);
+
+    // Installs the Templates resolver and registers every template file found.
+    static void RegisterAll();
+    // Template names by kind, sorted (from the folders, whether loaded or not).
+    static std::vector<std::string> List(Kind kind);
+    static const char* FolderOf(Kind kind);
+    // Registers one template file; false with a warning when it cannot be read.
+    static bool RegisterFile(const std::string& name, const std::filesystem::path& path);
+};

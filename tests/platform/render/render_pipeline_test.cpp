@@ -1,0 +1,186 @@
+#include "RenderFixture.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/Layers.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+constexpr int W = 64, H = 64;
+
+// Unlit-looking check: the object shader lights colours, so compare hue by channel order.
+bool Reddish(const glm::vec4& c) { return c.r > 0.3f && c.r > c.g * 2.0f && c.r > c.b * 2.0f; }
+bool Greenish(const glm::vec4& c) { return c.g > 0.3f && c.g > c.r * 2.0f && c.g > c.b * 2.0f; }
+
+class RenderPipelineTest : public RenderFixture {};
+
+TEST_F(RenderPipelineTest, BoxCoversItsProjectionInItsMaterialColour) {
+    AddRenderer("box", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    auto px = RenderToPixels(*cam, W, H);
+    // The box spans the middle half of a 2 x 2 view.
+    EXPECT_TRUE(Reddish(Pixel(px, W, 32, 32)));
+    EXPECT_EQ(Pixel(px, W, 32, 32).a, 1.0f);
+    EXPECT_EQ(Pixel(px, W, 4, 4), glm::vec4(0.0f));
+    EXPECT_EQ(Pixel(px, W, 60, 32), glm::vec4(0.0f));
+    int covered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) covered += Pixel(px, W, x, y).a > 0.0f;
+    EXPECT_NEAR(covered, W * H / 4, W * 2);
+}
+
+TEST_F(RenderPipelineTest, CullingMaskAndDisabledRenderersHideObjects) {
+    MeshRenderer* slices = AddRenderer("slice", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})}, Layers::SLICES);
+    Camera* cam = OrthoCamera(1.0f);
+    cam->cullingMask = Layers::GetMask({"Objects"});
+    EXPECT_EQ(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
+    cam->cullingMask = Layers::GetMask({"Objects", "Slices"});
+    EXPECT_GT(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
+    slices->SetEnabled(false);
+    EXPECT_EQ(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
+    slices->SetEnabled(true);
+    slices->GetSceneObject().SetActive(false);
+    EXPECT_EQ(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
+}
+
+TEST_F(RenderPipelineTest, EachSubmeshUsesItsOwnMaterialAndMissingOnesAreSkipped) {
+    // Submesh 2 holds the faces normal to z, the ones the camera sees.
+    auto box = Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true);
+    MeshRenderer* r = AddRenderer("box", box, {Colored({1, 0, 0, 1}), Colored({1, 0, 0, 1}), Colored({0, 1, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    EXPECT_TRUE(Greenish(Pixel(RenderToPixels(*cam, W, H), W, 32, 32)));
+    r->SetMaterials({Colored({0, 1, 0, 1}), Colored({0, 1, 0, 1})});
+    // Without the z faces' material the side faces are edge-on: nothing shows in the middle.
+    EXPECT_EQ(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
+}
+
+TEST_F(RenderPipelineTest, BothIndexWidthsDrawTheSame) {
+    auto a = Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    auto b = Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    b->SetIndexFormat(IndexFormat::UINT32);
+    MeshRenderer* r = AddRenderer("box", a, {Colored({1, 0, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    auto pa = RenderToPixels(*cam, W, H);
+    r->SetMesh(b);
+    auto pb = RenderToPixels(*cam, W, H);
+    EXPECT_EQ(pa, pb);
+    EXPECT_TRUE(Reddish(Pixel(pb, W, 32, 32)));
+}
+
+TEST_F(RenderPipelineTest, MeshesUploadOnceAndAgainOnlyAfterAChange) {
+    auto box = Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    AddRenderer("box", box, {Colored({1, 0, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    auto& cache = RenderPipeline::Meshes();
+    RenderToPixels(*cam, W, H);
+    auto after1 = cache.UploadCount();
+    RenderToPixels(*cam, W, H);
+    EXPECT_EQ(cache.UploadCount(), after1);
+    // Move the box right by replacing its vertices: the picture must follow.
+    auto v = box->GetVertices();
+    for (auto& p : v) p.x += 0.75f;
+    box->SetVertices(v);
+    box->RecalculateBounds();
+    auto px = RenderToPixels(*cam, W, H);
+    EXPECT_EQ(cache.UploadCount(), after1 + 1);
+    EXPECT_EQ(Pixel(px, W, 20, 32).a, 0.0f);
+    EXPECT_GT(Pixel(px, W, 50, 32).a, 0.0f);
+}
+
+TEST_F(RenderPipelineTest, MaterialKeywordsAndGlobalKeywordsSelectVariants) {
+    // A 2-unit wide plate facing the camera; the hint band covers local x in [-0.2, 0.2].
+    auto mat = Colored({1, 0, 0, 1});
+    mat->SetVector("_Hint", {-0.2f, 0.4f, 1.0f, 0.0f});
+    mat->SetVector("_Bounds", {2, 2, 1, 0});
+    mat->SetColor("_HintColorStart", {0, 1, 0, 1});
+    mat->SetColor("_HintColorEnd", {0, 1, 0, 1});
+    AddRenderer("plate", Box({-1, -1, -0.1f}, {1, 1, 0.1f}), {mat});
+    Camera* cam = OrthoCamera(1.0f);
+    EXPECT_TRUE(Reddish(Pixel(RenderToPixels(*cam, W, H), W, 32, 32)));
+    mat->EnableKeyword("USE_HINT");
+    auto px = RenderToPixels(*cam, W, H);
+    EXPECT_TRUE(Greenish(Pixel(px, W, 32, 32)));
+    EXPECT_TRUE(Reddish(Pixel(px, W, 8, 32)));
+
+    // The knife shadow darkens by a global texture, its placement and opacity.
+    mat->DisableKeyword("USE_HINT");
+    auto shadowTex = std::make_shared<Texture2D>(1, 1, false);
+    shadowTex->SetRawData({0, 0, 0, 255});
+    Shader::SetGlobalTexture("__KnifeShadow", shadowTex);
+    Shader::SetGlobalVector("__KnifeShadow_ST", {0.5f, 0.5f, 0.5f, 0.5f});  // world x, z in -1..1
+    Shader::SetGlobalFloat("__KnifeShadowOpacity", 1.0f);
+    float lit = Pixel(RenderToPixels(*cam, W, H), W, 32, 32).r;
+    Shader::EnableKeyword("USE_KNIFE_SHADOW");
+    float shadowed = Pixel(RenderToPixels(*cam, W, H), W, 32, 32).r;
+    EXPECT_GT(lit, 0.3f);
+    EXPECT_LT(shadowed, 0.05f);
+}
+
+TEST_F(RenderPipelineTest, BendCurlsTheTopOfASliceAwayFromTheBody) {
+    // A thin upright plate, 1 high, at local x 0; the camera looks at its side along +z.
+    auto mat = Colored({1, 1, 1, 1});
+    MeshRenderer* r = AddRenderer("slice", Box({-0.05f, 0, -0.5f}, {0.05f, 1, 0.5f}), {mat});
+    Camera* cam = OrthoCamera(1.0f, {0, 0.5f, 0});
+    auto straight = RenderToPixels(*cam, W, H);
+    auto coveredAt = [&](const std::vector<std::uint8_t>& px, int x, int y) { return Pixel(px, W, x, y).a > 0.0f; };
+    // Rows: world y = -0.5 + row / 32. Row 45 is y 0.9, row 19 is y 0.1.
+    EXPECT_TRUE(coveredAt(straight, 32, 45));  // the top stands upright
+    mat->EnableKeyword("BOOLEAN_BEND_ON");
+    mat->SetFloat("_BendHeight", 1.0f);
+    mat->SetFloat("_BendAngle", 0.25f);  // a quarter turn one radius above the axis
+    mat->SetVector("_BendOffset", {0, 0.2f, 0, 0});
+    auto bent = RenderToPixels(*cam, W, H);
+    EXPECT_TRUE(coveredAt(bent, 32, 19));    // below the axis the slice stays
+    EXPECT_FALSE(coveredAt(bent, 32, 45));   // the top has left the upright position...
+    int right = 0, left = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 40; x < W; ++x) right += coveredAt(bent, x, y);
+        for (int x = 0; x < 24; ++x) left += coveredAt(bent, x, y);
+    }
+    EXPECT_GT(right, 20);  // ...towards +x, away from the body
+    EXPECT_EQ(left, 0);
+    (void)r;
+}
+
+TEST_F(RenderPipelineTest, CastersShadowReceiversAndNonCastersDoNot) {
+    // A floor facing the camera (the camera looks along +z, the floor is a wall at z = 1) and a
+    // small box in front of it, lit along +z.
+    AddRenderer("wall", Box({-1, -1, 1}, {1, 1, 1.2f}), {Colored({1, 1, 1, 1})});
+    MeshRenderer* box = AddRenderer("box", Box({-0.25f, -0.25f, 0.2f}, {0.25f, 0.25f, 0.4f}), {Colored({1, 1, 1, 1})});
+    SceneObject* lo = SceneObject::Create("light");
+    lo->GetTransform().SetLocalEulerAngles({0, 10, 0});
+    auto* light = lo->AddComponent<Light>();
+    light->shadowStrength = 1.0f;
+    Camera* cam = OrthoCamera(1.0f);
+    auto px = RenderToPixels(*cam, W, H);
+    auto brightness = [&](const std::vector<std::uint8_t>& p, int x, int y) { return Pixel(p, W, x, y).r; };
+    // The light leans 10 degrees towards +x, so the shadow on the wall reaches tan(10) * 0.7
+    // = 0.12 past the box's right edge (x 0.25): world x 0.31 is in it, pixel 42.
+    int sx = 42;
+    float shadowed = brightness(px, sx, 32);
+    float open = brightness(px, 60, 60);
+    EXPECT_LT(shadowed, open * 0.8f);
+    box->shadowCasting = false;
+    auto px2 = RenderToPixels(*cam, W, H);
+    EXPECT_NEAR(brightness(px2, sx, 32), open, 0.02f);
+}
+
+TEST_F(RenderPipelineTest, ReadPixelsCopiesTheActiveTarget) {
+    AddRenderer("box", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    RenderTexture rt(W, H, 24);
+    cam->targetTexture = &rt;
+    cam->Render();
+    cam->targetTexture = nullptr;
+    RenderTexture::SetActive(&rt);
+    Texture2D tex(W, H, false);
+    tex.ReadPixels({0, 0, W, H}, 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_TRUE(Reddish(tex.GetPixel(32, 32)));
+    EXPECT_EQ(tex.GetPixel(2, 2).a, 0.0f);
+    EXPECT_EQ(tex.GetRawData(), rt.ReadPixels());
+}
+
+}  // namespace
