@@ -44,6 +44,8 @@ struct InputState {
     bool backPressed = false;
     std::function<bool(glm::vec2)> uiHitTest;
     glm::ivec2 screenSize{0, 0};
+    // The window the last pointer event came from, for its size when none was set.
+    Uint32 windowId = 0;
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<InputReplayer> replayer;
     bool stageRegistered = false;
@@ -169,9 +171,15 @@ void CancelAll() {
     for (auto& t : s.tracked) Queue(RawKind::CANCEL, t.key, t.touch.position);
 }
 
+glm::ivec2 WindowSize(Uint32 windowId) {
+    glm::ivec2 size{0, 0};
+    if (SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr) SDL_GetWindowSize(w, &size.x, &size.y);
+    return size;
+}
+
 glm::vec2 FingerPixels(const SDL_TouchFingerEvent& f) {
-    glm::ivec2 size = State().screenSize;
-    if (SDL_Window* w = SDL_GetWindowFromID(f.windowID)) SDL_GetWindowSize(w, &size.x, &size.y);
+    glm::ivec2 size = WindowSize(f.windowID);
+    if (size.x <= 0 || size.y <= 0) size = State().screenSize;
     return {f.x * static_cast<float>(size.x), f.y * static_cast<float>(size.y)};
 }
 
@@ -202,11 +210,13 @@ bool Input::IsOverUi(glm::vec2 position) { return HitsUi(position); }
 
 void Input::SetScreenSize(int width, int height) { State().screenSize = {std::max(0, width), std::max(0, height)}; }
 
-glm::ivec2 Input::ScreenSize() { return State().screenSize; }
-
-glm::vec2 Input::ToBottomLeft(glm::vec2 topLeft) {
-    return {topLeft.x, static_cast<float>(State().screenSize.y) - topLeft.y};
+glm::ivec2 Input::ScreenSize() {
+    auto& s = State();
+    if (s.screenSize.x > 0 && s.screenSize.y > 0) return s.screenSize;
+    return WindowSize(s.windowId);
 }
+
+glm::vec2 Input::ToBottomLeft(glm::vec2 topLeft) { return {topLeft.x, static_cast<float>(ScreenSize().y) - topLeft.y}; }
 
 bool Input::HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -214,6 +224,7 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
         const auto& b = event.button;
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return false;
+        State().windowId = b.windowID;
         Queue(event.type == SDL_MOUSEBUTTONDOWN ? RawKind::DOWN : RawKind::UP, {Stream::MOUSE, 0},
               {static_cast<float>(b.x), static_cast<float>(b.y)});
         return true;
@@ -229,6 +240,7 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
     case SDL_FINGERUP: {
         const auto& f = event.tfinger;
         if (f.touchId == SDL_MOUSE_TOUCHID) return false;
+        if (f.windowID) State().windowId = f.windowID;
         RawKind kind = event.type == SDL_FINGERDOWN ? RawKind::DOWN : event.type == SDL_FINGERUP ? RawKind::UP : RawKind::MOVE;
         // Finger ids are only unique per touch device; fold the device into the key.
         Queue(kind, {Stream::FINGER, static_cast<long long>(f.touchId) * 1000003LL + static_cast<long long>(f.fingerId)},

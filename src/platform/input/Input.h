@@ -22,9 +22,9 @@ union SDL_Event;
 // physical contact never shows twice. With multi-touch off (the game's setting) only the first
 // contact is tracked; others are ignored until they lift.
 //
-// Coordinates are window pixels with the origin at the top left and y down, as SDL reports them.
-// Code that wants the bottom-left convention (y up, as screen-to-world rays of the camera use it)
-// calls ToBottomLeft, which needs the screen size (SetScreenSize, or the window's size events).
+// Coordinates are window pixels with the origin at the top left and y down, as SDL reports them
+// (and as the record files store them). The camera's screen-to-world rays take pixels from the
+// bottom left, y up: convert with ToBottomLeft.
 class Input {
 public:
     static int TouchCount();
@@ -44,6 +44,8 @@ public:
     static void SetUiHitTest(std::function<bool(glm::vec2)> hitTest);
     static bool IsOverUi(glm::vec2 position);
 
+    // The size ToBottomLeft flips in. Unset (or 0), it is the size of the window the pointer
+    // events come from; the window's size-change events set it too.
     static void SetScreenSize(int width, int height);
     static glm::ivec2 ScreenSize();
     // (x, screen height - y).

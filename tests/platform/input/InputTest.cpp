@@ -201,6 +201,23 @@ TEST_F(InputTest, MouseAndFingerStreamsNeverDoubleOneContact) {
     EXPECT_EQ(Snapshot(), "canceled 50 50;");
 }
 
+TEST_F(InputTest, BottomLeftFlipsInTheWindowThePointerIsIn) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 10, 40);
+    down.button.windowID = SDL_GetWindowID(window);
+    Input::HandleSdlEvent(down);
+    Frame();
+    EXPECT_EQ(Input::ScreenSize(), glm::ivec2(320, 240));
+    EXPECT_EQ(Input::ToBottomLeft(Input::GetTouch(0).position), glm::vec2(10, 200));
+    // A size given by the shell wins.
+    Input::SetScreenSize(640, 480);
+    EXPECT_EQ(Input::ToBottomLeft({10, 40}), glm::vec2(10, 440));
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(InputTest, BackKeyIsReportedOnceAPress) {
     EXPECT_TRUE(Input::HandleSdlEvent(Key(SDLK_ESCAPE)));
     EXPECT_FALSE(Input::HandleSdlEvent(Key(SDLK_ESCAPE, true)));
