@@ -138,6 +138,10 @@ void Fold() {
         s.tracked.clear();
         for (auto& t : touches) s.tracked.push_back({ContactKey{Stream::REPLAY, t.fingerId}, t});
     } else {
+        // A file that ends with a finger down leaves a touch no live event can lift: cancel it.
+        for (auto& t : s.tracked) {
+            if (t.key.stream == Stream::REPLAY) t.touch.phase = TouchPhase::CANCELED;
+        }
         std::vector<RawEvent> later;
         std::vector<ContactKey> deferred;
         for (const RawEvent& e : s.queue) {

@@ -317,6 +317,26 @@ TEST_F(InputTest, ReplayIgnoresLiveTouchesUntilItRunsOut) {
     Input::InjectTouch(TouchPhase::BEGAN, 50, 50);
     Frame();
     EXPECT_EQ(Snapshot(), "began 50 50;");
+    Input::InjectTouch(TouchPhase::ENDED, 50, 50);
+    Frame();
+    Frame();
+
+    // A file that stops with the finger down: the touch is cancelled once the file runs out,
+    // and a single-touch game can be touched again.
+    Input::SetMultiTouchEnabled(false);
+    auto cut = dir.Write("cut.jsonl", R"({"frame":0,"x":3,"y":4,"phase":"began"}
+{"frame":1,"x":3,"y":9,"phase":"moved"}
+)");
+    ASSERT_TRUE(Input::StartReplay(cut));
+    frames.clear();
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        frames.push_back(Snapshot());
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"began 3 4;", "moved 3 9;", "canceled 3 9;", "-"}));
+    Input::InjectTouch(TouchPhase::BEGAN, 7, 7);
+    Frame();
+    EXPECT_EQ(Snapshot(), "began 7 7;");
 }
 
 TEST_F(InputTest, MalformedReplayLinesAreReportedByLineAndSkipped) {
