@@ -17,7 +17,12 @@ struct LogState {
     bool stderrEnabled = true;
     std::FILE* file = nullptr;
     bool fileTried = false;
+    long fileBytes = 0;
 };
+
+// A long session (or a fuzzer) must not fill the disk: past this size the log moves to
+// "paring.log.old", replacing the previous one, and a new log starts.
+constexpr long MAX_LOG_BYTES = 8L * 1024 * 1024;
 
 LogState& State() {
     static LogState state;
@@ -41,7 +46,20 @@ void OpenFileLocked(LogState& s) {
     auto path = Paths::UserDataFolder() / "paring.log";
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && static_cast<long>(size) >= MAX_LOG_BYTES) {
+        std::filesystem::rename(path, path.string() + ".old", ec);
+        size = 0;
+    }
     s.file = std::fopen(path.c_str(), "a");
+    s.fileBytes = ec ? 0 : static_cast<long>(size);
+}
+
+void RotateIfFullLocked(LogState& s) {
+    if (!s.file || s.fileBytes < MAX_LOG_BYTES) return;
+    std::fclose(s.file);
+    s.file = nullptr;
+    OpenFileLocked(s);
 }
 
 }  // namespace
@@ -71,6 +89,8 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (s.file) {
             std::fputs(line.c_str(), s.file);
             std::fflush(s.file);
+            s.fileBytes += static_cast<long>(line.size());
+            RotateIfFullLocked(s);
         }
         sinks = s.sinks;
     }
