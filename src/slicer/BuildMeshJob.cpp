@@ -4,76 +4,108 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
 
 namespace {
 
-template <int N, typename Vec>
-void Store(Vec& slot, const Vec& value)
+// Relaxed atomic stores compile to plain moves; they make the identical writes of several
+// threads to one vertex slot well-defined.
+inline void Store(float& slot, float value)
 {
-    for (int k = 0; k < N; ++k) {
-        std::atomic_ref<float>(slot[k]).store(value[k], std::memory_order_relaxed);
-    }
+    std::atomic_ref<float>(slot).store(value, std::memory_order_relaxed);
+}
+
+inline void Store(glm::vec2& slot, const glm::vec2& v)
+{
+    Store(slot.x, v.x);
+    Store(slot.y, v.y);
+}
+
+inline void Store(glm::vec3& slot, const glm::vec3& v)
+{
+    Store(slot.x, v.x);
+    Store(slot.y, v.y);
+    Store(slot.z, v.z);
+}
+
+inline void Store(glm::vec4& slot, const glm::vec4& v)
+{
+    Store(slot.x, v.x);
+    Store(slot.y, v.y);
+    Store(slot.z, v.z);
+    Store(slot.w, v.w);
 }
 
 } // namespace
 
+inline void BuildMeshJob::Corner(size_t index, int k, int32_t id, const glm::vec3& pos, const glm::vec2& uv,
+    const glm::vec3& normal, const glm::vec4& color) const
+{
+    const bool valid = id >= 0 && static_cast<size_t>(id) < vertexCount;
+    assert(valid && "triangle corner id outside the vertex arrays");
+    if (!valid) {
+        ResultIndices[3 * index + static_cast<size_t>(k)] = 0;
+        return;
+    }
+    const size_t slot = static_cast<size_t>(id);
+    ResultIndices[3 * index + static_cast<size_t>(k)] = static_cast<uint32_t>(id);
+    Store(ResultVertices[slot], pos + offsetPivot);
+    if (hasUV) {
+        Store(ResultUv[slot], uv);
+    }
+    if (hasNormal) {
+        Store(ResultNormals[slot], normal);
+    }
+    if (hasColor) {
+        Store(ResultColors[slot], color);
+    }
+}
+
 void BuildMeshJob::Execute(size_t index) const
 {
     const Triangle& t = Triangles[index];
-    const int32_t ids[3] = { t.idA, t.idB, t.idC };
-    const glm::vec3* pos[3] = { &t.posA, &t.posB, &t.posC };
-    const glm::vec2* uv[3] = { &t.uvA, &t.uvB, &t.uvC };
-    const glm::vec3* normal[3] = { &t.normalA, &t.normalB, &t.normalC };
-    const glm::vec4* color[3] = { &t.colorA, &t.colorB, &t.colorC };
-    for (int k = 0; k < 3; ++k) {
-        int32_t id = ids[k];
-        bool valid = id >= 0 && static_cast<size_t>(id) < vertexCount;
-        assert(valid && "triangle corner id outside the vertex arrays");
-        if (!valid) {
-            ResultIndices[3 * index + static_cast<size_t>(k)] = 0;
-            continue;
-        }
-        size_t slot = static_cast<size_t>(id);
-        ResultIndices[3 * index + static_cast<size_t>(k)] = static_cast<uint32_t>(id);
-        Store<3>(ResultVertices[slot], *pos[k] + offsetPivot);
-        if (hasUV) {
-            Store<2>(ResultUv[slot], *uv[k]);
-        }
-        if (hasNormal) {
-            Store<3>(ResultNormals[slot], *normal[k]);
-        }
-        if (hasColor) {
-            Store<4>(ResultColors[slot], *color[k]);
-        }
-    }
+    Corner(index, 0, t.idA, t.posA, t.uvA, t.normalA, t.colorA);
+    Corner(index, 1, t.idB, t.posB, t.uvB, t.normalB, t.colorB);
+    Corner(index, 2, t.idC, t.posC, t.uvC, t.normalC, t.colorC);
 }
 
 Bounds BuildMeshJob::Run(bool parallel) const
 {
-    size_t batches = JobSystem::BatchCount(Triangles.size(), BATCH_SIZE);
-    std::vector<Bounds> partial(batches);
-    auto body = [&](size_t begin, size_t end) {
-        Bounds b;
-        for (size_t i = begin; i < end; ++i) {
-            Execute(i);
-            const Triangle& t = Triangles[i];
-            b.Encapsulate(t.posA + offsetPivot);
-            b.Encapsulate(t.posB + offsetPivot);
-            b.Encapsulate(t.posC + offsetPivot);
+    return RunAll({ this, 1 }, parallel)[0];
+}
+
+std::vector<Bounds> BuildMeshJob::RunAll(std::span<const BuildMeshJob> jobs, bool parallel)
+{
+    std::vector<size_t> sizes;
+    for (const BuildMeshJob& job : jobs) {
+        sizes.push_back(job.Triangles.size());
+    }
+    const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, BATCH_SIZE);
+    std::vector<Bounds> partial(plan.size());
+    auto body = [&](size_t first, size_t last) {
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            const BuildMeshJob& job = jobs[batch.list];
+            Bounds bounds;
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                job.Execute(i);
+                const Triangle& t = job.Triangles[i];
+                bounds.Encapsulate(t.posA + job.offsetPivot);
+                bounds.Encapsulate(t.posB + job.offsetPivot);
+                bounds.Encapsulate(t.posC + job.offsetPivot);
+            }
+            partial[b] = bounds;
         }
-        partial[begin / BATCH_SIZE] = b;
     };
     if (parallel) {
-        JobSystem::ParallelFor(Triangles.size(), BATCH_SIZE, body);
+        JobSystem::ParallelFor(plan.size(), 1, body);
     } else {
-        for (size_t b = 0; b < batches; ++b) {
-            body(b * BATCH_SIZE, std::min(Triangles.size(), (b + 1) * BATCH_SIZE));
-        }
+        body(0, plan.size());
     }
-    Bounds total;
-    for (const Bounds& b : partial) {
-        total.Encapsulate(b);
+    std::vector<Bounds> result(jobs.size());
+    for (size_t b = 0; b < plan.size(); ++b) {
+        result[plan[b].list].Encapsulate(partial[b]);
     }
-    return total;
+    return result;
 }

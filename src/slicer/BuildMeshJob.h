@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,7 +37,14 @@ struct BuildMeshJob {
 
     void Execute(size_t index) const;
 
+    // Runs several jobs (one per submesh) as one parallel pass; bounds per job.
+    static std::vector<Bounds> RunAll(std::span<const BuildMeshJob> jobs, bool parallel);
+
     // Runs every triangle (on the job workers when parallel) and returns the bounds of the
     // written positions.
     Bounds Run(bool parallel) const;
+
+private:
+    void Corner(size_t index, int k, int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
+        const glm::vec4& color) const;
 };

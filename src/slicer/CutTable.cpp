@@ -87,11 +87,6 @@ Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const 
 const std::array<Entry, 27> CutTable::SLICE = MakeTable(true);
 const std::array<Entry, 27> CutTable::INSERT = MakeTable(false);
 
-float CutTable::Distance(const SlicePlane& plane, const glm::vec3& p)
-{
-    return glm::dot(plane.normal, p) - plane.dist;
-}
-
 bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b,
     glm::vec3& q, float& abPercent)
 {

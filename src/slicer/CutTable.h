@@ -53,7 +53,10 @@ public:
     // Corner sides packed as sa * 9 + sb * 3 + sc.
     using Code = uint8_t;
 
-    static float Distance(const SlicePlane& plane, const glm::vec3& p);
+    static float Distance(const SlicePlane& plane, const glm::vec3& p)
+    {
+        return plane.normal.x * p.x + plane.normal.y * p.y + plane.normal.z * p.z - plane.dist;
+    }
     // UP above the band, DOWN below, ON inside it (inclusive); NaN counts as UP.
     static SideOfPlane Side(float distance)
     {

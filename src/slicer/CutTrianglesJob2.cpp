@@ -1,7 +1,9 @@
 #include "slicer/CutTrianglesJob2.h"
 
+#include <cassert>
 #include <vector>
 
+#include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
 #include "slicer/CutTable.h"
 
@@ -17,68 +19,101 @@ struct BatchCounts {
 
 void CutTrianglesJob2::Run()
 {
-    const size_t count = Triangles.size();
-    if (count == 0) {
+    RunAll({ this, 1 });
+}
+
+void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
+{
+    if (jobs.empty()) {
         return;
     }
-    const size_t batches = JobSystem::BatchCount(count, BATCH_SIZE);
+    NativeCounter* counter = jobs[0].IndexCounter;
+    std::vector<size_t> sizes;
+    std::vector<size_t> codeStart;
+    size_t total = 0;
+    for (const CutTrianglesJob2& job : jobs) {
+        assert(job.IndexCounter == counter && "jobs run together share one id counter");
+        sizes.push_back(job.Triangles.size());
+        codeStart.push_back(total);
+        total += job.Triangles.size();
+    }
+    const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, BATCH_SIZE);
+    if (plan.empty()) {
+        return;
+    }
     NativeList<CutTable::Code> codes(Allocator::TEMP_JOB);
-    codes.ResizeUninitialized(count);
-    std::vector<BatchCounts> offsets(batches + 1);
+    codes.ResizeUninitialized(total);
+    CutTable::Code* code = codes.Data();
 
-    const Triangle* input = Triangles.data();
-    CutTable::Code* codeOut = codes.Data();
-    const SlicePlane pl = plane;
-    const bool slice = doSlice;
-    JobSystem::ParallelFor(count, BATCH_SIZE, [&](size_t begin, size_t end) {
-        BatchCounts sum;
-        for (size_t i = begin; i < end; ++i) {
-            CutTable::Code code = CutTable::Classify(input[i], pl);
-            codeOut[i] = code;
-            const CutTable::Entry& e = CutTable::Lookup(code, slice);
-            sum.triangles += e.triangles;
-            sum.edges += e.edges;
-            sum.ids += e.newVertices;
-        }
-        offsets[begin / BATCH_SIZE + 1] = sum;
-    });
-
-    for (size_t b = 1; b <= batches; ++b) {
-        offsets[b].triangles += offsets[b - 1].triangles;
-        offsets[b].edges += offsets[b - 1].edges;
-        offsets[b].ids += offsets[b - 1].ids;
-    }
-    const BatchCounts& total = offsets[batches];
-
-    size_t triangleStart = ResultTriangles->Length();
-    ResultTriangles->ResizeUninitialized(triangleStart + total.triangles);
-    size_t edgeStart = 0;
-    if (Edges) {
-        edgeStart = Edges->Length();
-        Edges->ResizeUninitialized(edgeStart + total.edges);
-    }
-    Triangle* triangleOut = ResultTriangles->Data() + triangleStart;
-    Edge* edgeOut = Edges ? Edges->Data() + edgeStart : nullptr;
-    const int32_t firstId = IndexCounter->Count();
-    const int32_t vertexData = VertexData;
-
-    JobSystem::ParallelFor(count, BATCH_SIZE, [&](size_t begin, size_t end) {
-        const BatchCounts& at = offsets[begin / BATCH_SIZE];
-        Triangle* out = triangleOut + at.triangles;
-        Edge* edges = edgeOut ? edgeOut + at.edges : nullptr;
-        int32_t lastId = firstId + static_cast<int32_t>(at.ids);
-        for (size_t i = begin; i < end; ++i) {
-            CutTable::Code code = codeOut[i];
-            const CutTable::Entry& e = CutTable::Lookup(code, slice);
-            if (e.passThrough) {
-                if (e.triangles) {
-                    *out++ = input[i];
-                }
-                continue;
+    // Pass 1: classify every triangle and count what each batch will write.
+    std::vector<BatchCounts> at(plan.size());
+    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            const CutTrianglesJob2& job = jobs[batch.list];
+            const Triangle* input = job.Triangles.data();
+            CutTable::Code* out = code + codeStart[batch.list];
+            BatchCounts sum;
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                CutTable::Code c = CutTable::Classify(input[i], job.plane);
+                out[i] = c;
+                const CutTable::Entry& e = CutTable::Lookup(c, job.doSlice);
+                sum.triangles += e.triangles;
+                sum.edges += e.edges;
+                sum.ids += e.newVertices;
             }
-            CutTable::Cut(input[i], pl, code, vertexData, slice, lastId, out, edges);
+            at[b] = sum;
         }
     });
 
-    IndexCounter->SetCount(firstId + static_cast<int32_t>(total.ids));
+    // Exclusive scans: output places per list, ids over everything in plan order.
+    std::vector<size_t> triangleBase(jobs.size());
+    std::vector<size_t> edgeBase(jobs.size());
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        triangleBase[j] = jobs[j].ResultTriangles->Length();
+        edgeBase[j] = jobs[j].Edges ? jobs[j].Edges->Length() : 0;
+    }
+    int64_t nextId = counter->Count();
+    std::vector<size_t> triangleEnd = triangleBase;
+    std::vector<size_t> edgeEnd = edgeBase;
+    for (size_t b = 0; b < plan.size(); ++b) {
+        size_t list = plan[b].list;
+        BatchCounts n = at[b];
+        at[b] = { triangleEnd[list], edgeEnd[list], nextId };
+        triangleEnd[list] += n.triangles;
+        edgeEnd[list] += n.edges;
+        nextId += n.ids;
+    }
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        jobs[j].ResultTriangles->ResizeUninitialized(triangleEnd[j]);
+        if (jobs[j].Edges) {
+            jobs[j].Edges->ResizeUninitialized(edgeEnd[j]);
+        }
+    }
+
+    // Pass 2: every batch writes its survivors, edges and new vertices in input order.
+    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            CutTrianglesJob2& job = jobs[batch.list];
+            const Triangle* input = job.Triangles.data();
+            const CutTable::Code* codes = code + codeStart[batch.list];
+            Triangle* out = job.ResultTriangles->Data() + at[b].triangles;
+            Edge* edges = job.Edges ? job.Edges->Data() + at[b].edges : nullptr;
+            int32_t lastId = static_cast<int32_t>(at[b].ids);
+            const bool slice = job.doSlice;
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                const CutTable::Entry& e = CutTable::Lookup(codes[i], slice);
+                if (e.passThrough) {
+                    if (e.triangles) {
+                        *out++ = input[i];
+                    }
+                    continue;
+                }
+                CutTable::Cut(input[i], job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
+            }
+        }
+    });
+
+    counter->SetCount(static_cast<int32_t>(nextId));
 }

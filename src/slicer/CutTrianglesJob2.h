@@ -34,4 +34,7 @@ struct CutTrianglesJob2 {
 
     // Runs the job and waits for it.
     void Run();
+    // Runs several jobs that share one IndexCounter as a single parallel pass; ids are handed
+    // out job after job, as running them one after the other would.
+    static void RunAll(std::span<CutTrianglesJob2> jobs);
 };

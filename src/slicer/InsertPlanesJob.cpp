@@ -4,94 +4,207 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
+#include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
 #include "slicer/CutTable.h"
-#include "slicer/CutTrianglesJob2.h"
 
 namespace {
 
-constexpr size_t BATCH_SIZE = CutTrianglesJob2::BATCH_SIZE;
+// Smaller than the cutting batches: the work per triangle varies a lot here (a long cap
+// triangle crossed by every plane costs as much as hundreds of untouched ones).
+constexpr size_t BATCH_SIZE = 128;
 
-// Per-batch view of the planes; the pieces of one triangle are expanded in two small buffers
-// that live as long as the batch.
+// Takes triangles through the planes. Only the planes that can split some piece of a triangle
+// are visited: pieces lie inside their triangle, so a plane whose tolerance band is clear of
+// the triangle's extent (with a margin for the rounding of new vertices) passes every piece
+// through unchanged. Lives for one batch; its buffers are reused from triangle to triangle.
 class Expander {
 public:
     Expander(std::span<const SlicePlane> planes, bool sharedNormal, int32_t vertexData)
         : planes(planes), sharedNormal(sharedNormal), vertexData(vertexData)
     {
+        relevant.reserve(planes.size());
+        bool up = true;
+        bool down = true;
+        for (size_t p = 0; p < planes.size(); ++p) {
+            maxAbsDist = std::max(maxAbsDist, std::fabs(planes[p].dist));
+            if (p > 0) {
+                up = up && planes[p].dist >= planes[p - 1].dist;
+                down = down && planes[p].dist <= planes[p - 1].dist;
+            }
+        }
+        order = !std::isfinite(maxAbsDist) ? 0 : (up ? 1 : (down ? -1 : 0));
     }
 
-    // Takes `t` through every plane; lastIds[p] is advanced by the ids plane p hands out.
-    // Calls emit(piece) for each final piece, in order.
-    template <typename Emit>
-    void Expand(const Triangle& t, int32_t* lastIds, Emit&& emit)
+    // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
+    size_t Count(const Triangle& t, int32_t* ids)
     {
-        if (!AnyPlaneCrosses(t)) {
-            emit(t);
+        FindRelevant(t);
+        if (relevant.empty()) {
+            return 1;
+        }
+        if (relevant.size() == 1) {
+            const CutTable::Entry& e = CutTable::Lookup(CutTable::Classify(t, planes[relevant[0]]), false);
+            ids[relevant[0]] += e.newVertices;
+            return e.triangles;
+        }
+        // Counting needs only positions: new vertices are placed before any attribute is
+        // interpolated, so skipping the attributes places them identically.
+        size_t n = 0;
+        Split(t, ids, 0, [&n](const Triangle&) { ++n; });
+        return n;
+    }
+
+    // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
+    // plane p hands out.
+    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out)
+    {
+        FindRelevant(t);
+        if (relevant.empty()) {
+            *out++ = t;
             return;
         }
-        current.assign(1, t);
-        for (size_t p = 0; p < planes.size(); ++p) {
-            next.clear();
-            for (const Triangle& piece : current) {
-                CutTable::Code code = CutTable::Classify(piece, planes[p]);
-                const CutTable::Entry& e = CutTable::Lookup(code, false);
-                if (e.passThrough) {
-                    next.push_back(piece);
-                    continue;
-                }
-                size_t at = next.size();
-                next.resize(at + e.triangles);
-                Triangle* out = next.data() + at;
-                Edge* noEdges = nullptr;
-                CutTable::Cut(piece, planes[p], code, vertexData, false, lastIds[p], out, noEdges);
+        if (relevant.size() == 1) {
+            const size_t p = relevant[0];
+            CutTable::Code code = CutTable::Classify(t, planes[p]);
+            if (CutTable::Lookup(code, false).passThrough) {
+                *out++ = t;
+                return;
             }
-            current.swap(next);
+            Edge* noEdges = nullptr;
+            CutTable::Cut(t, planes[p], code, vertexData, false, lastIds[p], out, noEdges);
+            return;
         }
-        for (const Triangle& piece : current) {
-            emit(piece);
-        }
+        Split(t, lastIds, vertexData, [&out](const Triangle& piece) { *out++ = piece; });
     }
 
 private:
-    // True when some plane has the triangle's corners on both sides of its band; otherwise
-    // every plane passes it through unchanged.
-    bool AnyPlaneCrosses(const Triangle& t) const
+    struct Pending {
+        Triangle piece;
+        size_t nextPlane; // index into `relevant`
+    };
+
+    // Depth first over the tree of pieces, children left to right: the leaves come out in the
+    // order plane-after-plane cutting leaves them, and each plane meets the pieces it cuts in
+    // that order too, so its ids go to the same vertices. A piece is only carried past the
+    // planes that pass it through; nothing is copied per plane.
+    template <typename Emit>
+    void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit)
     {
-        if (!sharedNormal) {
-            for (const SlicePlane& plane : planes) {
-                if (!CutTable::Lookup(CutTable::Classify(t, plane), false).passThrough) {
-                    return true;
+        stack.clear();
+        stack.push_back({ t, 0 });
+        Triangle pieces[3];
+        while (!stack.empty()) {
+            Pending top = stack.back();
+            stack.pop_back();
+            size_t r = top.nextPlane;
+            CutTable::Code code = 0;
+            for (; r < relevant.size(); ++r) {
+                code = CutTable::Classify(top.piece, planes[relevant[r]]);
+                if (!CutTable::Lookup(code, false).passThrough) {
+                    break;
                 }
             }
-            return false;
-        }
-        // The planes share one normal, so each corner's dot product is computed once; a
-        // distance is that dot minus the plane's dist, bit for bit as CutTable computes it.
-        const glm::vec3& n = planes[0].normal;
-        float a = glm::dot(n, t.posA);
-        float b = glm::dot(n, t.posB);
-        float c = glm::dot(n, t.posC);
-        if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c))) {
-            return true; // let the full classification sort out NaN and infinities
-        }
-        float lo = std::min(a, std::min(b, c));
-        float hi = std::max(a, std::max(b, c));
-        for (const SlicePlane& plane : planes) {
-            if (hi - plane.dist > CutTable::SIDE_TOLERANCE && lo - plane.dist < -CutTable::SIDE_TOLERANCE) {
-                return true;
+            if (r == relevant.size()) {
+                emit(top.piece);
+                continue;
+            }
+            const size_t p = relevant[r];
+            Triangle* out = pieces;
+            Edge* noEdges = nullptr;
+            CutTable::Cut(top.piece, planes[p], code, channels, false, lastIds[p], out, noEdges);
+            for (Triangle* piece = out; piece != pieces;) {
+                --piece;
+                stack.push_back({ *piece, r + 1 });
             }
         }
-        return false;
+    }
+
+    // The margin covers the rounding of vertices made on the triangle's edges (a few ulps of
+    // its coordinates and of the plane's dist); it only ever lets a plane in, never out.
+    static float Margin(float maxCoordinate, const glm::vec3& normal, float maxDist)
+    {
+        const float n1 = std::fabs(normal.x) + std::fabs(normal.y) + std::fabs(normal.z);
+        return 1e-4f + 1e-4f * (maxCoordinate * n1 + maxDist);
+    }
+
+    void FindRelevant(const Triangle& t)
+    {
+        relevant.clear();
+        const float m = std::max({ std::fabs(t.posA.x), std::fabs(t.posA.y), std::fabs(t.posA.z), std::fabs(t.posB.x),
+            std::fabs(t.posB.y), std::fabs(t.posB.z), std::fabs(t.posC.x), std::fabs(t.posC.y), std::fabs(t.posC.z) });
+        if (sharedNormal) {
+            // Planes with one normal differ only in dist: a plane can split a piece only when
+            // its dist lies strictly inside the triangle's extent along the normal, shrunk by
+            // the band.
+            const SlicePlane unit(glm::vec3(0.0f), planes[0].normal);
+            const float a = CutTable::Distance(unit, t.posA);
+            const float b = CutTable::Distance(unit, t.posB);
+            const float c = CutTable::Distance(unit, t.posC);
+            const float margin = Margin(m, planes[0].normal, maxAbsDist);
+            if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin))) {
+                AllPlanes();
+                return;
+            }
+            const float above = std::min({ a, b, c }) + CutTable::SIDE_TOLERANCE - margin;
+            const float below = std::max({ a, b, c }) - CutTable::SIDE_TOLERANCE + margin;
+            size_t first = 0;
+            size_t last = planes.size();
+            if (order != 0) {
+                // Sorted dists: the planes inside (above, below) are one run of indices.
+                auto inside = [&](size_t p) { return planes[p].dist > above && planes[p].dist < below; };
+                auto before = [&](size_t p) { return order > 0 ? planes[p].dist <= above : planes[p].dist >= below; };
+                size_t lo = 0, hi = planes.size();
+                while (lo < hi) {
+                    size_t mid = (lo + hi) / 2;
+                    if (before(mid)) {
+                        lo = mid + 1;
+                    } else {
+                        hi = mid;
+                    }
+                }
+                first = lo;
+                last = first;
+                while (last < planes.size() && inside(last)) {
+                    ++last;
+                }
+            }
+            for (size_t p = first; p < last; ++p) {
+                if (planes[p].dist > above && planes[p].dist < below) {
+                    relevant.push_back(p);
+                }
+            }
+            return;
+        }
+        for (size_t p = 0; p < planes.size(); ++p) {
+            const SlicePlane& plane = planes[p];
+            const float a = CutTable::Distance(plane, t.posA);
+            const float b = CutTable::Distance(plane, t.posB);
+            const float c = CutTable::Distance(plane, t.posC);
+            const float margin = Margin(m, plane.normal, std::fabs(plane.dist));
+            const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin);
+            if (!finite
+                || (std::max({ a, b, c }) > CutTable::SIDE_TOLERANCE - margin
+                    && std::min({ a, b, c }) < -CutTable::SIDE_TOLERANCE + margin)) {
+                relevant.push_back(p);
+            }
+        }
+    }
+
+    void AllPlanes()
+    {
+        for (size_t p = 0; p < planes.size(); ++p) {
+            relevant.push_back(p);
+        }
     }
 
     std::span<const SlicePlane> planes;
     bool sharedNormal;
     int32_t vertexData;
-    std::vector<Triangle> current;
-    std::vector<Triangle> next;
+    float maxAbsDist = 0.0f;
+    int order = 0; // +1 dists ascending, -1 descending, 0 neither
+    std::vector<size_t> relevant;
+    std::vector<Pending> stack;
 };
 
 bool ShareNormal(std::span<const SlicePlane> planes)
@@ -113,68 +226,69 @@ void InsertPlanesJob::Run()
         return;
     }
     const bool shared = ShareNormal(Planes);
-
-    // Per record: batch b's piece offset at pieces[b], and the ids plane p hands out in batch
-    // b at ids[b * planeCount + p] (counts in the first pass, first ids after the scan).
-    struct Layout {
-        std::vector<size_t> pieces;
-        std::vector<int64_t> ids;
-    };
-    std::vector<Layout> layouts(Records.size());
-
-    for (size_t r = 0; r < Records.size(); ++r) {
-        const Record& record = Records[r];
-        size_t batches = JobSystem::BatchCount(record.triangles.size(), BATCH_SIZE);
-        Layout& layout = layouts[r];
-        layout.pieces.assign(batches + 1, 0);
-        layout.ids.assign(batches * planeCount, 0);
-        JobSystem::ParallelFor(record.triangles.size(), BATCH_SIZE, [&](size_t begin, size_t end) {
-            size_t b = begin / BATCH_SIZE;
-            Expander expander(Planes, shared, record.vertexData);
-            std::vector<int32_t> counts(planeCount, 0);
-            size_t pieces = 0;
-            for (size_t i = begin; i < end; ++i) {
-                expander.Expand(record.triangles[i], counts.data(), [&pieces](const Triangle&) { ++pieces; });
-            }
-            layout.pieces[b + 1] = pieces;
-            std::copy(counts.begin(), counts.end(), layout.ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
-        });
+    std::vector<size_t> sizes;
+    for (const Record& r : Records) {
+        sizes.push_back(r.triangles.size());
     }
+    const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, BATCH_SIZE);
 
-    // Ids in plane-by-plane order: plane, then list, then batch.
-    int64_t next = IndexCounter->Count();
+    // Per batch: its pieces, and the ids plane p hands out in it at ids[b * planeCount + p]
+    // (counts first, first ids after the scan).
+    std::vector<size_t> pieces(plan.size(), 0);
+    std::vector<int64_t> ids(plan.size() * planeCount, 0);
+    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+        std::vector<int32_t> counts(planeCount);
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            const Record& record = Records[batch.list];
+            Expander expander(Planes, shared, record.vertexData);
+            std::fill(counts.begin(), counts.end(), 0);
+            size_t n = 0;
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                n += expander.Count(record.triangles[i], counts.data());
+            }
+            pieces[b] = n;
+            std::copy(counts.begin(), counts.end(), ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
+        }
+    });
+
+    // Ids in plane-by-plane order: plane, then list, then batch (the plan's order).
+    int64_t nextId = IndexCounter->Count();
     for (size_t p = 0; p < planeCount; ++p) {
-        for (Layout& layout : layouts) {
-            for (size_t b = 0; b + 1 < layout.pieces.size(); ++b) {
-                int64_t n = layout.ids[b * planeCount + p];
-                layout.ids[b * planeCount + p] = next;
-                next += n;
-            }
+        for (size_t b = 0; b < plan.size(); ++b) {
+            int64_t n = ids[b * planeCount + p];
+            ids[b * planeCount + p] = nextId;
+            nextId += n;
         }
     }
-
+    std::vector<size_t> end(Records.size());
     for (size_t r = 0; r < Records.size(); ++r) {
-        const Record& record = Records[r];
-        Layout& layout = layouts[r];
-        for (size_t b = 1; b < layout.pieces.size(); ++b) {
-            layout.pieces[b] += layout.pieces[b - 1];
-        }
-        size_t start = record.result->Length();
-        record.result->ResizeUninitialized(start + layout.pieces.back());
-        Triangle* out = record.result->Data() + start;
-        JobSystem::ParallelFor(record.triangles.size(), BATCH_SIZE, [&](size_t begin, size_t end) {
-            size_t b = begin / BATCH_SIZE;
-            Expander expander(Planes, shared, record.vertexData);
-            std::vector<int32_t> lastIds(planeCount);
-            for (size_t p = 0; p < planeCount; ++p) {
-                lastIds[p] = static_cast<int32_t>(layout.ids[b * planeCount + p]);
-            }
-            Triangle* cursor = out + layout.pieces[b];
-            for (size_t i = begin; i < end; ++i) {
-                expander.Expand(record.triangles[i], lastIds.data(), [&cursor](const Triangle& piece) { *cursor++ = piece; });
-            }
-        });
+        end[r] = Records[r].result->Length();
+    }
+    std::vector<size_t> start(plan.size());
+    for (size_t b = 0; b < plan.size(); ++b) {
+        start[b] = end[plan[b].list];
+        end[plan[b].list] += pieces[b];
+    }
+    for (size_t r = 0; r < Records.size(); ++r) {
+        Records[r].result->ResizeUninitialized(end[r]);
     }
 
-    IndexCounter->SetCount(static_cast<int32_t>(next));
+    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+        std::vector<int32_t> lastIds(planeCount);
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            const Record& record = Records[batch.list];
+            Expander expander(Planes, shared, record.vertexData);
+            for (size_t p = 0; p < planeCount; ++p) {
+                lastIds[p] = static_cast<int32_t>(ids[b * planeCount + p]);
+            }
+            Triangle* out = record.result->Data() + start[b];
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                expander.Write(record.triangles[i], lastIds.data(), out);
+            }
+        }
+    });
+
+    IndexCounter->SetCount(static_cast<int32_t>(nextId));
 }

@@ -17,7 +17,22 @@ public:
     // Writes the triangles of indices[3 * begin .. 3 * end) to out[0 .. end - begin). Returns
     // the number of those triangles that refer to a vertex outside the arrays (written with
     // garbage corners: the caller must not keep them).
-    size_t Gather(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const;
+    size_t Gather(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const
+    {
+        size_t invalid = 0;
+        for (size_t t = begin; t < end; ++t) {
+            uint32_t i0 = indices[3 * t];
+            uint32_t i1 = indices[3 * t + 1];
+            uint32_t i2 = indices[3 * t + 2];
+            invalid += (i0 >= vertexCount) | (i1 >= vertexCount) | (i2 >= vertexCount);
+            Triangle& tri = *out++;
+            tri.volume = 0.0f;
+            Write(i0, tri.idA, tri.posA, tri.uvA, tri.normalA, tri.colorA);
+            Write(i1, tri.idB, tri.posB, tri.uvB, tri.normalB, tri.colorB);
+            Write(i2, tri.idC, tri.posC, tri.uvC, tri.normalC, tri.colorC);
+        }
+        return invalid;
+    }
     // Appends only the triangles whose indices are all in range; for meshes Gather rejected.
     template <typename Append>
     void GatherValid(const std::vector<uint32_t>& indices, Append&& append) const
@@ -32,7 +47,28 @@ public:
     size_t VertexCount() const { return vertexCount; }
 
 private:
-    Vertex Corner(uint32_t index) const;
+    Vertex Corner(uint32_t index) const
+    {
+        Vertex v;
+        Write(index, v.id, v.pos, v.uv, v.normal, v.color);
+        return v;
+    }
+
+    void Write(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& uv, glm::vec3& normal, glm::vec4& color) const
+    {
+        id = static_cast<int32_t>(index);
+        if (index >= vertexCount) {
+            pos = glm::vec3(0.0f);
+            uv = glm::vec2(0.0f);
+            normal = glm::vec3(0.0f);
+            color = glm::vec4(0.0f);
+            return;
+        }
+        pos = positions[index];
+        uv = this->uv ? this->uv[index] : glm::vec2(0.0f);
+        normal = normals ? normals[index] : glm::vec3(0.0f);
+        color = colors ? colors[index] : glm::vec4(0.0f);
+    }
 
     const std::vector<glm::vec3>& positions;
     const glm::vec2* uv;

@@ -24,9 +24,8 @@ std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexDat
         record->vertexData = vertexData;
         record->maxVerticeId = static_cast<int32_t>(reader.VertexCount()) - 1;
         record->triangles.reserve(indices.size() / 3);
-        size_t before = 0;
         reader.GatherValid(indices, [&](const Triangle& t) { record->triangles.push_back(t); });
-        before = indices.size() / 3;
+        const size_t before = indices.size() / 3;
         if (record->triangles.size() != before || indices.size() % 3 != 0) {
             Log::Warning("#Slicer# BuildData: submesh " + std::to_string(k) + " has "
                 + std::to_string(before - record->triangles.size()) + " triangles with vertex indices outside 0.."
@@ -51,10 +50,11 @@ Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, co
         throw std::invalid_argument("Slicer::Slice: no submesh records");
     }
     SliceInternal(data, options, clearSubmeshes);
-    double volume = 0.0;
+    std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
-        volume += TrianglesSumJob::SumVolumes(record->triangles, false);
+        lists.push_back(record->triangles);
     }
+    const double volume = TrianglesSumJob::SumVolumes(lists, false);
     if (options.cuts >= 1) {
         InsertInternal(data, SlicePipeline::SubdivisionPlanes(options));
     }
@@ -152,12 +152,13 @@ std::unique_ptr<Mesh> Slicer::CreateMesh(SubmeshList& meshes, const glm::vec3& o
     SlicePipeline::MeshArrays arrays(meshes[0]->vertexData, meshes[0]->maxVerticeId);
     auto mesh = std::make_unique<Mesh>();
     mesh->SetSubMeshCount(static_cast<int>(meshes.size()));
-    std::vector<Bounds> bounds(meshes.size());
     std::vector<std::vector<uint32_t>> indices(meshes.size());
+    std::vector<BuildMeshJob> jobs;
     for (size_t i = 0; i < meshes.size(); ++i) {
         indices[i].resize(meshes[i]->triangles.size() * 3);
-        bounds[i] = arrays.Job(meshes[i]->triangles, indices[i].data(), offsetPivot).Run(false);
+        jobs.push_back(arrays.Job(meshes[i]->triangles, indices[i].data(), offsetPivot));
     }
+    const std::vector<Bounds> bounds = BuildMeshJob::RunAll(jobs, false);
     arrays.MoveInto(*mesh);
     for (size_t i = 0; i < meshes.size(); ++i) {
         mesh->SetIndices(static_cast<int>(i), std::move(indices[i]), false);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
+#include "platform/jobs/ScratchMemory.h"
 #include "slicer/BuildMeshJob.h"
 #include "slicer/CutTrianglesJob2.h"
 #include "slicer/FillArrayJob.h"
@@ -27,33 +29,42 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
         return std::nullopt;
     }
     MeshDecomposer reader(*mesh, vertexData);
-    const int submeshCount = mesh->SubMeshCount();
+    const size_t submeshCount = static_cast<size_t>(mesh->SubMeshCount());
     SubmeshList result;
-    result.reserve(static_cast<size_t>(submeshCount));
-    for (int k = 0; k < submeshCount; ++k) {
-        const std::vector<uint32_t>& indices = mesh->GetIndices(k);
+    result.reserve(submeshCount);
+    std::vector<size_t> sizes;
+    for (size_t k = 0; k < submeshCount; ++k) {
         auto record = std::make_unique<SubmeshJobs>();
         record->vertexData = vertexData;
         record->maxVerticeId = static_cast<int32_t>(reader.VertexCount()) - 1;
-        const size_t count = indices.size() / 3;
-        record->triangles.ResizeUninitialized(count);
-        Triangle* out = record->triangles.Data();
-        std::vector<size_t> invalid(JobSystem::BatchCount(count, GATHER_BATCH), 0);
-        JobSystem::ParallelFor(count, GATHER_BATCH, [&](size_t begin, size_t end) {
-            invalid[begin / GATHER_BATCH] = reader.Gather(indices, begin, end, out + begin);
-        });
-        size_t bad = 0;
-        for (size_t n : invalid) {
-            bad += n;
-        }
-        if (bad > 0 || indices.size() % 3 != 0) {
-            Log::Warning("#SlicerJobs# BuildData: submesh " + std::to_string(k) + " has " + std::to_string(bad)
-                + " triangles with vertex indices outside 0.." + std::to_string(reader.VertexCount())
-                + " and " + std::to_string(indices.size() % 3) + " trailing indices; they are left out");
-            record->triangles.Clear();
-            reader.GatherValid(indices, [&](const Triangle& t) { record->triangles.Add(t); });
-        }
+        sizes.push_back(mesh->GetIndices(static_cast<int>(k)).size() / 3);
+        record->triangles.ResizeUninitialized(sizes.back());
         result.push_back(std::move(record));
+    }
+    const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, GATHER_BATCH);
+    std::vector<size_t> invalid(plan.size(), 0);
+    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+        for (size_t b = first; b < last; ++b) {
+            const BatchPlan::Batch& batch = plan[b];
+            invalid[b] = reader.Gather(mesh->GetIndices(static_cast<int>(batch.list)), batch.begin, batch.end,
+                result[batch.list]->triangles.Data() + batch.begin);
+        }
+    });
+    std::vector<size_t> bad(submeshCount, 0);
+    for (size_t b = 0; b < plan.size(); ++b) {
+        bad[plan[b].list] += invalid[b];
+    }
+    for (size_t k = 0; k < submeshCount; ++k) {
+        const std::vector<uint32_t>& indices = mesh->GetIndices(static_cast<int>(k));
+        if (bad[k] == 0 && indices.size() % 3 == 0) {
+            continue;
+        }
+        Log::Warning("#SlicerJobs# BuildData: submesh " + std::to_string(k) + " has " + std::to_string(bad[k])
+            + " triangles with vertex indices outside 0.." + std::to_string(reader.VertexCount()) + " and "
+            + std::to_string(indices.size() % 3) + " trailing indices; they are left out");
+        NativeList<Triangle>& triangles = result[k]->triangles;
+        triangles.Clear();
+        reader.GatherValid(indices, [&](const Triangle& t) { triangles.Add(t); });
     }
     return result;
 }
@@ -67,15 +78,18 @@ SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, co
 
 SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
 {
+    // Every cut replaces meshes of the same size: keep their pages mapped between cuts.
+    ScratchMemory::RetainHeapPages();
     if (data.empty()) {
         throw std::invalid_argument("SlicerJobs::Slice: no submesh records");
     }
     SliceInternal(data, options, clearSubmeshes);
 
-    double volume = 0.0;
+    std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
-        volume += TrianglesSumJob::SumVolumes(record->triangles.AsSpan(), true);
+        lists.push_back(record->triangles.AsSpan());
     }
+    const double volume = TrianglesSumJob::SumVolumes(lists, true);
 
     if (options.cuts >= 1) {
         InsertInternal(data, SlicePipeline::SubdivisionPlanes(options));
@@ -94,30 +108,38 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     const size_t n = data.size();
     const int32_t vertexData = static_cast<int32_t>(data[0]->vertexData);
     std::vector<std::vector<Edge>> edges(n);
-    NativeList<Triangle> cutTriangles(Allocator::TEMP_JOB);
-    NativeList<Edge> cutEdges(Allocator::TEMP_JOB);
 
+    // Every record is cut in one parallel pass; ids are handed out record after record.
+    std::vector<CutTrianglesJob2> cuts;
+    std::vector<size_t> cutRecords;
+    std::vector<NativeList<Triangle>> kept(n);
+    std::vector<NativeList<Edge>> cutEdges(n);
     for (size_t i = 0; i < n; ++i) {
         SubmeshJobs& record = *data[i];
         if (clearSubmeshes && clearSubmeshes->count(static_cast<int>(i))) {
             record.triangles.Clear();
             continue;
         }
-        cutTriangles.Clear();
-        cutEdges.Clear();
         CutTrianglesJob2 cut;
         cut.VertexData = vertexData;
         cut.Triangles = record.triangles.AsSpan();
         cut.plane = options.planeSlice;
         cut.IndexCounter = &counter;
-        cut.ResultTriangles = &cutTriangles;
-        cut.Edges = &cutEdges;
+        cut.ResultTriangles = &kept[i];
+        cut.Edges = &cutEdges[i];
         cut.doSlice = true;
-        cut.Run();
-        record.triangles.Clear();
-        TrianglesSumJob{ &cutTriangles, &record.triangles, true }.Run();
-        edges[i].assign(cutEdges.begin(), cutEdges.end());
+        cuts.push_back(cut);
+        cutRecords.push_back(i);
     }
+    CutTrianglesJob2::RunAll(cuts);
+
+    std::vector<TrianglesSumJob> sums;
+    for (size_t i : cutRecords) {
+        data[i]->triangles.Clear();
+        sums.push_back({ &kept[i], &data[i]->triangles, true });
+        edges[i].assign(cutEdges[i].begin(), cutEdges[i].end());
+    }
+    TrianglesSumJob::RunAll(sums);
 
     int32_t c = counter.Count();
     UVMap uvMap = options.uvMap;
@@ -178,12 +200,12 @@ std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec
     auto mesh = std::make_unique<Mesh>();
     mesh->SetSubMeshCount(static_cast<int>(meshes.size()));
     std::vector<std::vector<uint32_t>> indices(meshes.size());
-    std::vector<Bounds> bounds(meshes.size());
+    std::vector<BuildMeshJob> jobs;
     for (size_t i = 0; i < meshes.size(); ++i) {
         indices[i].resize(meshes[i]->triangles.Length() * 3);
-        BuildMeshJob job = arrays.Job(meshes[i]->triangles.AsSpan(), indices[i].data(), offsetPivot);
-        bounds[i] = job.Run(true);
+        jobs.push_back(arrays.Job(meshes[i]->triangles.AsSpan(), indices[i].data(), offsetPivot));
     }
+    const std::vector<Bounds> bounds = BuildMeshJob::RunAll(jobs, true);
     arrays.MoveInto(*mesh);
     for (size_t i = 0; i < meshes.size(); ++i) {
         mesh->SetIndices(static_cast<int>(i), std::move(indices[i]), false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "platform/jobs/NativeList.h"
 #include "slicer/Triangle.h"
@@ -19,7 +20,10 @@ struct TrianglesSumJob {
 
     // Runs the job and waits for it.
     void Run();
+    // Runs several jobs as one parallel pass.
+    static void RunAll(std::span<TrianglesSumJob> jobs);
 
-    // Sum of the triangles' volumes, identical for the parallel and the serial form.
-    static double SumVolumes(std::span<const Triangle> triangles, bool parallel);
+    // Sum of the volumes of every triangle of every list, identical for the parallel and the
+    // serial form.
+    static double SumVolumes(std::span<const std::span<const Triangle>> lists, bool parallel);
 };

@@ -28,17 +28,6 @@ void Mix(size_t& seed, size_t value)
 
 } // namespace
 
-Vertex::Vertex(int32_t id, const glm::vec3& pos)
-    : id(id), pos(pos), uv(0.0f), normal(0.0f), color(0.0f)
-{
-}
-
-Vertex::Vertex(int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
-    const glm::vec4& color)
-    : id(id), pos(pos), uv(uv), normal(normal), color(color)
-{
-}
-
 Vertex::Vertex(int32_t id, const glm::vec3& pos, float splitPercent, const Triangle& triangle,
     const Vertex& a, const Vertex& b, int32_t calculationFields)
     : id(id), pos(pos), uv(0.0f), normal(0.0f), color(0.0f)

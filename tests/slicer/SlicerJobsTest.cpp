@@ -10,6 +10,7 @@
 
 #include "platform/jobs/JobSystem.h"
 #include "slicer/ProceduralMeshes.h"
+#include "slicer/SlicePipeline.h"
 #include "slicer/Slicer.h"
 #include "slicer/SlicerJobs.h"
 #include "support/LogCapture.h"
@@ -480,4 +481,20 @@ TEST(DeterminismTest, InsertionMatchesPlaneByPlaneCutting)
                      twinData[0]->triangles.size() * sizeof(Triangle)));
     EXPECT_EQ(data[0]->maxVerticeId, twinData[0]->maxVerticeId);
     EXPECT_GT(data[0]->maxVerticeId, static_cast<int32_t>(sphere->VertexCount()));
+
+    // One normal, dists descending then ascending (the sorted fast path both ways), and a
+    // plane through many vertices.
+    for (float direction : { 1.0f, -1.0f }) {
+        SlicerOptions rows;
+        rows.cuts = 9;
+        rows.planeFrom = SlicePlane({ 0, 0.5f * direction, 0 }, { 0, 1, 0 });
+        rows.planeTo = SlicePlane({ 0, -0.5f * direction, 0 }, { 0, 1, 0 });
+        auto a = *SlicerJobs::BuildData(sphere.get(), GAME_CHANNELS);
+        auto b = *Slicer::BuildData(sphere.get(), GAME_CHANNELS);
+        SlicerJobs::InsertInternal(a, SlicePipeline::SubdivisionPlanes(rows));
+        Slicer::InsertInternal(b, SlicePipeline::SubdivisionPlanes(rows));
+        ASSERT_EQ(a[0]->triangles.Length(), b[0]->triangles.size());
+        EXPECT_EQ(0, std::memcmp(a[0]->triangles.Data(), b[0]->triangles.data(), b[0]->triangles.size() * sizeof(Triangle)));
+        EXPECT_EQ(a[0]->maxVerticeId, b[0]->maxVerticeId);
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/jobs/ScratchMemory.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -105,4 +107,17 @@ void ScratchMemory::Trim()
         list.clear();
     }
     pool.retained = 0;
+}
+
+void ScratchMemory::RetainHeapPages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(__GLIBC__)
+        // Blocks up to 32 MB come from the heap (glibc's own ceiling for its adaptive
+        // threshold), and up to 256 MB of free heap stays mapped.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+    });
 }

@@ -20,4 +20,10 @@ public:
     static size_t RetainedBytes();
     // Returns every free block to the system.
     static void Trim();
+
+    // Makes the C heap keep freed memory instead of unmapping or trimming it after each free,
+    // so results that must live in ordinary containers (a slicer's output mesh, replacing the
+    // previous one every cut) land on pages that are already mapped. Process-wide; idempotent;
+    // a no-op where the C library has no such control.
+    static void RetainHeapPages();
 };

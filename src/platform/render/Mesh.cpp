@@ -7,12 +7,6 @@
 
 #include "platform/core/Log.h"
 
-void Bounds::Encapsulate(const glm::vec3& p)
-{
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-}
-
 void Bounds::Encapsulate(const Bounds& other)
 {
     if (other.IsEmpty()) {

@@ -16,7 +16,15 @@ struct Bounds {
     bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
     glm::vec3 Center() const { return IsEmpty() ? glm::vec3(0.0f) : (min + max) * 0.5f; }
     glm::vec3 Extents() const { return IsEmpty() ? glm::vec3(0.0f) : (max - min) * 0.5f; }
-    void Encapsulate(const glm::vec3& p);
+    void Encapsulate(const glm::vec3& p)
+    {
+        min.x = p.x < min.x ? p.x : min.x;
+        min.y = p.y < min.y ? p.y : min.y;
+        min.z = p.z < min.z ? p.z : min.z;
+        max.x = p.x > max.x ? p.x : max.x;
+        max.y = p.y > max.y ? p.y : max.y;
+        max.z = p.z > max.z ? p.z : max.z;
+    }
     void Encapsulate(const Bounds& other);
 };
 
