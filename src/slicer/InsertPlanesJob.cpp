@@ -37,9 +37,12 @@ public:
     }
 
     // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
-    size_t Count(const Triangle& t, int32_t* ids)
+    // `range` (two slots) keeps what Write needs to skip the plane search again.
+    size_t Count(const Triangle& t, int32_t* ids, uint32_t* range)
     {
         FindRelevant(t);
+        range[0] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.front());
+        range[1] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.back() + 1);
         if (relevant.empty()) {
             return 1;
         }
@@ -57,9 +60,17 @@ public:
 
     // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
     // plane p hands out.
-    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out)
+    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out, const uint32_t* range)
     {
-        FindRelevant(t);
+        if (order != 0) {
+            // Sorted planes: the relevant ones are the run Count found.
+            relevant.clear();
+            for (uint32_t p = range[0]; p < range[1]; ++p) {
+                relevant.push_back(p);
+            }
+        } else {
+            FindRelevant(t);
+        }
         if (relevant.empty()) {
             *out++ = t;
             return;
@@ -236,6 +247,14 @@ void InsertPlanesJob::Run()
     // (counts first, first ids after the scan).
     std::vector<size_t> pieces(plan.size(), 0);
     std::vector<int64_t> ids(plan.size() * planeCount, 0);
+    std::vector<size_t> rangeStart(Records.size());
+    size_t totalTriangles = 0;
+    for (size_t r = 0; r < Records.size(); ++r) {
+        rangeStart[r] = totalTriangles;
+        totalTriangles += Records[r].triangles.size();
+    }
+    NativeList<uint32_t> ranges(Allocator::TEMP_JOB);
+    ranges.ResizeUninitialized(2 * totalTriangles);
     JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
         std::vector<int32_t> counts(planeCount);
         for (size_t b = first; b < last; ++b) {
@@ -244,8 +263,9 @@ void InsertPlanesJob::Run()
             Expander expander(Planes, shared, record.vertexData);
             std::fill(counts.begin(), counts.end(), 0);
             size_t n = 0;
+            uint32_t* range = ranges.Data() + 2 * rangeStart[batch.list];
             for (size_t i = batch.begin; i < batch.end; ++i) {
-                n += expander.Count(record.triangles[i], counts.data());
+                n += expander.Count(record.triangles[i], counts.data(), range + 2 * i);
             }
             pieces[b] = n;
             std::copy(counts.begin(), counts.end(), ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
@@ -284,8 +304,9 @@ void InsertPlanesJob::Run()
                 lastIds[p] = static_cast<int32_t>(ids[b * planeCount + p]);
             }
             Triangle* out = record.result->Data() + start[b];
+            const uint32_t* range = ranges.Data() + 2 * rangeStart[batch.list];
             for (size_t i = batch.begin; i < batch.end; ++i) {
-                expander.Write(record.triangles[i], lastIds.data(), out);
+                expander.Write(record.triangles[i], lastIds.data(), out, range + 2 * i);
             }
         }
     });
