@@ -35,7 +35,7 @@ void ViewerScene::BuildStage(SceneObject* parent) {
     camObj->SetTag("MainCamera");
     // Ahead of the knife and above, looking back along the tray: the object recedes into the
     // picture, and the cut faces (facing +x) and the curling slices face the camera.
-    const glm::vec3 eye(3.3f, 2.9f, -3.3f), target(-0.6f, 0.2f, 0.0f);
+    const glm::vec3 eye(3.7f, 2.9f, -3.2f), target(-0.25f, 0.25f, 0.0f);
     camObj->GetTransform().SetPosition(eye);
     camObj->GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
     auto* cam = camObj->AddComponent<Camera>();
@@ -47,7 +47,7 @@ void ViewerScene::BuildStage(SceneObject* parent) {
     cam->cullingMask = Layers::EVERYTHING & ~Layers::MaskOf(Layers::SNAPSHOT);
 
     SceneObject* lightObj = SceneObject::Create("Light", parent);
-    lightObj->GetTransform().SetLocalEulerAngles({52.0f, 30.0f, 0.0f});
+    lightObj->GetTransform().SetLocalEulerAngles({50.0f, -40.0f, 0.0f});  // from above, the camera's side and +x: cut faces are lit
     auto* light = lightObj->AddComponent<Light>();
     light->intensity = 1.05f;
     light->shadowStrength = 0.55f;
