@@ -18,9 +18,12 @@ function(paring_test_suite name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE paring_test_support ${ARGN} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PARING_SOURCE_DIR=${PROJECT_SOURCE_DIR};PARING_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Tests find the tree through PARING_SOURCE_DIR / PARING_BINARY_DIR; tests/support/env/TestEnvironment.cpp sets
+  # them from these when the caller has not (ctest, or the executable run by hand).
+  target_compile_definitions(${name} PRIVATE PARING_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PARING_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
