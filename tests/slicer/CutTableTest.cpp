@@ -133,8 +133,12 @@ void ExpectSameBits(const Output& x, const Output& y)
     ASSERT_EQ(x.triangles.size(), y.triangles.size());
     ASSERT_EQ(x.edges.size(), y.edges.size());
     EXPECT_EQ(x.lastId, y.lastId);
-    EXPECT_EQ(0, std::memcmp(x.triangles.data(), y.triangles.data(), x.triangles.size() * sizeof(Triangle)));
-    EXPECT_EQ(0, std::memcmp(x.edges.data(), y.edges.data(), x.edges.size() * sizeof(Edge)));
+    if (!x.triangles.empty()) {
+        EXPECT_EQ(0, std::memcmp(x.triangles.data(), y.triangles.data(), x.triangles.size() * sizeof(Triangle)));
+    }
+    if (!x.edges.empty()) {
+        EXPECT_EQ(0, std::memcmp(x.edges.data(), y.edges.data(), x.edges.size() * sizeof(Edge)));
+    }
 }
 
 } // namespace
