@@ -5,11 +5,56 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Layers.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextureLoader.h"
+#include "slicer/SnapshotFactory.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicePreview.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
+namespace {
+
+// A thumbnail of any template through the snapshot factory, as the shop and the collection use.
+int WriteSnapshot(const std::string& name, const std::string& file) {
+    SceneObject* root = SceneObject::Create("SnapshotFactory");
+    SceneObject* camObj = SceneObject::Create("cameraRender", root);
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->cullingMask = Layers::MaskOf(Layers::SNAPSHOT);
+    cam->clearFlags = CameraClearFlags::NOTHING;  // the factory clears to white
+    ViewerScene::BuildStage(root);                // the game's light (its camera stays unused)
+    if (SceneObject* stageCam = root->GetTransform().Find("CameraWorld") ? &root->GetTransform().Find("CameraWorld")->GetSceneObject() : nullptr)
+        stageCam->SetActive(false);
+    SceneObject* holder = SceneObject::Create("holder", root);
+    auto* factory = root->AddComponent<SnapshotFactory>();
+    factory->cameraRender = cam;
+    factory->holder = &holder->GetTransform();
+    if (!Templates::Instantiate(name, holder)) {
+        std::cerr << "paring: no template named '" << name << "' (see --list-templates)" << std::endl;
+        return 2;
+    }
+    Engine::Step(1.0f / 60.0f);
+    auto texture = SnapshotFactory::Snapshot({256.0f, 256.0f}, {0.0f, 0.0f, 0.0f}, {25.0f, -35.0f, 0.0f}, file);
+    if (!texture) return 1;
+    bool ok = TextureLoader::SavePNG(file, texture->Width(), texture->Height(), texture->ReadPixels());
+    if (ok) std::cout << "paring: wrote " << file << std::endl;
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
+    SliceableObject::RegisterTemplateReader();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
         (cmd.exitCode == 0 ? std::cout : std::cerr) << cmd.message << std::endl;
@@ -26,7 +71,22 @@ int main(int argc, char** argv) {
     }
 
     App app;
+    if (!options.snapshotTemplate.empty()) {
+        AppOptions headless = options;
+        headless.headless = true;
+        if (!app.Start(headless)) return 1;
+        int status = WriteSnapshot(options.snapshotTemplate, options.snapshotFile);
+        app.Shutdown();
+        return status;
+    }
     if (!app.Start(options)) return 1;
+    ViewerScene::SetPopulate([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
+        if (!object || !object->GetComponent<SliceableObject>()) return;
+        auto* preview = holder.AddComponent<SlicePreview>();
+        // Cuts made before the first frame, finished at once: a still of cut objects.
+        int n = cuts.empty() ? 0 : std::max(0, std::atoi(cuts.c_str()));
+        for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
+    });
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
     Scene::LoadSceneImmediate(ViewerScene::NAME);
     int status = app.Run();

@@ -15,7 +15,7 @@ public:
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::SOFT;
     float shadowStrength = 0.6f;
-    int shadowResolution = 2048;
+    int shadowResolution = 1024;
     float shadowBias = 0.002f;
 
     static Light* Main();

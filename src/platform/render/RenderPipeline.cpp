@@ -341,7 +341,9 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         if (ta != tb) return !ta;
         if (ta) return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
         if (a.queue != b.queue) return a.queue < b.queue;
-        return a.material->shader.get() < b.material->shader.get();
+        // Front to back: the depth test then rejects hidden fragments before they are shaded,
+        // which is most of the cost in a software rasteriser.
+        return a.distance < b.distance;
     });
     for (const Draw& d : draws) {
         Shader* shader = replacement ? replacement.get() : d.material->shader.get();
