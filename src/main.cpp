@@ -1,3 +1,4 @@
+#include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ViewerScene.h"
@@ -53,6 +54,7 @@ int WriteSnapshot(const std::string& name, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PlayScene::AddCommandLineOptions();
     CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
     SliceableObject::RegisterTemplateReader();
     auto cmd = CommandLine::Parse(argc, argv);
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
     });
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
-    Scene::LoadSceneImmediate(ViewerScene::NAME);
+    Scene::LoadSceneImmediate(PlayScene::Register(options));
     int status = app.Run();
     app.Shutdown();
     return status;

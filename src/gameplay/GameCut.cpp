@@ -1,0 +1,283 @@
+// The cut: the two slicer calls when the knife enters the object, the body swap, the end of a cut
+// with the physics drop, and a Multicut cut broken off.
+#include "content/BladeData.h"
+#include "content/LevelData.h"
+#include "gameplay/Bendable.h"
+#include "gameplay/Blade.h"
+#include "gameplay/Board.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameHapticManager.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/GameShaderManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Layers.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tweens.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
+#include "slicer/SlicerUtils.h"
+#include "ui/GameUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// UV, normals and colours: the channels the game's objects carry.
+constexpr VertexData SLICE_CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
+
+// Seconds a dropped slice lives before it is removed.
+constexpr float DROPPED_SLICE_LIFETIME = 2.0f;
+
+glm::vec3 SafeNormal(const glm::vec3& v) {
+    float len = glm::length(v);
+    return len > 0.0f ? v / len : glm::vec3(1.0f, 0.0f, 0.0f);
+}
+
+// Moves an object by `offset` along its own axes, as a translation in self space does.
+void TranslateSelf(Transform& t, const glm::vec3& offset) { t.SetPosition(t.Position() + t.TransformDirection(offset)); }
+
+}  // namespace
+
+std::shared_ptr<Mesh> Game::SliceOffBody(float a, float t, float& volume) {
+    SceneObject* body = mainPart.Get();
+    MeshRenderer* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+    std::shared_ptr<Mesh> bodyMesh = renderer ? renderer->GetMesh() : nullptr;
+    if (!bodyMesh || !bladeHolder) return nullptr;
+    const LevelDef& def = *levelData->Def;
+    Transform& bodyT = body->GetTransform();
+
+    SlicerOptions options;
+    options.planeSlice = SlicePlane(bodyT.InverseTransformPoint(bladeHolder->Position()),
+                                    SafeNormal(bodyT.InverseTransformDirection(bladeHolder->Right())));
+    options.offsetPivot = {0.5f * a, -cuttingEnd, 0.0f};
+    options.cuts = static_cast<int>(std::lround(def.Resolution.x + t * (def.Resolution.y - def.Resolution.x)));
+    glm::vec3 up = SafeNormal(bodyT.InverseTransformDirection({0.0f, 1.0f, 0.0f}));
+    options.planeFrom = SlicePlane({0.0f, cuttingBegin, 0.0f}, up);
+    options.planeTo = SlicePlane({0.0f, cuttingEnd, 0.0f}, up);
+    options.uvMap = uvMap;
+    options.flipCapX = false;
+    auto [mesh, v] = SlicerJobs::Slice(*bodyMesh, SLICE_CHANNELS, options, &submeshesCut);
+    volume = v;
+    return std::shared_ptr<Mesh>(std::move(mesh));
+}
+
+void Game::StartCutting() {
+    if (state != KnifeState::NONE || !levelData) return;
+    if (shaderManager) shaderManager->HintHide(false);
+    const LevelDef& def = *levelData->Def;
+    const GameDef& goal = levelData->Game();
+    if (goal.UsePattern && cuttingType == static_cast<int>(SlicePosition::CutPositionType::GAME_END)) {
+        if (GameController* gc = GameController::Instance()) gc->EndGame(GameController::GameEnd::LOSE);
+        return;
+    }
+    const float x = bladePosition.x;
+    const float y = bladePosition.y;
+    float length = objectBounds.IsEmpty() ? 0.0f : objectBounds.max.x - objectBounds.min.x;
+    float percent = length > 0.0f ? std::clamp((trayPosition - x) / length, 0.0f, 1.0f) : 0.0f;
+    float a = trayPosition - x - lastCutPosition;
+    if (a < def.Thickness.x) return;
+    float span = def.Thickness.y - def.Thickness.x;
+    float t = span > 0.0f ? std::clamp((a - def.Thickness.x) / span, 0.0f, 1.0f) : 1.0f;
+    lastCutPosition = trayPosition - x;
+
+    ::SliceableObject* object = sliceableObject.Get();
+    SceneObject* body = mainPart.Get();
+    if (!object || !object->mesh || !body) return;
+
+    // 1. The slice, off the current body.
+    float sliceVolume = 0.0f;
+    std::shared_ptr<Mesh> sliceMesh = SliceOffBody(a, t, sliceVolume);
+    if (!sliceMesh) return;
+
+    bendSpeed = 0.0f;
+    hitBoard = false;
+    lifted = false;
+    state = KnifeState::CUTTING;
+    bendPosition = y;
+    if (Blade* b = blade.Get()) b->StartCutting();
+
+    const Slice* prev = slices.empty() ? nullptr : &slices.back();
+    const int n = static_cast<int>(object->materials.size());
+
+    // The slice shows the object's body materials and the cut faces chosen for where it lies.
+    MeshRenderer* bodyRenderer = body->GetComponent<MeshRenderer>();
+    std::vector<std::shared_ptr<Material>> bodyMaterials =
+        bodyRenderer ? bodyRenderer->GetMaterials() : object->materials;
+    if (static_cast<int>(bodyMaterials.size()) > n) bodyMaterials.resize(n);
+    auto sliceCross = object->GetCrossMaterials(percent, def.UseCrossOverrides, 0);
+    SceneObject* sliceObject = SlicerUtils::CreateGameObject("slice", holder ? &holder->GetSceneObject() : nullptr,
+                                                             sliceMesh, bodyMaterials, &sliceCross, object->castShadows);
+    ::Bendable* bend = nullptr;
+    if (sliceObject) {
+        sliceObject->SetLayer(Layers::OBJECTS);
+        sliceObject->GetTransform().SetPosition(body->GetTransform().Position());
+        TranslateSelf(sliceObject->GetTransform(), {-0.5f * a, cuttingEnd, 0.0f});
+        bend = sliceObject->AddComponent<::Bendable>();
+    }
+
+    float radius = std::max(sliceHeight, cuttingBegin - cuttingEnd);
+    float angleMax = def.Bend.x + (def.Bend.y - def.Bend.x) * t;
+    if (prev) {
+        angleMax = prev->angleMax;
+        radius = std::max(radius, prev->radius + a * std::numbers::pi_v<float>);
+    }
+    sliceHeight = cuttingBegin - cuttingEnd;
+
+    Slice slice;
+    slice.bendPosition = prev ? std::max(prev->bendPosition, cutPosition) : cutPosition;
+    slice.angleMax = angleMax;
+    slice.radius = radius;
+    slice.volume = sliceVolume;
+    slice.thickness = a;
+    slice.fullCut = false;
+    slice.object = sliceObject;
+    slice.Bendable = bend;
+    slices.push_back(slice);
+    sliceCurrent = static_cast<int>(slices.size()) - 1;
+    if (bend) bend->Init(radius, 0.2f * angleMax);
+
+    // 2. The new body, always cut afresh from the whole object.
+    std::shared_ptr<Mesh> bodyMesh;
+    float bodyVolume = 0.0f;
+    auto data = SlicerJobs::BuildData(object->mesh.get(), SLICE_CHANNELS);
+    if (data && !data->empty() && holder && bladeHolder) {
+        SlicerOptions options;
+        options.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
+                                        SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
+        options.offsetPivot = {trayPosition, 0.0f, 0.0f};
+        options.cuts = 0;
+        options.planeFrom = SlicePlane();
+        options.planeTo = SlicePlane();
+        options.uvMap = uvMap;
+        options.flipCapX = true;
+        auto [mesh, v] = SlicerJobs::Slice(*data, options, &submeshesCut);
+        bodyMesh = std::shared_ptr<Mesh>(std::move(mesh));
+        bodyVolume = v;
+    }
+    const int records = data ? static_cast<int>(data->size()) : 0;
+
+    // Heights at which this cut loses, read from the cut faces of the listed pieces.
+    losePosition = -1.0f;
+    for (int e : goal.targetsLose) {
+        if (e == -1) {
+            losePosition = std::max(losePosition, 0.001f);  // cutting into the tray loses
+            continue;
+        }
+        int i = e + n;
+        if (i >= 0 && i < records) losePosition = std::max(losePosition, (*data)[i]->maxPosition);
+    }
+    // Heights at which this cut scores: the bottoms of the target pieces, highest first.
+    if (goal.mode == GameDef::GameMode::SUBMESH_CUT && !goal.targets.empty()) {
+        cutTargets.clear();
+        for (int e : goal.targets) {
+            int i = e + n;
+            if (i >= 0 && i < records) cutTargets.push_back((*data)[i]->minPosition);
+        }
+        std::sort(cutTargets.begin(), cutTargets.end(), std::greater<float>());
+    }
+
+    if (GameModel* model = Model()) model->RemainderSize.volume = bodyVolume;
+
+    startCutRoutine = StartRoutine(coDoStartCut(sliceObject, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
+}
+
+Routine Game::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent, glm::vec3 offset) {
+    // The new slice stays hidden until the old body goes, so the picture never shows both.
+    if (SceneObject* s = go.Get()) s->SetActive(false);
+    co_await EndOfFrame{};
+    if (SceneObject* s = go.Get()) s->SetActive(true);
+    if (SceneObject* old = mainPart.Get()) {
+        old->SetActive(false);
+        SceneObject::Destroy(old);
+    }
+    mainPart.Reset();
+    ::SliceableObject* object = sliceableObject.Get();
+    if (!object || !levelData) co_return;
+    auto bodyCross = object->GetCrossMaterials(cutPositionPercent, levelData->Def->UseCrossOverrides, 1);
+    SceneObject* body = SlicerUtils::CreateGameObject("main", holder ? &holder->GetSceneObject() : nullptr, mesh,
+                                                      object->materials, &bodyCross, object->castShadows);
+    if (!body) co_return;
+    body->SetLayer(Layers::OBJECTS);
+    TranslateSelf(body->GetTransform(), offset);
+    mainPart = body;
+}
+
+void Game::DropSlice(Slice& slice, int index, int count) {
+    SceneObject* o = slice.object.Get();
+    if (!o) return;
+    // Falling slices leave the moving tray holder: they belong to the bucket now.
+    o->GetTransform().SetParent(&GetTransform(), true);
+    if (MeshRenderer* r = o->GetComponent<MeshRenderer>(); r && r->GetMesh()) {
+        o->AddComponent<ConvexHullCollider>(r->GetMesh()->GetVertices());
+    }
+    auto* body = o->AddComponent<RigidBody>();
+    body->SetUseGravity(true);
+    body->SetDrag(2.0f);
+    body->SetAngularDrag(0.5f);
+    float k = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
+    body->AddForce((2.0f + 2.0f * k) * glm::vec3(1.0f, 0.2f, 0.0f), ForceMode::IMPULSE);
+    body->AddTorque({0.0f, 0.0f, -2.0f}, ForceMode::IMPULSE);
+    Ref<SceneObject> ref(o);
+    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref] {
+        if (SceneObject* s = ref.Get()) SceneObject::Destroy(s);
+    }).SetTarget(o);
+    if (Board* b = board.Get()) b->DropObject();
+}
+
+void Game::EndCutting() {
+    if (state != KnifeState::CUTTING || !levelData) return;
+    state = KnifeState::NONE;
+    if (GameUI* ui = GameController::UI()) ui->AddMessage();
+    RemoveCutSubmeshes();
+    if (hapticManager) hapticManager->Stop();
+    if (Blade* b = blade.Get()) b->EndCutting();
+    const LevelDef& def = *levelData->Def;
+
+    if (Slice* current = CurrentSlice()) {
+        if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
+        current->bendPosition = bendPosition;
+        current->fullCut = true;
+        sliceCurrent = -1;
+        cutPosition = bendPosition = RestHeight();
+        if (levelData->Game().mode == GameDef::GameMode::SLICE_COUNT) {
+            if (GameModel* model = Model()) model->AddScore(1, true);
+        }
+    }
+
+    float thickness = 0.0f;
+    float volume = 0.0f;
+    const int count = static_cast<int>(slices.size());
+    for (int i = count - 1; i >= 0; --i) {
+        Slice& s = slices[i];
+        if (!s.active) continue;
+        s.active = false;
+        thickness += s.thickness;
+        volume += s.volume;
+        if (def.RemoveCuts) DropSlice(s, i, count);
+    }
+    // The whole group counts as one cut.
+    if (GameModel* model = Model()) model->AddCut({{thickness, volume}}, true);
+    if (def.RemoveCuts) {
+        slices.clear();
+        sliceCurrent = -1;
+    }
+    if (!TryEndGame() && shaderManager) shaderManager->HintUpdate(true);
+}
+
+void Game::CancelCutting() {
+    if (state != KnifeState::CUTTING || !levelData || !levelData->Def->Multicut) return;
+    state = KnifeState::NONE;
+    if (hapticManager) hapticManager->Stop();
+    if (Slice* current = CurrentSlice()) {
+        current->bendPosition = bendPosition;
+        cutPosition = bendPosition = RestHeight();
+        if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
+        sliceCurrent = -1;
+    }
+    TryEndGame();
+}

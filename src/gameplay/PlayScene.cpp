@@ -1,0 +1,182 @@
+#include "gameplay/PlayScene.h"
+
+#include "content/ControllerModel.h"
+#include "gameplay/Audio.h"
+#include "gameplay/Controller.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameHapticManager.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/GameShaderManager.h"
+#include "gameplay/GameTemplates.h"
+#include "platform/app/AppOptions.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/ViewerScene.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture2D.h"
+#include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextResources.h"
+#include "platform/resources/TextureLoader.h"
+#include "ui/GameUI.h"
+#include "util/ParticleTarget.h"
+#include "util/PoolerPart.h"
+
+#include <charconv>
+#include <memory>
+
+namespace {
+
+struct AppState {
+    std::unique_ptr<ControllerModel> model;
+    std::string levels;
+    std::string blades;
+    int startLevel = 0;
+    Ref<Audio> audio;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+// The app-wide sound player lives beyond scene loads, as the app controller's does.
+Audio* AppAudio() {
+    AppState& s = State();
+    if (Audio* a = s.audio.Get()) return a;
+    SceneObject* o = SceneObject::Create("Audio");
+    SceneObject::DontDestroyOnLoad(o);
+    auto* audio = o->AddComponent<Audio>();
+    audio->source = o->AddComponent<AudioSource>();
+    audio->tap = AudioClip::LoadAsset("sounds/tap.wav");
+    audio->Init();
+    s.audio = audio;
+    return audio;
+}
+
+std::vector<Quillfen::Utils::PoolDefinition> PoolsOfEveryTemplate() {
+    std::vector<Quillfen::Utils::PoolDefinition> defs;
+    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
+        for (const std::string& name : TemplateLoader::List(kind)) {
+            Quillfen::Utils::PoolDefinition d;
+            d.resource = name;
+            d.initialInstanceCount = 0;
+            d.maxInstanceCount = 2;
+            defs.push_back(d);
+        }
+    }
+    return defs;
+}
+
+void Build() {
+    ControllerModel& app = PlayScene::AppModel();
+    Controller::Set(&app, AppAudio());
+    if (int level = State().startLevel; level > 0) {
+        app.SetLevel(level);
+        State().startLevel = 0;
+    }
+
+    SceneObject* root = SceneObject::Create("GameScene");
+    ViewerScene::BuildStage(root);
+    Transform* cameraT = root->GetTransform().Find("CameraWorld");
+    Camera* camera = cameraT ? cameraT->GetSceneObject().GetComponent<Camera>() : nullptr;
+
+    SceneObject* pools = SceneObject::Create("Pools", root);
+    pools->AddComponent<Quillfen::Utils::PoolerPart>(PoolsOfEveryTemplate(), "play");
+
+    SceneObject* gameObject = SceneObject::Create("Game", root);
+    auto* game = gameObject->AddComponent<Game>();
+    game->hapticManager = gameObject->AddComponent<GameHapticManager>();
+    auto* shader = gameObject->AddComponent<GameShaderManager>();
+    shader->BladeShadow = TextureLoader::Load("textures/knife_shadow.png");
+    shader->BladeShadowST = {1.0f / 0.6f, 1.0f / 1.6f, 0.5f, 0.5f};  // 0.6 x 1.6 units around the knife
+    game->shaderManager = shader;
+    game->holder = &SceneObject::Create("holder", gameObject)->GetTransform();
+    game->bladeHolder = &SceneObject::Create("bladeHolder", gameObject)->GetTransform();
+    SceneObject* sounds = SceneObject::Create("sounds", gameObject);
+    game->audioSourceCutting = sounds->AddComponent<AudioSource>();
+    game->audioSourceCutting->SetLoop(true);
+    game->audioSourceFx = SceneObject::Create("fx", sounds)->AddComponent<AudioSource>();
+    game->defaultSoundLoop = AudioClip::LoadAsset("sounds/knife_default.wav");
+    game->defaultSoundEnd = AudioClip::LoadAsset("sounds/tray_hit.wav");
+    // Found pieces fly out fast and settle; they shrink to nothing as they reach the display.
+    game->particleCurvePosition = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    game->particleCurveScale = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
+    // A touch low on the screen has little room to drag: its moves count for more.
+    game->touchFactorCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 2.0f);
+
+    SceneObject* controllerObject = SceneObject::Create("GameController", root);
+    auto* model = controllerObject->AddComponent<GameModel>();
+    auto* ui = controllerObject->AddComponent<GameUI>();
+    ui->cameraWorld = camera;
+    ui->particleTarget = SceneObject::Create("ParticleTarget", controllerObject)->AddComponent<Quillfen::Utils::ParticleTarget>();
+    auto* controller = controllerObject->AddComponent<GameController>();
+    controller->model = model;
+    controller->cameraWorld = camera;
+    controller->game = game;
+    controller->ui = ui;
+    controller->audioLevelWin = AudioClip::LoadAsset("sounds/win.wav");
+    controller->audioLevelLose = AudioClip::LoadAsset("sounds/lose.wav");
+    controller->Init();
+}
+
+}  // namespace
+
+void PlayScene::AddCommandLineOptions() {
+    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer");
+    CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)");
+}
+
+ControllerModel& PlayScene::AppModel() {
+    AppState& s = State();
+    if (!s.model) {
+        s.model = std::make_unique<ControllerModel>(PlayerPrefs::Default());
+        auto levels = s.levels.empty() ? TextResources::Load("1.0.8") : std::optional<std::string>(s.levels);
+        auto blades = s.blades.empty() ? TextResources::Load("BLADES") : std::optional<std::string>(s.blades);
+        s.model->Levels().Parse(levels ? *levels : std::string());
+        s.model->Blades().Parse(blades ? *blades : std::string());
+        s.model->Load();
+    }
+    return *s.model;
+}
+
+void PlayScene::ResetAppModel() {
+    Controller::Set(nullptr, nullptr);
+    State().model.reset();
+    State().audio.Reset();
+}
+
+void PlayScene::SetTables(std::string levels, std::string blades) {
+    State().levels = std::move(levels);
+    State().blades = std::move(blades);
+}
+
+void PlayScene::SetStartLevel(int level) { State().startLevel = level; }
+
+std::string PlayScene::Register(const AppOptions& options) {
+    GameTemplates::Register();
+    Scene::Register(NAME, [](Scene&) { Build(); });
+    std::string levelText = options.Extra("level");
+    if (!levelText.empty()) {
+        int level = 0;
+        auto [ptr, ec] = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
+        if (ec != std::errc() || ptr != levelText.data() + levelText.size() || level < 1) {
+            Log::Warning("#PlayScene# --level needs a level number of 1 or more, got '" + levelText +
+                         "'; playing the stored level");
+        } else {
+            SetStartLevel(level);
+        }
+    }
+    if (!options.view.empty()) return ViewerScene::NAME;
+    std::string scene = options.Extra("scene", NAME);
+    if (!Scene::IsRegistered(scene)) {
+        Log::Warning("#PlayScene# --scene " + scene + " is not a scene; playing " + NAME);
+        return NAME;
+    }
+    return scene;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+struct AppOptions;
+class ControllerModel;
+
+// The scene that plays the level table until the full game scene with its start-up, display and
+// dialogs exists: camera, light and sky, the tray and knife holders, the pools of every object,
+// knife and tray template, the cutting loop with its feedback, the game model and a stand-in game
+// controller. It sets the stored level (or --level N) and, on each verdict, logs it and moves on.
+class PlayScene {
+public:
+    static constexpr const char* NAME = "play";
+
+    // "--scene NAME" and "--level N"; call before the command line is parsed.
+    static void AddCommandLineOptions();
+    // Decorates the knife and tray templates and registers the scene; call after the templates
+    // are registered. Returns the scene to start with: the viewer for --view, else --scene, else
+    // this one.
+    static std::string Register(const AppOptions& options);
+
+    // The app model the scene plays with (loaded from the built-in tables on first use).
+    static ControllerModel& AppModel();
+    // Drops the app model (tests).
+    static void ResetAppModel();
+    // Level and knife tables to load instead of the built-in ones the next time the app model is
+    // made (tests, designers trying rows); empty texts restore the built-in tables.
+    static void SetTables(std::string levels, std::string blades);
+    // The level the scene starts with, when not the stored one (0: the stored level).
+    static void SetStartLevel(int level);
+};

@@ -1,0 +1,370 @@
+// The real play scene, headless, played with injected touches at a fixed frame time: for each goal
+// mode a level won and a level lost, and the cutting loop's own ways of winning, losing and
+// refusing to cut.
+#include "PlayHarness.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/LogCapture.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace gameplay_test;
+using End = GameController::GameEnd;
+using State = Game::KnifeState;
+
+class PlayScene_ : public PlayFixture {
+protected:
+    // Cuts slices of the given thicknesses one after another (each measured from the last cut),
+    // stopping early when the level ends.
+    void CutSlices(const std::vector<float>& thicknesses) {
+        Press();
+        for (float t : thicknesses) {
+            if (!G().IsRunning()) return;
+            // The tray runs on for a frame or two while the knife comes down.
+            ASSERT_TRUE(WaitForSlice(std::max(0.0f, t - 0.02f)));
+            if (!G().IsRunning()) return;
+            ASSERT_TRUE(CutThrough());
+        }
+    }
+    float LastThickness() const { return GameController::Model()->Cuts.back().size.thickness; }
+};
+
+TEST_F(PlayScene_, SliceCountWonByCuttingTheGoalAndLostWhenTheObjectRunsOut) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "2"}});
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"THICKNESS", "0.02,0.6,0"}});  // no cap: the tray runs past
+    LogCapture log;
+    Play(rows, 1);
+    CutSlices({0.3f, 0.3f});
+    EXPECT_EQ(M().Score, 2);
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "#GameEnd# END GAME: WIN"));
+    // The stand-in controller moves on to the next level, which is then set up and waits.
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    EXPECT_EQ(M().CurrentLevel()->level, 2);
+    Press();
+    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    EXPECT_EQ(M().TotalCuts(), 0);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "#GameEnd# END GAME: LOSE"));
+}
+
+TEST_F(PlayScene_, ZenWinsWhenUsedUpOrAtItsCutLimitAndNeverLoses) {
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}, {"CUT_LIMIT", "2"}});
+    // A level that would be lost twice over: its object is used up short of the goal, and its cut
+    // meets a forbidden piece. In zen mode its goal is the zen goal.
+    rows.Add({{"OBJECT", "Cake"}, {"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TARGETS_LOSE", "3"}, {"TRAY_START", "0.95"},
+              {"THICKNESS", "0.02,0.6,0"}});
+    Play(rows, 1);
+    CutSlices({0.3f, 0.3f});
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    Play(rows, 2, [](ControllerModel& app) { app.Settings().SetZenMode(true); });
+    EXPECT_EQ(G().LevelData()->Game().mode, GameDef::GameMode::ZEN);
+    Press();
+    ASSERT_TRUE(CutThrough());  // through the forbidden coin
+    EXPECT_EQ(C().LastEnd(), End::NONE);
+    EXPECT_EQ(G().LosePosition(), -1.0f);
+    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+}
+
+TEST_F(PlayScene_, EqualObjectWantsCumulativeThirds) {
+    LevelRows rows;
+    // Thirds of the 1.7 long loaf: 0.567 each, within 0.05.
+    auto equal = std::map<std::string, std::string>{{"MODE", "EQUAL_OBJECT"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"},
+                                                    {"TRAY_START", "0"}, {"TRAY_SPEED", "0.5"}};
+    rows.Add(equal).Add(equal);
+    Play(rows, 1);
+    CutSlices({0.567f, 0.567f});
+    ASSERT_EQ(M().TotalCuts(), 2);
+    EXPECT_NEAR(M().SizeTotal(SliceValueType::THICKNESS), 1.133f, 0.05f);
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    Press();
+    ASSERT_TRUE(WaitForSlice(0.28f));
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(M().TotalCuts(), 1);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE) << "a first cut far off a third loses at once";
+}
+
+TEST_F(PlayScene_, EqualSliceComparesEveryCutWithTheFirst) {
+    LevelRows rows;
+    auto equal = std::map<std::string, std::string>{{"MODE", "EQUAL_SLICE"}, {"CUT_LIMIT", "3"}, {"SIGMA", "0.1"},
+                                                    {"TRAY_SPEED", "0.5"}};
+    rows.Add(equal).Add(equal);
+    Play(rows, 1);
+    Press();
+    ASSERT_TRUE(CutThrough());  // the first cut alone never loses
+    EXPECT_EQ(C().LastEnd(), End::NONE);
+    float first = LastThickness();
+    CutSlices({first, first});
+    EXPECT_EQ(M().TotalCuts(), 3);
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    Press();
+    ASSERT_TRUE(CutThrough());
+    CutSlices({LastThickness() + 0.2f});
+    EXPECT_EQ(M().TotalCuts(), 2);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, EqualTargetWantsTheGoalThickness) {
+    LevelRows rows;
+    auto target = std::map<std::string, std::string>{{"MODE", "EQUAL_TARGET"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"},
+                                                     {"GOAL", "0.3"}, {"TRAY_SPEED", "0.5"}};
+    rows.Add(target).Add(target);
+    Play(rows, 1);
+    Press();
+    ASSERT_TRUE(CutThrough());  // the tray starts with 0.3 under the knife
+    CutSlices({0.3f});
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    Press();
+    ASSERT_TRUE(CutThrough());
+    CutSlices({0.5f});
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, SumSliceWonInTheBandAndLostPastIt) {
+    LevelRows rows;
+    // Half the loaf, within 0.05 of it: 0.765 to 0.935 in all.
+    auto sum = std::map<std::string, std::string>{{"MODE", "SUM_SLICE"}, {"SIGMA", "0.1"}, {"GOAL", "0.5"},
+                                                  {"TRAY_SPEED", "0.5"}};
+    rows.Add(sum).Add(sum);
+    Play(rows, 1);
+    Press();
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(C().LastEnd(), End::NONE);
+    CutSlices({0.55f});
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    Press();
+    ASSERT_TRUE(CutThrough());
+    CutSlices({0.8f});
+    EXPECT_GT(M().SizeTotal(SliceValueType::THICKNESS), 0.935f);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, FoundPieceCountsWhenItArrivesAndMissingItLoses) {
+    LevelRows rows;
+    // The cake's coin (submesh 3) stands inside it 0.88 to 1.02 from its cut end.
+    rows.Add({{"OBJECT", "Cake"}, {"MODE", "SUBMESH_FIND"}, {"TARGETS", "3"}, {"GOAL", "1"}, {"TRAY_START", "0.95"}});
+    rows.Add({{"OBJECT", "Cake"}, {"MODE", "SUBMESH_FIND"}, {"TARGETS", "3"}, {"GOAL", "1"}, {"THICKNESS", "0.02,0.6,0"}});
+    Play(rows, 1);
+    Press();
+    // The knife stays down in the object after the cut, so the tray waits for the piece.
+    ASSERT_TRUE(HoldAt(-1.0f, [&] { return M().TotalCuts() == 1; }));
+    EXPECT_EQ(G().SubmeshesCut(), std::set<int>{3});
+    EXPECT_TRUE(M().Finds.empty()) << "counted only once the piece has flown to the display";
+    EXPECT_EQ(C().LastEnd(), End::NONE);
+    ASSERT_TRUE(RunUntil([&] { return !M().Finds.empty(); }, 240));
+    EXPECT_EQ(M().Finds, std::set<int>{3});
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+    // The piece left both parts: no triangles of the coin or its cut face remain in the body.
+    MeshRenderer* body = G().MainPart() ? G().MainPart()->GetComponent<MeshRenderer>() : nullptr;
+    ASSERT_TRUE(body && body->GetMesh());
+    EXPECT_TRUE(body->GetMesh()->GetIndices(3).empty());
+    EXPECT_TRUE(body->GetMesh()->GetIndices(3 + 4).empty());
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    EXPECT_EQ(M().CurrentLevel()->level, 2);
+    Press();
+    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
+    LevelRows rows;
+    // The roll's rice (submesh 1) reaches down to 0.013, its fillings (submesh 2) to 0.18.
+    auto cut = std::map<std::string, std::string>{{"OBJECT", "Roll"}, {"MODE", "SUBMESH_CUT"}, {"TARGETS", "1,2"},
+                                                  {"SIGMA", "0.02"}};
+    rows.Add(cut).Add([&] {
+        auto m = cut;
+        m["GOAL"] = "5";
+        m["THICKNESS"] = "0.02,0.6,0";
+        return m;
+    }());
+    rows.Add({{"OBJECT", "Roll"}, {"MODE", "SUBMESH_CUT"}, {"TARGETS", "1,2"}, {"SIGMA", "0.02"}, {"GOAL", "2"}});
+    Play(rows, 3);
+    Press();
+    DragTo(-1.0f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
+    ASSERT_EQ(G().CutTargets().size(), 2u);
+    EXPECT_GT(G().CutTargets()[0], G().CutTargets()[1]);
+    EXPECT_NEAR(G().CutTargets()[0], 0.18f, 0.01f);
+    EXPECT_NEAR(G().CutTargets()[1], 0.013f, 0.01f);
+    std::vector<std::pair<int, float>> scored;  // score, cut front when it rose
+    int last = 0;
+    RunUntil([&] {
+        if (M().Score != last) scored.push_back({last = M().Score, G().CutPosition()});
+        return G().State() == State::NONE;
+    }, 120);
+    ASSERT_EQ(scored.size(), 2u);
+    EXPECT_LE(scored[0].second, 0.18f + 0.02f);
+    EXPECT_GT(scored[0].second, 0.013f + 0.02f);
+    EXPECT_LE(scored[1].second, 0.013f + 0.02f);
+    EXPECT_EQ(VerdictWithin(10), End::WIN);
+
+    // The same targets with a goal the object cannot give: lost when it runs out.
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    Play(rows, 2);
+    Press();
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(M().Score, 2);
+    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, TooThinASliceAndTheKnifeRestsOnTheObject) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"THICKNESS", "0.4,0.6,1"}, {"TRAY_SPEED", "0.5"}});
+    Play(rows, 1);
+    Press();
+    DragTo(-1.0f);
+    ASSERT_TRUE(RunUntil([&] { return std::fabs(G().BladePosition().y - (G().CuttingBegin() + 0.01f)) < 1e-4f; }, 60));
+    // Resting: no cut while the slice under the knife is thinner than 0.4, the tray still moving.
+    float tray = G().TrayPosition();
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        if (G().State() == State::CUTTING) break;
+        EXPECT_NEAR(G().BladePosition().y, G().CuttingBegin() + 0.01f, 1e-4f);
+        EXPECT_EQ(G().BladeSpeedPercent(), 0.0f);
+        EXPECT_LT(G().TrayPosition() - G().BladePosition().x, 0.4f);
+    }
+    EXPECT_GT(G().TrayPosition(), tray);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 900));
+    EXPECT_GE(G().LastCutPosition(), 0.4f);
+}
+
+TEST_F(PlayScene_, TheFacePushesAKnifeInTheObjectAndTheTrayWaits) {
+    LevelRows rows;
+    // A knife free to move sideways: off a cut it slides by its vertical step.
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"KNIFE_RANGE", "-0.6,0.6,0.15"}});
+    Play(rows, 1);
+    Press();
+    ASSERT_TRUE(CutThrough());
+    ASSERT_EQ(M().TotalCuts(), 1);
+    // Straight back down into the body: the face holds the knife, the knife holds the tray.
+    DragTo(-1.0f);
+    ASSERT_TRUE(RunUntil([&] { return G().BladePosition().y <= 0.0f; }, 60));
+    float face = G().TrayPosition() - G().LastCutPosition();
+    float tray = G().TrayPosition();
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_NEAR(G().BladePosition().x, face, 1e-4f) << "frame " << i;
+        EXPECT_EQ(G().TrayPosition(), tray);
+        EXPECT_EQ(G().State(), State::NONE);
+    }
+}
+
+TEST_F(PlayScene_, ALiftedKnifeLetsTheCutTearOnAtTearSpeed) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TEAR_SPEED", "1"}, {"TEAR_ACCEL", "4"}});
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TEAR_SPEED", "0"}});
+    for (int level : {1, 2}) {
+        Engine::Reset();
+        PlayScene::ResetAppModel();
+        Play(rows, level);
+        Press();
+        DragTo(0.45f);
+        ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING && G().BladePosition().y <= 0.46f; }, 60));
+        Release();
+        float front = G().CutPosition();
+        Frames(15);
+        if (level == 1) {
+            EXPECT_TRUE(G().IsLifted());
+            // Accelerating by 4 up to 1 per second: torn on, well below the knife.
+            EXPECT_LT(G().CutPosition(), front - 0.1f);
+            EXPECT_GT(G().CutPosition(), front - 0.25f);
+            ASSERT_TRUE(RunUntil([&] { return M().TotalCuts() == 1; }, 120)) << "the tear reaches the bottom";
+            EXPECT_GT(G().BladePosition().y, 0.4f) << "without the knife";
+        } else {
+            EXPECT_EQ(G().CutPosition(), front) << "without a tear speed the cut waits for the knife";
+            EXPECT_EQ(G().State(), State::CUTTING);
+        }
+    }
+}
+
+TEST_F(PlayScene_, AMulticutGroupCountsAsOneCut) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "2"}, {"MULTICUT", "TRUE"}, {"TRAY_SPEED", "0.5"}});
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TRAY_SPEED", "0.5"}});
+    Play(rows, 1);
+    Press();
+    DragTo(0.4f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING && G().BladePosition().y <= 0.41f; }, 60));
+    // Lifted half the rest height above the top before the cut is through: broken off.
+    DragTo(G().CuttingBegin() + 0.2f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::NONE; }, 60));
+    ASSERT_EQ(G().Slices().size(), 1u);
+    EXPECT_TRUE(G().Slices()[0].active);
+    EXPECT_EQ(M().TotalCuts(), 0);
+    float first = G().Slices()[0].thickness;
+
+    ASSERT_TRUE(WaitForSlice(0.2f));
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(M().TotalCuts(), 1);
+    EXPECT_EQ(M().Score, 1) << "one point per completed cut, not per slice";
+    EXPECT_TRUE(G().Slices().empty()) << "both slices dropped together";
+    EXPECT_GT(M().Cuts[0].size.thickness, first + 0.15f);
+
+    // Elsewhere lifting leaves the cut open; it goes on when the knife comes down again.
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 900) || C().LastEnd() == End::NONE);
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    Play(rows, 2);
+    Press();
+    DragTo(0.4f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING && G().BladePosition().y <= 0.41f; }, 60));
+    HoldAt(G().CuttingBegin() + 0.2f, [&] { return G().BladePosition().y >= G().CuttingBegin() + 0.19f; }, 60);
+    EXPECT_EQ(G().State(), State::CUTTING);
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(M().TotalCuts(), 1);
+}
+
+TEST_F(PlayScene_, CuttingIntoTheTrayLosesWhenTheGoalForbidsIt) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TARGETS_LOSE", "-1"}});
+    Play(rows, 1);
+    Press();
+    DragTo(-1.0f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
+    EXPECT_FLOAT_EQ(G().LosePosition(), 0.001f);
+    EXPECT_EQ(VerdictWithin(120), End::LOSE);
+    EXPECT_LE(G().CutPosition(), 0.001f);
+    EXPECT_EQ(M().TotalCuts(), 0) << "lost in the middle of the cut";
+}
+
+TEST_F(PlayScene_, TryEndGameWaitsForTheFirstTouchAndStopsWithStopGame) {
+    LevelRows rows;
+    // The tray already stands past the whole object: any evaluation would end the level.
+    auto past = std::map<std::string, std::string>{{"MODE", "ZEN"}, {"TRAY_START", "2"}, {"THICKNESS", "0.02,0.6,0"}};
+    rows.Add(past).Add(past);
+    Play(rows, 1);
+    EXPECT_FALSE(G().TryEndGame());
+    Frames(120);
+    EXPECT_EQ(C().LastEnd(), End::NONE) << "nothing is decided before the first touch";
+    Press();
+    EXPECT_EQ(VerdictWithin(5), End::WIN);
+    EXPECT_FALSE(G().IsRunning());
+    EXPECT_FALSE(G().TryEndGame()) << "after StopGame";
+
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    Press();
+    G().StopGame(0.0f, false);
+    EXPECT_EQ(G().BladePosition().y, 5.0f);
+    EXPECT_FLOAT_EQ(G().TrayPosition(), G().ObjectBounds().max.x - G().ObjectBounds().min.x);
+    EXPECT_FALSE(G().TryEndGame());
+}
+
+}  // namespace
