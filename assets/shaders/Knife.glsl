@@ -10,6 +10,8 @@
 #pragma property _AnimMode 0
 #pragma property _AnimSpeed 2
 #pragma keywords SHADOW_CASTER
+// The knives are closed solids.
+#pragma cull back
 
 uniform mat4 u_ObjectToWorld;
 uniform mat4 u_MatrixVP;

@@ -2,7 +2,10 @@
 //  BOOLEAN_BEND_ON   curls the part of a slice above the bend axis away from the body
 //  USE_HINT          a band across the object where the next cut should go
 //  USE_KNIFE_SHADOW  the knife's shadow projected from above (global keyword)
-#pragma keywords BOOLEAN_BEND_ON USE_HINT USE_KNIFE_SHADOW SHADOW_CASTER
+//  RECEIVE_SHADOWS   set by the renderer when the light's shadow map applies to this draw
+// Every submesh is a closed solid, so back faces are never seen and are not drawn.
+#pragma keywords BOOLEAN_BEND_ON USE_HINT USE_KNIFE_SHADOW SHADOW_CASTER RECEIVE_SHADOWS
+#pragma cull back
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white
 #pragma property _MainTex_ST 1 1 0 0
@@ -41,6 +44,9 @@ out vec3 v_LocalPos;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef RECEIVE_SHADOWS
+out vec3 v_ShadowCoord;
+#endif
 
 // The slice's local x runs across its thickness, y up. The strip above the axis height is laid
 // on a circle that rolls towards +x (away from the body): a point s above the axis turns by
@@ -72,6 +78,10 @@ void main() {
     v_Normal = normalize(u_NormalMatrix * n);
     v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
     v_Color = a_Color;
+#ifdef RECEIVE_SHADOWS
+    // The light's projection is orthographic, so its coordinates interpolate linearly.
+    v_ShadowCoord = (u_LightVP * world).xyz * 0.5 + 0.5;
+#endif
 #ifdef SHADOW_CASTER
     gl_Position = u_LightVP * world;
 #else
@@ -85,6 +95,9 @@ in vec3 v_LocalPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
+#ifdef RECEIVE_SHADOWS
+in vec3 v_ShadowCoord;
+#endif
 out vec4 fragColor;
 
 uniform sampler2D u_MainTex;
@@ -107,19 +120,22 @@ uniform sampler2D u_KnifeShadow;
 uniform vec4 u_KnifeShadow_ST;
 uniform float u_KnifeShadowOpacity;
 
-float Shadow(vec3 worldPos, float ndl) {
-    if (u_ShadowStrength <= 0.0) return 1.0;
-    vec4 ls = u_LightVP * vec4(worldPos, 1.0);
-    vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
-    if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - ndl);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_ShadowMap, vec3(c.xy + vec2(float(x), float(y)) * u_ShadowTexel * 1.5, c.z - bias));
-    lit /= 9.0;
-    return mix(1.0, lit, u_ShadowStrength);
+#ifdef RECEIVE_SHADOWS
+// Four bilinear comparisons half a texel and a half apart: a soft 4 x 4 texel footprint for the
+// price of four taps. Outside the map nothing casts; beyond its far plane depth 1 is compared, so
+// a receiver under every caster is still shadowed.
+float Shadow(float ndl) {
+    vec3 c = v_ShadowCoord;
+    if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
+    float z = min(c.z, 1.0) - (0.0015 + 0.003 * (1.0 - ndl));
+    float o = 0.75 * u_ShadowTexel;
+    float lit = texture(u_ShadowMap, vec3(c.x - o, c.y - o, z)) + texture(u_ShadowMap, vec3(c.x + o, c.y - o, z))
+              + texture(u_ShadowMap, vec3(c.x - o, c.y + o, z)) + texture(u_ShadowMap, vec3(c.x + o, c.y + o, z));
+    return mix(1.0, lit * 0.25, u_ShadowStrength);
 }
+#else
+float Shadow(float ndl) { return 1.0; }
+#endif
 
 void main() {
 #ifdef SHADOW_CASTER
@@ -133,7 +149,7 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;
     float ndl = max(dot(n, l), 0.0);
     float wrap = max((dot(n, l) + 0.35) / 1.35, 0.0);
-    float shadow = Shadow(v_WorldPos, ndl);
+    float shadow = Shadow(ndl);
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_Glossiness)) * u_Glossiness;
     float sky = 0.75 + 0.25 * n.y;  // a little more ambient from above

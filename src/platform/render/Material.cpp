@@ -13,6 +13,11 @@ void Material::SetFloat(const std::string& p, float v) { properties[p] = ShaderP
 void Material::SetVector(const std::string& p, const glm::vec4& v) { properties[p] = ShaderProperty::Vector(v); }
 void Material::SetTexture(const std::string& p, std::shared_ptr<Texture> v) { properties[p] = ShaderProperty::Tex(std::move(v)); }
 
+Shader::Cull Material::CullMode() const {
+    if (cullOverride) return *cullOverride;
+    return shader ? shader->CullMode() : Shader::Cull::OFF;
+}
+
 const ShaderProperty* Material::Find(const std::string& p) const {
     if (auto it = properties.find(p); it != properties.end()) return &it->second;
     if (shader) {

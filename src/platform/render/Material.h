@@ -1,15 +1,16 @@
 #pragma once
+#include "platform/render/Shader.h"
 #include "platform/render/ShaderProperty.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-class Shader;
 class Texture;
 
 // A shader with its own property values and keywords. Copying makes an independent instance
@@ -25,6 +26,9 @@ public:
     // -1: the shader's queue.
     int renderQueue = -1;
     int RenderQueue() const;
+    // Unset: the shader's cull mode. Set OFF for an open surface that must show both sides.
+    std::optional<Shader::Cull> cullOverride;
+    Shader::Cull CullMode() const;
 
     void SetFloat(const std::string& property, float value);
     void SetVector(const std::string& property, const glm::vec4& value);

@@ -28,6 +28,12 @@ namespace {
 
 constexpr int TRANSPARENT_QUEUE = 2500;
 constexpr char SHADOW_CASTER[] = "SHADOW_CASTER";
+// Added to the variant of a draw that samples the shadow map, so that draws without shadows run
+// a shader with the sampling compiled out (a software rasteriser pays for every branch).
+constexpr char RECEIVE_SHADOWS[] = "RECEIVE_SHADOWS";
+// The light's box around the casters grows by this share of its size on each side: bent slices
+// reach past their mesh bounds, and the soft-shadow taps read a little around each point.
+constexpr float SHADOW_FIT_MARGIN = 0.12f;
 
 struct ShadowMap {
     unsigned fbo = 0, tex = 0;
@@ -74,6 +80,7 @@ struct Draw {
     glm::mat4 model;
     float distance;
     int queue;
+    Shader::Cull cull;
 };
 
 struct FrameUniforms {
@@ -147,12 +154,52 @@ void BindMaterial(const Shader::Program& p, const Shader& shader, const Material
     glActiveTexture(GL_TEXTURE0);
 }
 
-std::set<std::string> KeywordsFor(const Material& m, bool shadowPass) {
+std::set<std::string> KeywordsFor(const Material& m, bool shadowPass, bool receiveShadows = false) {
     std::set<std::string> k = Shader::GlobalKeywords();
     k.insert(m.Keywords().begin(), m.Keywords().end());
     if (shadowPass) k.insert(SHADOW_CASTER);
+    if (receiveShadows) k.insert(RECEIVE_SHADOWS);
     return k;
 }
+
+// Face culling as a state cache: draws change it only when it differs. Meshes wind their front
+// faces counter-clockwise in a right-handed frame; the world here is left-handed (the camera's
+// view mirrors it) and a negative scale mirrors again, so which winding faces the viewer follows
+// the sign of the view x model determinant.
+class CullState {
+public:
+    void Set(Shader::Cull mode, const glm::mat4& view, const glm::mat4& model) {
+        bool mirrored = glm::determinant(glm::mat3(view) * glm::mat3(model)) < 0.0f;
+        if (mode != Shader::Cull::OFF && (!knownFront || mirrored != frontCw)) {
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+            frontCw = mirrored;
+            knownFront = true;
+        }
+        Set(mode);
+    }
+    void Set(Shader::Cull mode) {
+        if (known && mode == current) return;
+        if (mode == Shader::Cull::OFF) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(mode == Shader::Cull::BACK ? GL_BACK : GL_FRONT);
+        }
+        current = mode;
+        known = true;
+    }
+    void Reset() {
+        Set(Shader::Cull::OFF);
+        glFrontFace(GL_CCW);
+        knownFront = false;
+    }
+
+private:
+    Shader::Cull current = Shader::Cull::OFF;
+    bool known = false;
+    bool frontCw = false;
+    bool knownFront = false;
+};
 
 void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
     glm::vec3 camPos = cam.GetTransform().Position();
@@ -164,11 +211,13 @@ void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
         const GpuMeshCache::GpuMesh* gpu = cache.Get(r->GetMesh());
         if (!gpu) continue;
         glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        float dist = glm::length(glm::vec3(model[3]) - camPos);
+        // From the middle of what is drawn, not the pivot: a tray's pivot sits at one end.
+        Bounds b = r->GetBounds();
+        float dist = glm::length((b.IsEmpty() ? glm::vec3(model[3]) : b.Center()) - camPos);
         auto& mats = r->GetMaterials();
         for (size_t i = 0; i < gpu->submeshes.size() && i < mats.size(); ++i) {
             if (!mats[i] || !mats[i]->shader || gpu->submeshes[i].count == 0) continue;
-            out.push_back({r, gpu, static_cast<int>(i), mats[i].get(), model, dist, mats[i]->RenderQueue()});
+            out.push_back({r, gpu, static_cast<int>(i), mats[i].get(), model, dist, mats[i]->RenderQueue(), mats[i]->CullMode()});
         }
     }
 }
@@ -218,23 +267,36 @@ bool EnsureShadowMap(int size) {
 }
 
 // Renders the casters into the light's depth map; false when there is nothing to shadow.
+// The light's box is fitted to the casters alone: a directional light's shadow falls only where
+// a caster is between the light and the receiver, so nothing outside the casters' footprint can
+// be shadowed, and receivers beyond the far plane compare at depth 1 (see Object.glsl).
 bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const std::shared_ptr<Shader>& replacement) {
     std::vector<Draw> casters;
     Collect(cam, casters, true);
+    casters.erase(std::remove_if(casters.begin(), casters.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; }),
+                  casters.end());
     if (casters.empty()) return false;
-    Bounds b;
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (r->Enabled() && r->GetSceneObject().ActiveInHierarchy() && (cam.cullingMask & Layers::MaskOf(r->GetSceneObject().Layer())))
-            b.Encapsulate(r->GetBounds());
-    }
-    if (b.IsEmpty()) return false;
+    Bounds world;
+    for (const Draw& d : casters) world.Encapsulate(d.renderer->GetBounds());
+    if (world.IsEmpty()) return false;
     if (!EnsureShadowMap(light.shadowResolution)) return false;
     glm::vec3 dir = glm::normalize(light.GetTransform().Forward());
-    glm::vec3 c = b.Center();
-    float r = std::max(0.01f, glm::length(b.Extents()));
+    glm::vec3 c = world.Center();
+    float r = std::max(0.01f, glm::length(world.Extents()));
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(c - dir * (r * 2.0f), c, up);
-    glm::mat4 proj = glm::ortho(-r, r, -r, r, 0.01f, r * 4.0f);
+    Bounds ls;  // the casters in light space (looking along -z)
+    for (const Draw& d : casters) {
+        Bounds b = d.renderer->GetBounds();
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 p((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z);
+            ls.Encapsulate(glm::vec3(view * glm::vec4(p, 1.0f)));
+        }
+    }
+    glm::vec3 pad = glm::max(ls.max - ls.min, glm::vec3(0.01f)) * SHADOW_FIT_MARGIN;
+    ls.min -= pad;
+    ls.max += pad;
+    glm::mat4 proj = glm::ortho(ls.min.x, ls.max.x, ls.min.y, ls.max.y, std::max(0.001f, -ls.max.z), -ls.min.z);
     f.lightVP = proj * view;
     f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
 
@@ -250,14 +312,18 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     FrameUniforms sf = f;
     sf.view = view;
     sf.proj = proj;
+    CullState cull;
     for (const Draw& d : casters) {
-        if (d.queue >= TRANSPARENT_QUEUE) continue;
         Shader* shader = replacement ? replacement.get() : d.material->shader.get();
         Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, true));
         if (!p || !p->ok) continue;
+        // Closed meshes store their far side: the lit near side then never shadows itself.
+        cull.Set(d.cull == Shader::Cull::BACK ? Shader::Cull::FRONT : d.cull == Shader::Cull::FRONT ? Shader::Cull::BACK : Shader::Cull::OFF,
+                 view, d.model);
         BindMaterial(*p, *shader, *d.material, sf, d.model, false);
         Issue(d, *p);
     }
+    cull.Reset();
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }
@@ -273,11 +339,14 @@ void DrawSky(const FrameUniforms& f) {
         s.skyGeneration = GlContext::Generation();
     }
     BindMaterial(*p, *sky->shader, *sky, f, glm::mat4(1.0f), false);
+    // Drawn after the opaque objects at the far plane: the depth test leaves only the pixels they
+    // did not cover to shade.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glBindVertexArray(s.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
@@ -332,8 +401,6 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::NOTHING: break;
     }
-    if (cam.clearFlags == CameraClearFlags::SKYBOX) DrawSky(f);
-
     std::vector<Draw> draws;
     Collect(cam, draws, false);
     std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
@@ -345,11 +412,20 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         // which is most of the cost in a software rasteriser.
         return a.distance < b.distance;
     });
+    CullState cull;
+    bool skyDrawn = cam.clearFlags != CameraClearFlags::SKYBOX;
     for (const Draw& d : draws) {
-        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
-        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false));
-        if (!p || !p->ok) continue;
         bool transparent = d.queue >= TRANSPARENT_QUEUE;
+        if (transparent && !skyDrawn) {
+            cull.Reset();
+            DrawSky(f);
+            skyDrawn = true;
+        }
+        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
+        bool receive = f.shadowStrength > 0.0f && d.renderer->receiveShadows;
+        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false, receive));
+        if (!p || !p->ok) continue;
+        cull.Set(d.cull, f.view, d.model);
         if (transparent) {
             glEnable(GL_BLEND);
             // Alpha of the target keeps coverage (read-back and thumbnails rely on it).
@@ -363,6 +439,8 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
         Issue(d, *p);
     }
+    cull.Reset();
+    if (!skyDrawn) DrawSky(f);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -129,6 +129,13 @@ bool Shader::Parse(const std::string& source) {
                 *section += "\n";
                 continue;
             }
+            if (kind == "cull") {
+                std::string c;
+                words >> c;
+                cull = c == "back" ? Cull::BACK : c == "front" ? Cull::FRONT : Cull::OFF;
+                *section += "\n";
+                continue;
+            }
             if (kind == "property") {
                 std::string prop;
                 words >> prop;

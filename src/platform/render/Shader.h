@@ -18,6 +18,8 @@ class Texture;
 //   #pragma property _Name v...   default of a material property (floats, or white/black/gray)
 //   #pragma queue 3000            render queue (3000 and above: transparent, drawn after opaques)
 //   #pragma blend alpha|additive  blending of the transparent queue
+//   #pragma cull back|front|off    faces not drawn (default off: both sides); closed meshes cull
+//                                  back faces, which halves what a software rasteriser shades
 //   @vertex / @fragment           start of each stage; text before @vertex goes into both
 // Written in the common subset of GLSL 3.30 core and GLSL ES 3.00. A material property "_Name"
 // (or "__Name") is the uniform "u_Name". Variants compile on first use and are cached.
@@ -38,6 +40,8 @@ public:
     int RenderQueue() const { return queue; }
     enum class Blend { NONE, ALPHA, ADDITIVE };
     Blend BlendMode() const { return blend; }
+    enum class Cull { OFF, BACK, FRONT };
+    Cull CullMode() const { return cull; }
 
     static std::string UniformName(std::string_view property);
 
@@ -83,6 +87,7 @@ private:
     std::map<std::string, ShaderProperty> defaults;
     int queue = 2000;
     Blend blend = Blend::NONE;
+    Cull cull = Cull::OFF;
     std::map<std::set<std::string>, Program> variants;
     unsigned variantGeneration = 0;
 };
