@@ -2,10 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GlDriverPin.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/Screen.h"
 
 #include <SDL.h>
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -39,6 +41,7 @@ bool Window::Create(const Settings& s) {
         return false;
     }
     context = SDL_GL_CreateContext(window);
+    if (context) GlDriverPin::PinLoadedDrivers();
     if (!context) {
         Log::Error(std::string("#Window# Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
         Destroy();
