@@ -64,21 +64,12 @@ constexpr std::array<Entry, 27> MakeTable(bool slice)
     return table;
 }
 
-// The new vertex on the edge x -> y. Intersect only rejects its parameter for non-finite or
-// extreme coordinates (the corners are on opposite sides of the band); the parameter from
-// the two distances is then the stable choice and always lies on the edge.
+// The new vertex on the edge x -> y.
 Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const Vertex& x, const Vertex& y,
     float dx, float dy, int32_t vertexData)
 {
-    glm::vec3 q;
     float s;
-    if (!CutTable::Intersect(plane, dx, x.pos, y.pos, q, s)) {
-        s = dx / (dx - dy);
-        if (!(s >= 0.0f && s <= 1.0f)) {
-            s = 0.5f;
-        }
-        q = x.pos + (y.pos - x.pos) * s;
-    }
+    glm::vec3 q = CutTable::EdgePoint(plane, x.pos, y.pos, dx, dy, s);
     return Vertex(id, q, s, t, x, y, vertexData);
 }
 
@@ -99,6 +90,93 @@ bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, c
     }
     q = glm::vec3(0.0f);
     return false;
+}
+
+glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
+    float& s)
+{
+    glm::vec3 q;
+    if (!Intersect(plane, dx, x, y, q, s)) {
+        s = dx / (dx - dy);
+        if (!(s >= 0.0f && s <= 1.0f)) {
+            s = 0.5f;
+        }
+        q = x + (y - x) * s;
+    }
+    return q;
+}
+
+size_t CutTable::CutPositions(const glm::vec3* corners, const SlicePlane& plane, Code code, glm::vec3* out)
+{
+    const Entry& e = Lookup(code, false);
+    const glm::vec3& a = corners[0];
+    const glm::vec3& b = corners[1];
+    const glm::vec3& c = corners[2];
+    if (e.passThrough) {
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        return 1;
+    }
+    const float da = Distance(plane, a);
+    const float db = Distance(plane, b);
+    const float dc = Distance(plane, c);
+    float s;
+    auto piece = [&out](const glm::vec3& x, const glm::vec3& y, const glm::vec3& z) {
+        out[0] = x;
+        out[1] = y;
+        out[2] = z;
+        out += 3;
+    };
+    switch (e.cutCase) {
+    case Case::A_ON: {
+        glm::vec3 q = EdgePoint(plane, b, c, db, dc, s);
+        piece(a, b, q);
+        piece(a, q, c);
+        return 2;
+    }
+    case Case::B_ON: {
+        glm::vec3 q = EdgePoint(plane, a, c, da, dc, s);
+        piece(a, b, q);
+        piece(q, b, c);
+        return 2;
+    }
+    case Case::C_ON: {
+        glm::vec3 q = EdgePoint(plane, a, b, da, db, s);
+        piece(a, q, c);
+        piece(q, b, c);
+        return 2;
+    }
+    case Case::B_ALONE: {
+        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s);
+        glm::vec3 q2 = EdgePoint(plane, b, c, db, dc, s);
+        piece(q1, b, q2);
+        piece(a, q1, q2);
+        piece(a, q2, c);
+        return 3;
+    }
+    case Case::A_ALONE: {
+        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s);
+        glm::vec3 q2 = EdgePoint(plane, a, c, da, dc, s);
+        piece(a, q1, q2);
+        piece(q1, b, c);
+        piece(q2, q1, c);
+        return 3;
+    }
+    case Case::C_ALONE: {
+        glm::vec3 qa = EdgePoint(plane, c, a, dc, da, s);
+        glm::vec3 qb = EdgePoint(plane, c, b, dc, db, s);
+        piece(qa, qb, c);
+        piece(a, qb, qa);
+        piece(a, b, qb);
+        return 3;
+    }
+    default:
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        return 1;
+    }
 }
 
 void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,

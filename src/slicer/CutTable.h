@@ -69,9 +69,10 @@ public:
     {
         return static_cast<Code>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c));
     }
-    static Code Classify(const Triangle& t, const SlicePlane& plane)
+    static Code Classify(const Triangle& t, const SlicePlane& plane) { return Classify(t.posA, t.posB, t.posC, plane); }
+    static Code Classify(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const SlicePlane& plane)
     {
-        return CodeOf(Side(Distance(plane, t.posA)), Side(Distance(plane, t.posB)), Side(Distance(plane, t.posC)));
+        return CodeOf(Side(Distance(plane, a)), Side(Distance(plane, b)), Side(Distance(plane, c)));
     }
     static const Entry& Lookup(Code code, bool doSlice) { return doSlice ? SLICE[code] : INSERT[code]; }
 
@@ -80,6 +81,19 @@ public:
     // Lookup(code, doSlice).triangles and .edges must be there.
     static void Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,
         int32_t& lastId, Triangle*& out, Edge*& edges);
+
+    // Insertion mode on positions alone: writes the corners of the pieces of the triangle
+    // (corners[0..2], classified as `code`) to out, three per piece, in the order Cut writes the
+    // pieces, and returns the number of pieces. The points are placed exactly as Cut places its
+    // new vertices, so a caller can follow pieces through further planes without attributes.
+    static size_t CutPositions(const glm::vec3* corners, const SlicePlane& plane, Code code, glm::vec3* out);
+
+    // Where the edge x -> y (signed distances dx, dy) meets the plane, and the parameter from x
+    // in `s`: Intersect's point, or for a parameter it rejects (non-finite or extreme
+    // coordinates; the corners lie on opposite sides of the band) the one from the two
+    // distances, which is the stable choice and always lies on the edge.
+    static glm::vec3 EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
+        float& s);
 
     // t = -dotA / dot(normal, b - a) in `abPercent`; q = a + (b - a) t when t lies in
     // [T_MIN, T_MAX] (returns true), else q = 0 (returns false).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
 #include "slicer/CutTable.h"
@@ -51,11 +53,7 @@ public:
             ids[relevant[0]] += e.newVertices;
             return e.triangles;
         }
-        // Counting needs only positions: new vertices are placed before any attribute is
-        // interpolated, so skipping the attributes places them identically.
-        size_t n = 0;
-        Split(t, ids, 0, [&n](const Triangle&) { ++n; });
-        return n;
+        return CountPieces(t, ids);
     }
 
     // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
@@ -94,6 +92,45 @@ private:
         Triangle piece;
         size_t nextPlane; // index into `relevant`
     };
+    struct PendingCorners {
+        glm::vec3 corners[3];
+        size_t nextPlane;
+    };
+
+    // Split's walk on corner positions alone: new points are placed before any attribute is
+    // interpolated (CutTable::CutPositions), so the pieces and the planes that cut them are
+    // those Split finds, at a fraction of the cost. The visiting order does not matter for
+    // counts.
+    size_t CountPieces(const Triangle& t, int32_t* ids)
+    {
+        cornerStack.clear();
+        cornerStack.push_back({ { t.posA, t.posB, t.posC }, 0 });
+        size_t n = 0;
+        glm::vec3 pieces[9];
+        while (!cornerStack.empty()) {
+            const PendingCorners top = cornerStack.back();
+            cornerStack.pop_back();
+            size_t r = top.nextPlane;
+            CutTable::Code code = 0;
+            for (; r < relevant.size(); ++r) {
+                code = CutTable::Classify(top.corners[0], top.corners[1], top.corners[2], planes[relevant[r]]);
+                if (!CutTable::Lookup(code, false).passThrough) {
+                    break;
+                }
+            }
+            if (r == relevant.size()) {
+                ++n;
+                continue;
+            }
+            const size_t p = relevant[r];
+            ids[p] += CutTable::Lookup(code, false).newVertices;
+            const size_t count = CutTable::CutPositions(top.corners, planes[p], code, pieces);
+            for (size_t k = 0; k < count; ++k) {
+                cornerStack.push_back({ { pieces[3 * k], pieces[3 * k + 1], pieces[3 * k + 2] }, r + 1 });
+            }
+        }
+        return n;
+    }
 
     // Depth first over the tree of pieces, children left to right: the leaves come out in the
     // order plane-after-plane cutting leaves them, and each plane meets the pieces it cuts in
@@ -142,8 +179,10 @@ private:
     void FindRelevant(const Triangle& t)
     {
         relevant.clear();
-        const float m = std::max({ std::fabs(t.posA.x), std::fabs(t.posA.y), std::fabs(t.posA.z), std::fabs(t.posB.x),
-            std::fabs(t.posB.y), std::fabs(t.posB.z), std::fabs(t.posC.x), std::fabs(t.posC.y), std::fabs(t.posC.z) });
+        // A non-finite coordinate makes a distance non-finite below, which takes every plane,
+        // so the order of this reduction cannot matter.
+        const glm::vec3 extent = glm::max(glm::max(glm::abs(t.posA), glm::abs(t.posB)), glm::abs(t.posC));
+        const float m = std::max(std::max(extent.x, extent.y), extent.z);
         if (sharedNormal) {
             // Planes with one normal differ only in dist: a plane can split a piece only when
             // its dist lies strictly inside the triangle's extent along the normal, shrunk by
@@ -216,6 +255,7 @@ private:
     int order = 0; // +1 dists ascending, -1 descending, 0 neither
     std::vector<size_t> relevant;
     std::vector<Pending> stack;
+    std::vector<PendingCorners> cornerStack;
 };
 
 bool ShareNormal(std::span<const SlicePlane> planes)
