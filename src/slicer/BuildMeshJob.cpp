@@ -39,35 +39,60 @@ inline void Store(glm::vec4& slot, const glm::vec4& v)
 
 } // namespace
 
-inline void BuildMeshJob::Corner(size_t index, int k, int32_t id, const glm::vec3& pos, const glm::vec2& uv,
+template <bool UV, bool NORMAL, bool COLOR>
+inline void BuildMeshJob::Corner(size_t at, int32_t id, const glm::vec3& pos, const glm::vec2& uv,
     const glm::vec3& normal, const glm::vec4& color) const
 {
     const bool valid = id >= 0 && static_cast<size_t>(id) < vertexCount;
     assert(valid && "triangle corner id outside the vertex arrays");
     if (!valid) {
-        ResultIndices[3 * index + static_cast<size_t>(k)] = 0;
+        ResultIndices[at] = 0;
         return;
     }
     const size_t slot = static_cast<size_t>(id);
-    ResultIndices[3 * index + static_cast<size_t>(k)] = static_cast<uint32_t>(id);
+    ResultIndices[at] = static_cast<uint32_t>(id);
     Store(ResultVertices[slot], pos + offsetPivot);
-    if (hasUV) {
+    if constexpr (UV) {
         Store(ResultUv[slot], uv);
     }
-    if (hasNormal) {
+    if constexpr (NORMAL) {
         Store(ResultNormals[slot], normal);
     }
-    if (hasColor) {
+    if constexpr (COLOR) {
         Store(ResultColors[slot], color);
     }
 }
 
-void BuildMeshJob::Execute(size_t index) const
+template <bool UV, bool NORMAL, bool COLOR>
+inline void BuildMeshJob::Corners(size_t index, const Triangle& t) const
 {
-    const Triangle& t = Triangles[index];
-    Corner(index, 0, t.idA, t.posA, t.uvA, t.normalA, t.colorA);
-    Corner(index, 1, t.idB, t.posB, t.uvB, t.normalB, t.colorB);
-    Corner(index, 2, t.idC, t.posC, t.uvC, t.normalC, t.colorC);
+    Corner<UV, NORMAL, COLOR>(3 * index, t.idA, t.posA, t.uvA, t.normalA, t.colorA);
+    Corner<UV, NORMAL, COLOR>(3 * index + 1, t.idB, t.posB, t.uvB, t.normalB, t.colorB);
+    Corner<UV, NORMAL, COLOR>(3 * index + 2, t.idC, t.posC, t.uvC, t.normalC, t.colorC);
+}
+
+void BuildMeshJob::Merge(Bounds& into, const Bounds& later)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        into.min[axis] = later.min[axis] < into.min[axis] ? later.min[axis] : into.min[axis];
+        into.max[axis] = later.max[axis] > into.max[axis] ? later.max[axis] : into.max[axis];
+    }
+}
+
+void BuildMeshJob::Write(size_t index, const Triangle& t) const
+{
+    // One straight-line writer per channel set: the flags are tested once per triangle
+    // instead of once per corner and channel.
+    switch ((hasUV ? 1 : 0) | (hasNormal ? 2 : 0) | (hasColor ? 4 : 0)) {
+    case 0: Corners<false, false, false>(index, t); break;
+    case 1: Corners<true, false, false>(index, t); break;
+    case 2: Corners<false, true, false>(index, t); break;
+    case 3: Corners<true, true, false>(index, t); break;
+    case 4: Corners<false, false, true>(index, t); break;
+    case 5: Corners<true, false, true>(index, t); break;
+    case 6: Corners<false, true, true>(index, t); break;
+    default: Corners<true, true, true>(index, t); break;
+    }
 }
 
 Bounds BuildMeshJob::Run(bool parallel) const
@@ -89,11 +114,9 @@ std::vector<Bounds> BuildMeshJob::RunAll(std::span<const BuildMeshJob> jobs, boo
             const BuildMeshJob& job = jobs[batch.list];
             Bounds bounds;
             for (size_t i = batch.begin; i < batch.end; ++i) {
-                job.Execute(i);
                 const Triangle& t = job.Triangles[i];
-                bounds.Encapsulate(t.posA + job.offsetPivot);
-                bounds.Encapsulate(t.posB + job.offsetPivot);
-                bounds.Encapsulate(t.posC + job.offsetPivot);
+                job.Write(i, t);
+                Encapsulate(bounds, t, job.offsetPivot);
             }
             partial[b] = bounds;
         }
@@ -105,7 +128,7 @@ std::vector<Bounds> BuildMeshJob::RunAll(std::span<const BuildMeshJob> jobs, boo
     }
     std::vector<Bounds> result(jobs.size());
     for (size_t b = 0; b < plan.size(); ++b) {
-        result[plan[b].list].Encapsulate(partial[b]);
+        Merge(result[plan[b].list], partial[b]);
     }
     return result;
 }

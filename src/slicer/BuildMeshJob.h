@@ -35,7 +35,21 @@ struct BuildMeshJob {
     bool hasNormal = false;
     bool hasColor = false;
 
-    void Execute(size_t index) const;
+    void Execute(size_t index) const { Write(index, Triangles[index]); }
+    // Execute for a triangle held elsewhere, written as triangle `index`.
+    void Write(size_t index, const Triangle& t) const;
+
+    // The bounds RunAll reports grow by a triangle's corners moved by offsetPivot.
+    static void Encapsulate(Bounds& bounds, const Triangle& t, const glm::vec3& offsetPivot)
+    {
+        bounds.Encapsulate(t.posA + offsetPivot);
+        bounds.Encapsulate(t.posB + offsetPivot);
+        bounds.Encapsulate(t.posC + offsetPivot);
+    }
+    // Joins the bounds of a later run of triangles, axis by axis as Encapsulate of their
+    // corners would, so bounds come out the same however the triangles were grouped (an axis
+    // that only saw non-finite values does not hide the others).
+    static void Merge(Bounds& into, const Bounds& later);
 
     // Runs several jobs (one per submesh) as one parallel pass; bounds per job.
     static std::vector<Bounds> RunAll(std::span<const BuildMeshJob> jobs, bool parallel);
@@ -45,6 +59,9 @@ struct BuildMeshJob {
     Bounds Run(bool parallel) const;
 
 private:
-    void Corner(size_t index, int k, int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
+    template <bool UV, bool NORMAL, bool COLOR>
+    void Corner(size_t at, int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
         const glm::vec4& color) const;
+    template <bool UV, bool NORMAL, bool COLOR>
+    void Corners(size_t index, const Triangle& t) const;
 };

@@ -104,13 +104,19 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
             const bool slice = job.doSlice;
             for (size_t i = batch.begin; i < batch.end; ++i) {
                 const CutTable::Entry& e = CutTable::Lookup(codes[i], slice);
+                Triangle* written = out;
                 if (e.passThrough) {
                     if (e.triangles) {
                         *out++ = input[i];
                     }
-                    continue;
+                } else {
+                    CutTable::Cut(input[i], job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
                 }
-                CutTable::Cut(input[i], job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
+                if (job.calculateVolume) {
+                    for (; written != out; ++written) {
+                        written->CalculateSignedVolume();
+                    }
+                }
             }
         }
     });

@@ -31,6 +31,9 @@ struct CutTrianglesJob2 {
     // Cut edges are appended, in input order (slicing mode only; may be null otherwise).
     NativeList<Edge>* Edges = nullptr;
     bool doSlice = true;
+    // Survivors get their signed volume as they are written, as a TrianglesSumJob with
+    // calculateSum would give them afterwards, without a second pass over them.
+    bool calculateVolume = false;
 
     // Runs the job and waits for it.
     void Run();

@@ -270,86 +270,151 @@ bool ShareNormal(std::span<const SlicePlane> planes)
 
 } // namespace
 
-void InsertPlanesJob::Run()
+// What the counting pass leaves for the writing pass.
+struct InsertPlanesJob::Counted {
+    std::vector<BatchPlan::Batch> plan;
+    bool shared = false;
+    // Per batch: its pieces' first index in its record's output, and the first id plane p
+    // hands out in it at ids[b * planeCount + p].
+    std::vector<size_t> start;
+    std::vector<int64_t> ids;
+    // Pieces per record.
+    std::vector<size_t> pieces;
+    // Two slots per input triangle: the run of planes Count found (see Expander::Write).
+    NativeList<uint32_t> ranges{ Allocator::TEMP_JOB };
+    std::vector<size_t> rangeStart;
+    int64_t nextId = 0;
+};
+
+bool InsertPlanesJob::Count(Counted& c)
 {
     const size_t planeCount = Planes.size();
     if (planeCount == 0 || Records.empty()) {
-        return;
+        return false;
     }
-    const bool shared = ShareNormal(Planes);
+    c.shared = ShareNormal(Planes);
     std::vector<size_t> sizes;
     for (const Record& r : Records) {
         sizes.push_back(r.triangles.size());
     }
-    const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, BATCH_SIZE);
+    c.plan = BatchPlan::Make(sizes, BATCH_SIZE);
+    const std::vector<BatchPlan::Batch>& plan = c.plan;
 
-    // Per batch: its pieces, and the ids plane p hands out in it at ids[b * planeCount + p]
-    // (counts first, first ids after the scan).
     std::vector<size_t> pieces(plan.size(), 0);
-    std::vector<int64_t> ids(plan.size() * planeCount, 0);
-    std::vector<size_t> rangeStart(Records.size());
+    c.ids.assign(plan.size() * planeCount, 0);
+    c.rangeStart.resize(Records.size());
     size_t totalTriangles = 0;
     for (size_t r = 0; r < Records.size(); ++r) {
-        rangeStart[r] = totalTriangles;
+        c.rangeStart[r] = totalTriangles;
         totalTriangles += Records[r].triangles.size();
     }
-    NativeList<uint32_t> ranges(Allocator::TEMP_JOB);
-    ranges.ResizeUninitialized(2 * totalTriangles);
+    c.ranges.ResizeUninitialized(2 * totalTriangles);
     JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
         std::vector<int32_t> counts(planeCount);
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = plan[b];
             const Record& record = Records[batch.list];
-            Expander expander(Planes, shared, record.vertexData);
+            Expander expander(Planes, c.shared, record.vertexData);
             std::fill(counts.begin(), counts.end(), 0);
             size_t n = 0;
-            uint32_t* range = ranges.Data() + 2 * rangeStart[batch.list];
+            uint32_t* range = c.ranges.Data() + 2 * c.rangeStart[batch.list];
             for (size_t i = batch.begin; i < batch.end; ++i) {
                 n += expander.Count(record.triangles[i], counts.data(), range + 2 * i);
             }
             pieces[b] = n;
-            std::copy(counts.begin(), counts.end(), ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
+            std::copy(counts.begin(), counts.end(), c.ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
         }
     });
 
     // Ids in plane-by-plane order: plane, then list, then batch (the plan's order).
-    int64_t nextId = IndexCounter->Count();
+    c.nextId = IndexCounter->Count();
     for (size_t p = 0; p < planeCount; ++p) {
         for (size_t b = 0; b < plan.size(); ++b) {
-            int64_t n = ids[b * planeCount + p];
-            ids[b * planeCount + p] = nextId;
-            nextId += n;
+            int64_t n = c.ids[b * planeCount + p];
+            c.ids[b * planeCount + p] = c.nextId;
+            c.nextId += n;
         }
     }
-    std::vector<size_t> end(Records.size());
-    for (size_t r = 0; r < Records.size(); ++r) {
-        end[r] = Records[r].result->Length();
-    }
-    std::vector<size_t> start(plan.size());
+    c.pieces.assign(Records.size(), 0);
+    c.start.resize(plan.size());
     for (size_t b = 0; b < plan.size(); ++b) {
-        start[b] = end[plan[b].list];
-        end[plan[b].list] += pieces[b];
+        c.start[b] = c.pieces[plan[b].list];
+        c.pieces[plan[b].list] += pieces[b];
     }
-    for (size_t r = 0; r < Records.size(); ++r) {
-        Records[r].result->ResizeUninitialized(end[r]);
-    }
+    return true;
+}
 
-    JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+template <typename Body>
+void InsertPlanesJob::Write(const Counted& c, Body&& body)
+{
+    const size_t planeCount = Planes.size();
+    JobSystem::ParallelFor(c.plan.size(), 1, [&](size_t first, size_t last) {
         std::vector<int32_t> lastIds(planeCount);
         for (size_t b = first; b < last; ++b) {
-            const BatchPlan::Batch& batch = plan[b];
+            const BatchPlan::Batch& batch = c.plan[b];
             const Record& record = Records[batch.list];
-            Expander expander(Planes, shared, record.vertexData);
+            Expander expander(Planes, c.shared, record.vertexData);
             for (size_t p = 0; p < planeCount; ++p) {
-                lastIds[p] = static_cast<int32_t>(ids[b * planeCount + p]);
+                lastIds[p] = static_cast<int32_t>(c.ids[b * planeCount + p]);
             }
-            Triangle* out = record.result->Data() + start[b];
-            const uint32_t* range = ranges.Data() + 2 * rangeStart[batch.list];
-            for (size_t i = batch.begin; i < batch.end; ++i) {
-                expander.Write(record.triangles[i], lastIds.data(), out, range + 2 * i);
-            }
+            const uint32_t* range = c.ranges.Data() + 2 * c.rangeStart[batch.list];
+            body(b, [&](Triangle*& out) {
+                for (size_t i = batch.begin; i < batch.end; ++i) {
+                    expander.Write(record.triangles[i], lastIds.data(), out, range + 2 * i);
+                }
+            });
         }
     });
+}
 
-    IndexCounter->SetCount(static_cast<int32_t>(nextId));
+void InsertPlanesJob::Run()
+{
+    Counted c;
+    if (!Count(c)) {
+        return;
+    }
+    std::vector<size_t> base(Records.size());
+    for (size_t r = 0; r < Records.size(); ++r) {
+        base[r] = Records[r].result->Length();
+        Records[r].result->ResizeUninitialized(base[r] + c.pieces[r]);
+    }
+    Write(c, [&](size_t b, auto&& writeBatch) {
+        const size_t list = c.plan[b].list;
+        Triangle* out = Records[list].result->Data() + base[list] + c.start[b];
+        writeBatch(out);
+    });
+    IndexCounter->SetCount(static_cast<int32_t>(c.nextId));
+}
+
+std::vector<Bounds> InsertPlanesJob::RunIntoMesh(const MeshPreparer& prepare)
+{
+    Counted c;
+    if (!Count(c)) {
+        return {};
+    }
+    const std::vector<BuildMeshJob> jobs = prepare(static_cast<int32_t>(c.nextId), c.pieces);
+    std::vector<Bounds> partial(c.plan.size());
+    Write(c, [&](size_t b, auto&& writeBatch) {
+        // The batch's pieces stay in this thread's cache between being cut and being written.
+        thread_local NativeList<Triangle> buffer(Allocator::PERSISTENT);
+        const size_t list = c.plan[b].list;
+        const size_t count = b + 1 < c.plan.size() && c.plan[b + 1].list == list
+            ? c.start[b + 1] - c.start[b] : c.pieces[list] - c.start[b];
+        buffer.ResizeUninitialized(count);
+        Triangle* out = buffer.Data();
+        writeBatch(out);
+        const BuildMeshJob& job = jobs[list];
+        Bounds bounds;
+        for (size_t k = 0; k < count; ++k) {
+            job.Write(c.start[b] + k, buffer[k]);
+            BuildMeshJob::Encapsulate(bounds, buffer[k], job.offsetPivot);
+        }
+        partial[b] = bounds;
+    });
+    IndexCounter->SetCount(static_cast<int32_t>(c.nextId));
+    std::vector<Bounds> result(Records.size());
+    for (size_t b = 0; b < c.plan.size(); ++b) {
+        BuildMeshJob::Merge(result[c.plan[b].list], partial[b]);
+    }
+    return result;
 }

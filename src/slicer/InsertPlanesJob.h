@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "platform/jobs/NativeList.h"
+#include "platform/render/Mesh.h"
+#include "slicer/BuildMeshJob.h"
 #include "slicer/NativeCounter.h"
 #include "slicer/SlicePlane.h"
 #include "slicer/Triangle.h"
@@ -32,4 +35,20 @@ struct InsertPlanesJob {
 
     // Runs the job and waits for it.
     void Run();
+
+    // Gets the highest id in use after the job and each record's number of pieces; returns one
+    // BuildMeshJob per record with room for 3 indices per piece (its Triangles are not read).
+    using MeshPreparer = std::function<std::vector<BuildMeshJob>(int32_t maxVerticeId, std::span<const size_t> pieces)>;
+
+    // Runs the job writing every piece straight into an output mesh instead of the result
+    // lists (left untouched): piece k of record r becomes triangle k of job r, exactly as
+    // BuildMeshJob::RunAll over the lists Run fills would write it. Returns each record's
+    // bounds as RunAll does. Saves storing the pieces and reading them back.
+    std::vector<Bounds> RunIntoMesh(const MeshPreparer& prepare);
+
+private:
+    struct Counted;
+    bool Count(Counted& c);
+    template <typename Body>
+    void Write(const Counted& c, Body&& body);
 };

@@ -91,10 +91,17 @@ SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& opt
     }
     const double volume = TrianglesSumJob::SumVolumes(lists, true);
 
-    if (options.cuts >= 1) {
-        InsertInternal(data, SlicePipeline::SubdivisionPlanes(options));
+    size_t total = 0;
+    for (const auto& record : data) {
+        total += record->triangles.Length();
     }
-    std::unique_ptr<Mesh> mesh = CreateMesh(data, options.offsetPivot);
+    std::unique_ptr<Mesh> mesh;
+    if (options.cuts >= 1 && total > 0) {
+        mesh = SubdivideIntoMesh(data, SlicePipeline::SubdivisionPlanes(options), options.offsetPivot);
+    } else {
+        // Nothing to subdivide: CreateMesh reports the empty result.
+        mesh = CreateMesh(data, options.offsetPivot);
+    }
     for (auto& record : data) {
         record->Dispose();
     }
@@ -128,6 +135,7 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
         cut.ResultTriangles = &kept[i];
         cut.Edges = &cutEdges[i];
         cut.doSlice = true;
+        cut.calculateVolume = true;
         cuts.push_back(cut);
         cutRecords.push_back(i);
     }
@@ -136,7 +144,8 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     std::vector<TrianglesSumJob> sums;
     for (size_t i : cutRecords) {
         data[i]->triangles.Clear();
-        sums.push_back({ &kept[i], &data[i]->triangles, true });
+        // The cut already gave the survivors their volumes.
+        sums.push_back({ &kept[i], &data[i]->triangles, false });
         edges[i].assign(cutEdges[i].begin(), cutEdges[i].end());
     }
     TrianglesSumJob::RunAll(sums);
@@ -184,6 +193,45 @@ void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>
         FillArrayJob<Triangle>{ &pieces[r], &data[r]->triangles }.Run();
         data[r]->maxVerticeId = counter.Count();
     }
+}
+
+std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
+    const glm::vec3& offsetPivot)
+{
+    NativeCounter counter(Allocator::TEMP_JOB);
+    counter.SetCount(data[0]->maxVerticeId);
+    InsertPlanesJob job;
+    job.Planes = planes;
+    job.IndexCounter = &counter;
+    for (const auto& record : data) {
+        job.Records.push_back({ record->triangles.AsSpan(), static_cast<int32_t>(record->vertexData), nullptr });
+    }
+    std::optional<SlicePipeline::MeshArrays> arrays;
+    std::vector<std::vector<uint32_t>> indices(data.size());
+    const std::vector<Bounds> bounds = job.RunIntoMesh([&](int32_t maxVerticeId, std::span<const size_t> pieces) {
+        arrays.emplace(data[0]->vertexData, maxVerticeId);
+        std::vector<BuildMeshJob> jobs;
+        for (size_t i = 0; i < data.size(); ++i) {
+            indices[i].resize(pieces[i] * 3);
+            jobs.push_back(arrays->Job({}, indices[i].data(), offsetPivot));
+        }
+        return jobs;
+    });
+    if (!arrays) {
+        InsertInternal(data, planes);
+        return CreateMesh(data, offsetPivot);
+    }
+    for (auto& record : data) {
+        record->maxVerticeId = counter.Count();
+    }
+    auto mesh = std::make_unique<Mesh>();
+    mesh->SetSubMeshCount(static_cast<int>(data.size()));
+    arrays->MoveInto(*mesh);
+    for (size_t i = 0; i < data.size(); ++i) {
+        mesh->SetIndices(static_cast<int>(i), std::move(indices[i]), false);
+    }
+    SlicePipeline::SetBounds(*mesh, bounds);
+    return mesh;
 }
 
 std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot)

@@ -66,4 +66,9 @@ public:
 private:
     static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
+    // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never
+    // into the records' lists (left as they were; maxVerticeId is advanced). Needs at least one
+    // triangle and one plane.
+    static std::unique_ptr<Mesh> SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
+        const glm::vec3& offsetPivot);
 };
