@@ -28,6 +28,7 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
     if (!mesh) {
         return std::nullopt;
     }
+    JobSystem::Wake();
     MeshDecomposer reader(*mesh, vertexData);
     const size_t submeshCount = static_cast<size_t>(mesh->SubMeshCount());
     SubmeshList result;
@@ -83,6 +84,7 @@ SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& opt
     if (data.empty()) {
         throw std::invalid_argument("SlicerJobs::Slice: no submesh records");
     }
+    JobSystem::Wake();
     SliceInternal(data, options, clearSubmeshes);
 
     std::vector<std::span<const Triangle>> lists;

@@ -122,6 +122,15 @@ void JobSystem::ParallelForImpl(size_t count, size_t batchSize, void* ctx, Tramp
     });
 }
 
+void JobSystem::Wake()
+{
+    int workers = 0;
+    tbb::task_arena& arena = CurrentArena(&workers);
+    if (workers > 1) {
+        arena.enqueue([] {});
+    }
+}
+
 JobHandle JobSystem::Schedule(std::function<void()> job)
 {
     auto state = std::make_shared<JobHandle::State>();

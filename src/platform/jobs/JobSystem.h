@@ -33,6 +33,12 @@ public:
         return batchSize == 0 ? 0 : (count + batchSize - 1) / batchSize;
     }
 
+    // Starts waking the workers for parallel work the caller is about to hand out, so the time
+    // a sleeping worker takes to get going overlaps the caller's own set-up instead of the
+    // first batches (which the caller would otherwise run alone). Costs one empty task; does
+    // nothing with a single worker.
+    static void Wake();
+
     // A single job on a worker thread.
     static JobHandle Schedule(std::function<void()> job);
     // ParallelFor as a job of its own; `body` is copied into the job.
