@@ -3,7 +3,9 @@
 // memory-bandwidth floor), the single-threaded twin Slicer, and, when built with CGAL, CGAL's
 // Polygon_mesh_processing::clip with clip_volume (a capped clip) on the same mesh and plane.
 //
-//   bench_slicer [--quick]
+//   bench_slicer [--quick]      the table (--quick leaves out the 320 k sphere)
+//   bench_slicer --game-cut [N [W]]  only the game cut; with N, N cuts on W workers (default 1)
+//                                    and no timing (for instruction counters such as callgrind)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -176,6 +178,8 @@ void PrintRow(const Row& r)
 int main(int argc, char** argv)
 {
     bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool gameCutOnly = argc > 1 && std::strcmp(argv[1], "--game-cut") == 0;
+    const int gameCutCalls = gameCutOnly && argc > 2 ? std::atoi(argv[2]) : 0;
     Log::SetStderrEnabled(false);
     const int allCores = JobSystem::DefaultWorkerCount();
 
@@ -184,12 +188,14 @@ int main(int argc, char** argv)
         std::unique_ptr<Mesh> mesh;
     };
     std::vector<Input> inputs;
-    inputs.push_back({ "icosphere 20k", ProceduralMeshes::Icosphere(5) });
-    inputs.push_back({ "icosphere 80k", ProceduralMeshes::Icosphere(6) });
-    if (!quick) {
-        inputs.push_back({ "icosphere 320k", ProceduralMeshes::Icosphere(7) });
+    if (!gameCutOnly) {
+        inputs.push_back({ "icosphere 20k", ProceduralMeshes::Icosphere(5) });
+        inputs.push_back({ "icosphere 80k", ProceduralMeshes::Icosphere(6) });
+        if (!quick) {
+            inputs.push_back({ "icosphere 320k", ProceduralMeshes::Icosphere(7) });
+        }
+        inputs.push_back({ "torus 80k (cap with hole)", ProceduralMeshes::Torus(400, 100) });
     }
-    inputs.push_back({ "torus 80k (cap with hole)", ProceduralMeshes::Torus(400, 100) });
     inputs.push_back({ "cylinder 20k, 3 submeshes", ProceduralMeshes::LayeredCylinder(96, 20, 8) });
 
     std::printf("Slice by a vertical plane through the middle, with caps; times are medians.\n");
@@ -200,6 +206,9 @@ int main(int argc, char** argv)
         "x twin", "x CGAL");
 
     for (const Input& in : inputs) {
+        if (gameCutOnly) {
+            break;
+        }
         const Mesh& mesh = *in.mesh;
         const size_t triangles = mesh.TriangleCount();
         const double floor = MemcpyFloor(triangles);
@@ -247,6 +256,13 @@ int main(int argc, char** argv)
         auto body = SlicerJobs::Slice(data, bodyOptions);
         benchmark::DoNotOptimize(body.first.get());
     };
+    if (gameCutCalls > 0) {
+        JobSystem::SetWorkerCount(argc > 3 ? std::atoi(argv[3]) : 1);
+        for (int i = 0; i < gameCutCalls; ++i) {
+            gameCut(false);
+        }
+        return 0;
+    }
     JobSystem::SetWorkerCount(1);
     double twin = Measure([&] { gameCut(true); }, 5, 100.0, 1);
     std::printf("\nGame cut on \"%s\": both slicer calls of one cut (20 rows on the slice).\n", inputs.back().name.c_str());
