@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <cstdint>
+#include <unordered_set>
 
 namespace {
 
@@ -36,6 +38,31 @@ constexpr float DROPPED_SLICE_LIFETIME = 2.0f;
 glm::vec3 SafeNormal(const glm::vec3& v) {
     float len = glm::length(v);
     return len > 0.0f ? v / len : glm::vec3(1.0f, 0.0f, 0.0f);
+}
+
+// Cell size for thinning hull points: a slice's outline to within 3 cm is all its fall needs.
+constexpr float HULL_CELL = 0.03f;
+
+// The points a dropped slice collides with: only vertices its triangles use (the slicer leaves
+// unused slots at the origin, which would stretch the hull), one per cell, so the hull of a
+// finely subdivided slice is built in the drop frame without a stall.
+std::vector<glm::vec3> HullPoints(const Mesh& mesh) {
+    const auto& vertices = mesh.GetVertices();
+    std::vector<char> used(vertices.size(), 0);
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+        for (uint32_t i : mesh.GetIndices(s)) {
+            if (i < used.size()) used[i] = 1;
+        }
+    }
+    std::unordered_set<std::uint64_t> cells;
+    std::vector<glm::vec3> points;
+    auto key = [](float c) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(c / HULL_CELL)) & 0x1fffff); };
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!used[i]) continue;
+        const glm::vec3& v = vertices[i];
+        if (cells.insert(key(v.x) | key(v.y) << 21 | key(v.z) << 42).second) points.push_back(v);
+    }
+    return points;
 }
 
 // Moves an object by `offset` along its own axes, as a translation in self space does.
@@ -213,7 +240,7 @@ void Game::DropSlice(Slice& slice, int index, int count) {
     // Falling slices leave the moving tray holder: they belong to the bucket now.
     o->GetTransform().SetParent(&GetTransform(), true);
     if (MeshRenderer* r = o->GetComponent<MeshRenderer>(); r && r->GetMesh()) {
-        o->AddComponent<ConvexHullCollider>(r->GetMesh()->GetVertices());
+        o->AddComponent<ConvexHullCollider>(HullPoints(*r->GetMesh()));
     }
     auto* body = o->AddComponent<RigidBody>();
     body->SetUseGravity(true);

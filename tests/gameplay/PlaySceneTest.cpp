@@ -2,6 +2,8 @@
 // mode a level won and a level lost, and the cutting loop's own ways of winning, losing and
 // refusing to cut.
 #include "PlayHarness.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LogCapture.h"
 
@@ -223,6 +225,51 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     EXPECT_EQ(M().Score, 2);
     HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
+}
+
+TEST_F(PlayScene_, AFinishedSliceDropsIntoTheBucketAndIsRemoved) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}});
+    Play(rows, 1);
+    Press();
+    ASSERT_TRUE(HoldAt(-1.0f, [&] { return M().TotalCuts() == 1; }));
+    Transform* gameT = &G().GetTransform();
+    auto findSlice = [&]() -> SceneObject* {
+        for (Transform* c : gameT->Children()) {
+            if (c->GetSceneObject().Name() == "slice" && !c->GetSceneObject().IsDestroyed()) return &c->GetSceneObject();
+        }
+        return nullptr;
+    };
+    SceneObject* slice = findSlice();
+    ASSERT_NE(slice, nullptr) << "the falling slice leaves the tray holder";
+    auto* body = slice->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->Drag(), 2.0f);
+    EXPECT_FLOAT_EQ(body->AngularDrag(), 0.5f);
+    auto* hull = slice->GetComponent<ConvexHullCollider>();
+    ASSERT_NE(hull, nullptr);
+    // Only points of the slice itself: none at the unused origin slots of the slicer's arrays.
+    Bounds sliceBounds;
+    const Mesh& mesh = *slice->GetComponent<MeshRenderer>()->GetMesh();
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+        for (uint32_t i : mesh.GetIndices(s)) sliceBounds.Encapsulate(mesh.GetVertices()[i]);
+    }
+    ASSERT_FALSE(hull->Points().empty());
+    EXPECT_LT(hull->Points().size(), mesh.VertexCount());
+    for (const glm::vec3& p : hull->Points()) {
+        EXPECT_GE(p.x, sliceBounds.min.x - 1e-4f);
+        EXPECT_LE(p.x, sliceBounds.max.x + 1e-4f);
+    }
+    Ref<SceneObject> ref(slice);
+    Frames(60);
+    ASSERT_TRUE(ref);
+    // The bucket of the wooden tray spans x 1.1 to 2.0 below the tray's top.
+    glm::vec3 at = slice->GetTransform().TransformPoint(sliceBounds.Center());
+    EXPECT_LT(at.y, 0.0f);
+    EXPECT_GT(at.x, 1.1f);
+    EXPECT_LT(at.x, 2.0f);
+    Frames(70);
+    EXPECT_FALSE(ref) << "gone 2 s after the drop";
 }
 
 TEST_F(PlayScene_, TooThinASliceAndTheKnifeRestsOnTheObject) {

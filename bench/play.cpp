@@ -1,0 +1,235 @@
+// A scripted level of each generated object played headless through the real play scene: the
+// finger presses, drags the knife down through the object, lifts it, waits for the tray and cuts
+// again. Prints the median and the worst frame of the game's CPU time (Engine::Step with the
+// world camera not drawing, so the figure is the game's work, not the software rasteriser's),
+// and the worst frame that started a cut (the frame with both slicer calls), against the same
+// two slicer calls timed alone on the same object in this run. Played twice: with the bend
+// resolution of the starter levels (RESOLUTION 20,0: thick slices get few subdivision planes) and
+// with 20 planes for every slice, the slicer's heaviest call.
+//
+// Usage: bench_play [WORKERS]   (default 2 worker threads)
+#include "content/ControllerModel.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
+#include "platform/app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Templates.h"
+#include "platform/input/Input.h"
+#include "platform/jobs/JobSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/resources/TemplateLoader.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string Table(const std::vector<std::string>& objects, const std::string& resolution) {
+    std::string t =
+        "bench levels\nENABLED\tID\tSORT_ID\tTEXT\tBLADE_OVERRIDE\tOBJECT\tTRAY_START\tTHICKNESS\tRESOLUTION\tMODE\tTRAY"
+        "\tTRAY_SPEED\tTRAY_ACCEL\tKNIFE_MODEL\tKNIFE_SPEED\tKNIFE_RANGE\n";
+    int id = 1;
+    for (const auto& o : objects) {
+        t += "TRUE\t" + std::to_string(id++) + "\t0\tbench\tTRUE\t" + o + "\t0.25\t0.02,0.25,1\t" + resolution +
+             "\tZEN\tTrayWood\t1.5\t6\tKnifeChef\t2\t0,0,0.15\n";
+    }
+    return t;
+}
+
+struct Run {
+    std::vector<double> frames;
+    std::vector<double> cutFrames;
+};
+
+class Player {
+public:
+    explicit Player(Run& run) : run(run) {}
+
+    Game& G() { return *GameController::Game(); }
+
+    // One measured frame; a frame in which the knife entered the object counts as a cut frame.
+    void Step() {
+        bool before = G().State() == Game::KnifeState::CUTTING;
+        auto t0 = Clock::now();
+        Engine::Step(DT);
+        double ms = Ms(Clock::now() - t0);
+        run.frames.push_back(ms);
+        if (GameController::Game() && !before && G().State() == Game::KnifeState::CUTTING) run.cutFrames.push_back(ms);
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    glm::vec2 ScreenOf(glm::vec2 world) {
+        glm::vec3 s = GameController::CameraWorld()->WorldToScreenPoint({world.x, world.y, 0.0f});
+        return {s.x, static_cast<float>(Screen::Height()) - s.y};
+    }
+    void Touch(TouchPhase phase, float y) {
+        glm::vec2 s = ScreenOf({G().BladePosition().x, y});
+        Input::InjectTouch(phase, s.x, s.y);
+        Step();
+    }
+
+    // Cuts slices of about `thickness` until the level ends or `cuts` are made.
+    void Play(float thickness, int cuts) {
+        Touch(TouchPhase::BEGAN, G().BladePosition().y);
+        GameModel& m = *GameController::Model();
+        for (int c = 0; c < cuts && G().IsRunning(); ++c) {
+            float target = G().LastCutPosition() + thickness;
+            Touch(TouchPhase::MOVED, G().ObjectTop() + 0.3f);
+            Until([&] { return !G().IsRunning() || G().TrayPosition() - G().BladePosition().x >= target; }, 600);
+            int made = m.TotalCuts();
+            Touch(TouchPhase::MOVED, -1.0f);
+            Until([&] { return !G().IsRunning() || m.TotalCuts() > made; }, 600);
+        }
+        Touch(TouchPhase::ENDED, G().BladePosition().y);
+    }
+
+private:
+    Run& run;
+};
+
+// The two slicer calls of a cut, alone: a 0.2 thick slice off the whole object with `planes`
+// subdivision planes, and the body from freshly decomposed records.
+double SlicerCallsAlone(const std::string& object, int planes) {
+    SceneObject* o = Templates::Instantiate(object);
+    auto* s = o ? o->GetComponent<SliceableObject>() : nullptr;
+    if (!s || !s->mesh) return 0.0;
+    const Mesh& mesh = *s->mesh;
+    const VertexData vd = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
+    Bounds b = mesh.GetBounds();
+    float x = b.max.x - 0.2f;
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = Clock::now();
+        SlicerOptions a;
+        a.planeSlice = SlicePlane({x, 0, 0}, {1, 0, 0});
+        a.cuts = planes;
+        a.planeFrom = SlicePlane({0, b.max.y, 0}, {0, 1, 0});
+        a.planeTo = SlicePlane({0, b.min.y, 0}, {0, 1, 0});
+        auto slice = SlicerJobs::Slice(mesh, vd, a);
+        auto data = SlicerJobs::BuildData(&mesh, vd);
+        SlicerOptions bo;
+        bo.planeSlice = SlicePlane({x, 0, 0}, {-1, 0, 0});
+        bo.flipCapX = true;
+        auto body = SlicerJobs::Slice(*data, bo);
+        ms.push_back(Ms(Clock::now() - t0));
+    }
+    SceneObject::DestroyImmediate(o);
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double Worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int workers = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    Log::SetStderrEnabled(false);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "paring-bench-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = ::mkdtemp(buf.data());
+    if (!dir) return 1;
+    Paths::SetDataFolder(dir);
+
+    App app;
+    AppOptions options;
+    options.headless = true;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    if (!app.Start(options)) {
+        std::fprintf(stderr, "bench_play: no offscreen GL context\n");
+        return 1;
+    }
+    Screen::SetSize(WIDTH, HEIGHT);
+    Input::SetScreenSize(WIDTH, HEIGHT);
+    TemplateLoader::RegisterAll();
+    PlayScene::Register(options);
+    JobSystem::SetWorkerCount(workers);
+
+    const std::vector<std::string> objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the picture\n", workers, WIDTH, HEIGHT);
+    bool ok = true;
+    struct Pass {
+        const char* name;
+        const char* resolution;
+        int alonePlanes;  // planes of a 0.2 slice under that resolution
+    };
+    // 0.2 of the 0.02..0.25 range: t = 0.78, round(20 - 0.78 * 20) = 4 planes at the starter resolution.
+    for (const Pass& pass : {Pass{"starter resolution 20,0", "20,0", 4}, Pass{"20 planes every slice", "20,20", 20}}) {
+        PlayScene::ResetAppModel();
+        PlayScene::SetTables(Table(objects, pass.resolution), {});
+        std::printf("\n%s\n%-10s %7s %10s %10s %10s %12s %8s\n", pass.name, "object", "frames", "median ms", "worst ms",
+                    "worst cut", "slicer alone", "ratio");
+        Run all;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            Engine::Reset();
+            Input::Reset();
+            Input::SetScreenSize(WIDTH, HEIGHT);
+            PlayScene::SetStartLevel(static_cast<int>(i) + 1);
+            if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return 1;
+            GameController::CameraWorld()->SetEnabled(false);
+            Run run;
+            Player player(run);
+            if (!player.Until([&] { return player.G().IsReadyToStart(); }, 300)) return 1;
+            run.frames.clear();  // set-up is not play
+            player.Play(0.2f, 5);
+            double alone = SlicerCallsAlone(objects[i], pass.alonePlanes);
+            double wc = Worst(run.cutFrames);
+            std::printf("%-10s %7zu %10.3f %10.3f %10.3f %12.3f %8.2f\n", objects[i].c_str(), run.frames.size(),
+                        Median(run.frames), Worst(run.frames), wc, alone, alone > 0.0 ? wc / alone : 0.0);
+            all.frames.insert(all.frames.end(), run.frames.begin(), run.frames.end());
+            all.cutFrames.insert(all.cutFrames.end(), run.cutFrames.begin(), run.cutFrames.end());
+        }
+        std::printf("cut frames:");
+        for (double c : all.cutFrames) std::printf(" %.1f", c);
+        std::printf("\n");
+        double worstCut = Worst(all.cutFrames);
+        std::printf("%-10s %7zu %10.3f %10.3f %10.3f   (%zu cuts; worst cut frame %s 8 ms)\n", "all", all.frames.size(),
+                    Median(all.frames), Worst(all.frames), worstCut, all.cutFrames.size(), worstCut < 8.0 ? "under" : "OVER");
+        ok = ok && !all.cutFrames.empty();
+    }
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    app.Shutdown();
+    std::filesystem::remove_all(dir);
+    return ok ? 0 : 1;
+}
