@@ -23,7 +23,9 @@ public:
     float cutSeconds = 0.9f;
     // Bend at the end of the cut (part of a turn one radius above the axis, see Object.glsl).
     float bendAngle = 0.2f;
-    int bendCuts = 20;
+    // Planes the slice is subdivided along for the curl: 8 keep its arc smooth at this bend, and
+    // every plane adds triangles that the renderer pays for each frame.
+    int bendCuts = 8;
 
     // Starts a cut when none is running; false when nothing is left to cut or the slicer
     // returned no slice.

@@ -15,7 +15,9 @@ public:
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::SOFT;
     float shadowStrength = 0.6f;
-    int shadowResolution = 1024;
+    // The map is fitted to the casters, so 512 texels keep the soft edges; 1024 cost the viewer
+    // scene about a quarter more CPU time a frame in software rendering.
+    int shadowResolution = 512;
     float shadowBias = 0.002f;
 
     static Light* Main();
