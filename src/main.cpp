@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Layers.h"
 #include "platform/render/RenderTexture.h"
@@ -51,11 +52,27 @@ int WriteSnapshot(const std::string& name, const std::string& file) {
     return ok ? 0 : 1;
 }
 
+// Recording and replay start before the first frame, so frame numbers line up on playback.
+bool StartInputFiles(const AppOptions& options) {
+    std::string record = options.Extra("record"), replay = options.Extra("replay");
+    if (!record.empty() && !Input::StartRecording(record)) {
+        std::cerr << "paring: cannot write the touch recording '" << record << "'" << std::endl;
+        return false;
+    }
+    if (!replay.empty() && !Input::StartReplay(replay)) {
+        std::cerr << "paring: cannot read the touch recording '" << replay << "'" << std::endl;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     PlayScene::AddCommandLineOptions();
     CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
+    CommandLine::AddOption("record", "FILE", "write the touches of this run as JSON lines");
+    CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame");
     SliceableObject::RegisterTemplateReader();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
@@ -82,6 +99,10 @@ int main(int argc, char** argv) {
         return status;
     }
     if (!app.Start(options)) return 1;
+    if (!StartInputFiles(options)) {
+        app.Shutdown();
+        return 2;
+    }
     ViewerScene::SetPopulate([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
         if (!object || !object->GetComponent<SliceableObject>()) return;
         auto* preview = holder.AddComponent<SlicePreview>();
