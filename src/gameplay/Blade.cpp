@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -22,8 +23,12 @@ bool SoundOn() {
     return !app || app->Settings().HasSound();
 }
 
-// PARTICLES-PENDING: switches a particle system's emission once the particle systems exist.
-void Emit(ParticleSystem*, bool) {}
+// Emission on and off; a system is started the first time it is switched on.
+void Emit(ParticleSystem* particles, bool on) {
+    if (!particles) return;
+    if (on && !particles->IsPlaying()) particles->Play();
+    particles->SetEmission(on);
+}
 
 float Volume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Pitch(float p) { return std::clamp(p, 0.01f, 10.0f); }

@@ -6,6 +6,7 @@
 #include "gameplay/Controller.h"
 #include "gameplay/Game.h"
 #include "platform/core/Log.h"
+#include "platform/particles/ParticleSystem.h"
 #include "services/MoxaWrapper.h"
 #include "ui/DialogView.h"
 #include "ui/GameUI.h"
@@ -96,6 +97,7 @@ Routine GameController::coEndGame(GameEnd endReason) {
         case GameEnd::WIN: {
             if (model) model->AddLevelSuccess();
             if (ui) ui->HideTitle(delay);
+            PlayConfetti();
             if (audio) audio->PlayOneShot(audioLevelWin);
             if (game) game->StopGame(delay, true);
             auto level = model ? model->CurrentLevel() : nullptr;
@@ -141,6 +143,10 @@ Routine GameController::coEndGame(GameEnd endReason) {
             break;
     }
     _coEndGame = {};
+}
+
+void GameController::PlayConfetti() {
+    if (confetti && !confetti->IsAlive()) confetti->Play();
 }
 
 void GameController::OnLevelChanged(std::shared_ptr<LevelData> data, bool animate, Change changeData) {

@@ -7,6 +7,7 @@
 
 class AudioClip;
 class Camera;
+class ParticleSystem;
 class Game;
 class GameUI;
 class LevelData;
@@ -25,6 +26,7 @@ public:
     GameUI* ui = nullptr;
     std::shared_ptr<AudioClip> audioLevelWin;
     std::shared_ptr<AudioClip> audioLevelLose;
+    ParticleSystem* confetti = nullptr;
 
     static GameController* Instance() { return instance.Get(); }
     static GameModel* Model();
@@ -40,6 +42,8 @@ public:
     // runs at once, so the level cannot end twice.
     void EndGame(GameEnd endReason);
     void OnLevelChanged(std::shared_ptr<LevelData> data, bool animate, GameModel::LevelChangeData changeData);
+    // Unless it is already playing.
+    void PlayConfetti();
 
     GameEnd LastEnd() const { return gameEndType; }
 

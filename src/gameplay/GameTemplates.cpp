@@ -8,6 +8,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
+#include "platform/particles/ParticlePresets.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/TemplateLoader.h"
@@ -51,6 +53,9 @@ Transform* FindDeep(Transform& root, const std::string& name) {
     return nullptr;
 }
 
+// The crumbs of a cut: a warm bread tone that reads on every object.
+constexpr glm::vec4 CRUMB_COLOR{0.93f, 0.82f, 0.62f, 1.0f};
+
 // Slices slide off the tray's end into the bucket; a slick top lets the push carry them there.
 constexpr float TRAY_FRICTION = 0.15f;
 // Thickness of the bucket's collider walls: close to the drawn walls, thick enough that a fast
@@ -91,6 +96,10 @@ void GameTemplates::DecorateKnife(SceneObject& knife, const std::string& templat
         blade->animRenderer = anim->GetSceneObject().GetComponent<MeshRenderer>();
     }
     blade->soundCuttingLoop = Clip(spec.cuttingLoop);
+    // Crumbs thrown off the cut and dust along the edge, both at the cutting edge (the holder's
+    // origin).
+    blade->particles = ParticlePresets::Crumbs(*SceneObject::Create("particles", &knife), CRUMB_COLOR);
+    blade->particlesMove = ParticlePresets::MoveDown(*SceneObject::Create("particlesMove", &knife));
     if (spec.ambient) {
         SceneObject* ambient = SceneObject::Create("ambient", &knife);
         auto* source = ambient->AddComponent<AudioSource>();

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/particles/ParticlePresets.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -122,6 +123,10 @@ void Build() {
     controller->ui = ui;
     controller->audioLevelWin = AudioClip::LoadAsset("sounds/win.wav");
     controller->audioLevelLose = AudioClip::LoadAsset("sounds/lose.wav");
+    // Above the knife, so the paper falls over the cut end of the object.
+    SceneObject* confetti = SceneObject::Create("confetti", root);
+    confetti->GetTransform().SetLocalPosition({0.3f, 1.8f, 0.0f});
+    controller->confetti = ParticlePresets::Confetti(*confetti);
     controller->Init();
 }
 

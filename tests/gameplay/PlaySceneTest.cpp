@@ -2,6 +2,9 @@
 // mode a level won and a level lost, and the cutting loop's own ways of winning, losing and
 // refusing to cut.
 #include "PlayHarness.h"
+#include "gameplay/Blade.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
@@ -412,6 +415,63 @@ TEST_F(PlayScene_, TryEndGameWaitsForTheFirstTouchAndStopsWithStopGame) {
     EXPECT_EQ(G().BladePosition().y, 5.0f);
     EXPECT_FLOAT_EQ(G().TrayPosition(), G().ObjectBounds().max.x - G().ObjectBounds().min.x);
     EXPECT_FALSE(G().TryEndGame());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gameplay_test;
+
+class PlayFeedback : public PlayFixture {};
+
+bool Played(const std::string& clip) {
+    for (const auto& r : AudioSource::PlayHistory()) {
+        if (r.clip.find(clip) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool Haptic(HapticRecord::Kind kind, HapticType type = HapticType::VIBRATE) {
+    for (const auto& r : Haptics::Records()) {
+        if (r.kind == kind && (kind != HapticRecord::Kind::EVENT || r.type == type)) return true;
+    }
+    return false;
+}
+
+TEST_F(PlayFeedback, ACutSoundsAndRumblesAndTheWinIsHeard) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "1"}});
+    Play(rows, 1);
+    AudioSource::ClearPlayHistory();
+    Haptics::ClearRecords();
+    Press();
+    DragTo(-1.0f);
+    ASSERT_TRUE(RunUntil([&] { return G().State() == Game::KnifeState::CUTTING; }, 60));
+    Frames(3);
+    AudioSource* loop = G().audioSourceCutting;
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_GT(loop->Volume(), 0.0f) << "the knife's loop follows the cutting speed";
+    EXPECT_TRUE(Haptic(HapticRecord::Kind::CONTINUOUS_START));
+    Blade* blade = G().CurrentBlade();
+    ASSERT_TRUE(blade && blade->particles && blade->particlesMove);
+    EXPECT_TRUE(blade->particles->IsEmitting()) << "crumbs while cutting";
+    EXPECT_TRUE(blade->particlesMove->IsEmitting()) << "dust while going down";
+    ASSERT_TRUE(RunUntil([&] { return G().BladePosition().y <= 0.0f; }, 120));
+    Frames(1);
+    EXPECT_TRUE(Played("tray_hit")) << "the knife hits the tray";
+    EXPECT_TRUE(Haptic(HapticRecord::Kind::EVENT, HapticType::HEAVY_IMPACT));
+    EXPECT_FALSE(loop->IsPlaying()) << "the loop stops with the cut";
+    EXPECT_FALSE(Haptics::IsContinuousPlaying());
+    EXPECT_EQ(VerdictWithin(10), GameController::GameEnd::WIN);
+    EXPECT_FALSE(blade->particles->IsEmitting()) << "the knife stopped with the game";
+    EXPECT_TRUE(Played("win"));
+    EXPECT_TRUE(Haptic(HapticRecord::Kind::EVENT, HapticType::SUCCESS));
+
+    // Sound off: the game's sources are muted at once.
+    PlayScene::AppModel().Settings().SetHasSound(false);
+    EXPECT_TRUE(G().audioSourceCutting->Mute());
+    EXPECT_TRUE(G().audioSourceFx->Mute());
 }
 
 }  // namespace
