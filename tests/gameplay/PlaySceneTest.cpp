@@ -475,3 +475,35 @@ TEST_F(PlayFeedback, ACutSoundsAndRumblesAndTheWinIsHeard) {
 }
 
 }  // namespace
+
+#include <SDL.h>
+
+namespace {
+
+using namespace gameplay_test;
+
+class PlayApp : public PlayFixture {};
+
+TEST_F(PlayApp, LosingFocusPausesTheGameAndComingBackLeavesItPaused) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}});
+    Play(rows, 1);
+    Press();
+    ASSERT_FALSE(M().IsPaused());
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&lost), 1);
+    SharedApp().Run();  // the shell's own loop pumps the event (a few headless frames)
+    EXPECT_TRUE(M().IsPaused());
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_EQ(SDL_PushEvent(&gained), 1);
+    SharedApp().Run();
+    EXPECT_TRUE(M().IsPaused()) << "coming back waits for the player's touch";
+    Press();
+    EXPECT_FALSE(M().IsPaused());
+}
+
+}  // namespace

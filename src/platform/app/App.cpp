@@ -58,8 +58,20 @@ bool App::PumpEvents() {
         Input::HandleSdlEvent(e);
 #endif
         if (e.type == SDL_QUIT) keepGoing = false;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+            OnApplicationPause().Raise(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND ||
+                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            OnApplicationPause().Raise(false);
+        }
     }
     return keepGoing;
+}
+
+Event<bool>& App::OnApplicationPause() {
+    static Event<bool> event;
+    return event;
 }
 
 int App::Run() {

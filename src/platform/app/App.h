@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/app/AppOptions.h"
 #include "platform/app/Window.h"
+#include "platform/core/Event.h"
 
 // The app shell: window and context, the frame loop and its pacing. Each frame: SDL events ->
 // Engine::Step(dt) (whose last stage renders every camera) -> optional screenshot -> swap.
@@ -22,6 +23,9 @@ public:
     bool IsHeadless() const { return headless; }
     Window& GetWindow() { return window; }
     static bool HasDisplay();
+    // Raised with true when the window loses focus or the app goes to the background, with false
+    // when it comes back.
+    static Event<bool>& OnApplicationPause();
 
 private:
     bool PumpEvents();
