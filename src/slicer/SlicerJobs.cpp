@@ -1,5 +1,8 @@
 #include "slicer/SlicerJobs.h"
 
+#include <cmath>
+#include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -8,13 +11,13 @@
 #include "platform/jobs/JobSystem.h"
 #include "platform/jobs/ScratchMemory.h"
 #include "slicer/BuildMeshJob.h"
+#include "slicer/CapBuilder.h"
 #include "slicer/CutTrianglesJob2.h"
 #include "slicer/FillArrayJob.h"
 #include "slicer/InsertPlanesJob.h"
 #include "slicer/MeshDecomposer.h"
 #include "slicer/NativeCounter.h"
 #include "slicer/SlicePipeline.h"
-#include "slicer/SlicerCappingJobs.h"
 #include "slicer/TrianglesSumJob.h"
 
 namespace {
@@ -152,15 +155,56 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     }
     TrianglesSumJob::RunAll(sums);
 
+    // The caps are built in parallel, each numbering its vertices from 0; the ids and the shared
+    // UV range then go from cap to cap in submesh order, as building them one after the other
+    // would leave them.
+    struct CapWork {
+        std::vector<Triangle> triangles;
+        int32_t ids = 0;
+        UVMap uvMap;
+        std::exception_ptr error;
+    };
+    std::vector<CapWork> work(n);
+    const TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
+    JobSystem::ParallelFor(n, 1, [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k) {
+            if (edges[k].empty()) {
+                continue;
+            }
+            CapWork& w = work[k];
+            w.uvMap = options.uvMap;
+            // Stays NaN unless the builder takes the range over (it never leaves NaN there).
+            w.uvMap.minLocal.x = std::numeric_limits<float>::quiet_NaN();
+            try {
+                w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap);
+            } catch (...) {
+                w.error = std::current_exception();
+            }
+        }
+    });
+
     int32_t c = counter.Count();
     UVMap uvMap = options.uvMap;
     for (size_t k = 0; k < n; ++k) {
         auto cap = std::make_unique<SubmeshJobs>();
         cap->vertexData = data[0]->vertexData;
         if (!edges[k].empty()) {
+            CapWork& w = work[k];
+            if (!std::isnan(w.uvMap.minLocal.x)) {
+                uvMap.minLocal = w.uvMap.minLocal;
+                uvMap.maxLocal = w.uvMap.maxLocal;
+            }
             try {
-                TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
-                c = SlicerCappingJobs::MonotoneChain(edges[k], cap->triangles, c, options.planeSlice.normal, region, uvMap);
+                if (w.error) {
+                    std::rethrow_exception(w.error);
+                }
+                for (Triangle& t : w.triangles) {
+                    t.idA += c;
+                    t.idB += c;
+                    t.idC += c;
+                }
+                cap->triangles.AddRange(w.triangles);
+                c += w.ids;
                 cap->minPosition = uvMap.minLocal.y;
                 cap->maxPosition = uvMap.maxLocal.y;
             } catch (const std::exception& e) {
