@@ -75,13 +75,13 @@ void main() {
     vec3 l = normalize(u_LightDir);
     vec3 h = normalize(l + v);
     float ndl = max(dot(n, l), 0.0);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Glossiness));
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 160.0, u_Glossiness));
     // A fake environment: metal mirrors a bright sky above and a dark floor below.
     vec3 r = reflect(-v, n);
     vec3 env = mix(vec3(0.42, 0.41, 0.4), vec3(0.97, 0.98, 1.0), smoothstep(-0.4, 0.6, r.y));
     vec3 diffuse = albedo.rgb * (u_Ambient.rgb + u_LightColor.rgb * ndl) * (1.0 - u_Metallic);
     vec3 metal = albedo.rgb * env * u_Metallic;
-    vec3 colour = diffuse + metal + u_LightColor.rgb * spec * u_Glossiness;
+    vec3 colour = diffuse + metal + u_LightColor.rgb * specular * u_Glossiness;
     float pulse = u_Animate * (1.0 - step(0.5, u_AnimMode)) * (0.25 * sin(u_Time.y * u_AnimSpeed * 6.2831853) + 0.25);
     colour += u_Emission.rgb * (1.0 + pulse);
     fragColor = vec4(colour, albedo.a);

@@ -151,10 +151,10 @@ void main() {
     float wrap = max((dot(n, l) + 0.35) / 1.35, 0.0);
     float shadow = Shadow(ndl);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_Glossiness)) * u_Glossiness;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_Glossiness)) * u_Glossiness;
     float sky = 0.75 + 0.25 * n.y;  // a little more ambient from above
     vec3 colour = albedo.rgb * (u_Ambient.rgb * sky + u_LightColor.rgb * wrap * shadow)
-                + u_SpecColor.rgb * u_LightColor.rgb * spec * shadow + u_Emission.rgb;
+                + u_SpecColor.rgb * u_LightColor.rgb * specular * shadow + u_Emission.rgb;
 #ifdef USE_KNIFE_SHADOW
     vec2 kuv = v_WorldPos.xz * u_KnifeShadow_ST.xy + u_KnifeShadow_ST.zw;
     if (kuv.x >= 0.0 && kuv.x <= 1.0 && kuv.y >= 0.0 && kuv.y <= 1.0) {
