@@ -169,11 +169,13 @@ Routine Game::coSetLevel(bool animate) {
     if (animate) {
         Tweens::To<float>([this] { return trayPosition; }, [this](float v) { trayPosition = v; }, def.BoardStart, 0.5f)
             .SetEase(Ease::OUT_QUAD)
-            .SetTag(&GetSceneObject());
+            .SetTag(&GetSceneObject())
+            .SetTarget(this);
         Tweens::To<float>([this] { return bladePosition.y; }, [this](float v) { bladePosition.y = v; }, bladeStart, 0.5f)
             .SetEase(Ease::OUT_QUAD)
             .SetDelay(0.4f)
             .SetTag(&GetSceneObject())
+            .SetTarget(this)
             .OnComplete([this] { GameReady(); });
     } else {
         trayPosition = def.BoardStart;
@@ -208,11 +210,13 @@ void Game::StopGame(float delay, bool animate) {
     bladeRetract = Tweens::To<float>([this] { return bladePosition.y; }, [this](float v) { bladePosition.y = v; }, 5.0f, 1.5f)
                        .SetEase(Ease::IN_EXPO)
                        .SetDelay(0.1f)
-                       .SetTag(&GetSceneObject());
+                       .SetTag(&GetSceneObject())
+                       .SetTarget(this);
     trayRetract = Tweens::To<float>([this] { return trayPosition; }, [this](float v) { trayPosition = v; }, length + 5.0f, 0.5f)
                       .SetEase(Ease::IN_QUAD)
                       .SetDelay(delay)
-                      .SetTag(&GetSceneObject());
+                      .SetTag(&GetSceneObject())
+                      .SetTarget(this);
 }
 
 void Game::ResetFields() {

@@ -73,18 +73,19 @@ void GameShaderManager::SetLevel() {
         if (!g || !g->LevelData() || !sky) return;
         StopSkyTweens();
         const auto& colors = g->LevelData()->Def->Colors;
-        Material* m = sky.get();
-        auto colorTween = [m](const char* property, glm::vec4 end) {
+        // The tweens hold the material: a scene that replaces the sky meanwhile leaves them
+        // colouring a material nobody draws, never a freed one.
+        auto colorTween = [sky](const char* property, glm::vec4 end) {
             std::string name = property;
-            Tweens::To<glm::vec4>([m, name] { return m->GetColor(name); }, [m, name](glm::vec4 v) { m->SetColor(name, v); },
-                                  end, 0.5f)
-                .SetTag(m);
+            Tweens::To<glm::vec4>([sky, name] { return sky->GetColor(name); },
+                                  [sky, name](glm::vec4 v) { sky->SetColor(name, v); }, end, 0.5f)
+                .SetTag(sky.get());
         };
-        auto floatTween = [m](const char* property, float end) {
+        auto floatTween = [sky](const char* property, float end) {
             std::string name = property;
-            Tweens::To<float>([m, name] { return m->GetFloat(name); }, [m, name](float v) { m->SetFloat(name, v); }, end,
-                              0.5f)
-                .SetTag(m);
+            Tweens::To<float>([sky, name] { return sky->GetFloat(name); }, [sky, name](float v) { sky->SetFloat(name, v); },
+                              end, 0.5f)
+                .SetTag(sky.get());
         };
         colorTween("_Color2", colors.ColorTop);
         colorTween("_Color1", colors.ColorBottom);

@@ -507,3 +507,102 @@ TEST_F(PlayApp, LosingFocusPausesTheGameAndComingBackLeavesItPaused) {
 }
 
 }  // namespace
+
+#include "gameplay/GameShaderManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "slicer/SliceableObject.h"
+
+namespace {
+
+using namespace gameplay_test;
+
+class PlayShader : public PlayFixture {
+protected:
+    GameShaderManager& Shaders() { return *G().GetSceneObject().GetComponent<GameShaderManager>(); }
+    bool HintKeyword() {
+        auto& m = G().SliceableObject()->materials;
+        return !m.empty() && m[0]->IsKeywordEnabled("USE_HINT");
+    }
+};
+
+TEST_F(PlayShader, EqualSliceBandAppearsAfterTheFirstCutAtItsThickness) {
+    LevelRows rows;
+    rows.Add({{"MODE", "EQUAL_SLICE"}, {"SIGMA", "0.06"}, {"CUT_LIMIT", "5"}, {"USE_HINTS", "TRUE"}, {"TRAY_SPEED", "0.5"}});
+    Play(rows, 1);
+    EXPECT_FALSE(HintKeyword()) << "no band before the first cut";
+    EXPECT_FLOAT_EQ(Shader::GetGlobalVector("_Hint").y, 0.06f);
+    const Bounds& b = G().ObjectBounds();
+    EXPECT_NEAR(G().SliceableObject()->materials[0]->GetVector("_Bounds").x, b.max.x - b.min.x, 1e-5f);
+    Press();
+    ASSERT_TRUE(CutThrough());
+    float first = M().Cuts[0].size.thickness;
+    EXPECT_TRUE(HintKeyword());
+    EXPECT_NEAR(Shader::GetGlobalVector("_Hint").x, -(first + 0.03f), 1e-5f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(Shaders().BandAnimation(), 1.0f);
+    EXPECT_FLOAT_EQ(Shader::GetGlobalVector("_Hint").z, 1.0f);
+
+    // Hiding takes 0.2 s; shown again meanwhile, the band stays on.
+    Shaders().HintHide(true);
+    Frames(5);
+    EXPECT_LT(Shaders().BandAnimation(), 1.0f);
+    Shaders().HintSet(true, 0.2f, true);
+    Frames(40);
+    EXPECT_TRUE(HintKeyword());
+    EXPECT_FLOAT_EQ(Shaders().BandAnimation(), 1.0f);
+    // Hidden without animation: keyword off, animation 0, at once.
+    Shaders().HintHide(false);
+    EXPECT_FALSE(HintKeyword());
+    EXPECT_EQ(Shaders().BandAnimation(), 0.0f);
+
+    // Hints off in the settings: asking for the band changes no shader value.
+    PlayScene::AppModel().Settings().SetHasHints(false);
+    glm::vec4 before = Shader::GetGlobalVector("_Hint");
+    Shaders().HintUpdate(false);
+    Shaders().HintSet(true, 0.5f, false);
+    EXPECT_FALSE(HintKeyword());
+    EXPECT_EQ(Shader::GetGlobalVector("_Hint"), before);
+}
+
+TEST_F(PlayShader, KnifeShadowFollowsTheLevelAndTheSettingAndTheSkyTakesTheLevelsColours) {
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}, {"KNIFE_SHADOW", "0.4"}});
+    rows.Add({{"MODE", "ZEN"}, {"KNIFE_SHADOW", "0"}});
+    Play(rows, 1);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("USE_KNIFE_SHADOW"));
+    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("__KnifeShadowOpacity"), 0.4f);
+    EXPECT_NE(Shader::GetGlobalTexture("__KnifeShadow"), nullptr);
+    PlayScene::AppModel().Settings().SetHasKnifeShadow(false);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("USE_KNIFE_SHADOW"));
+    PlayScene::AppModel().Settings().SetHasKnifeShadow(true);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("USE_KNIFE_SHADOW"));
+    G().StopGame(0.0f, false);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("USE_KNIFE_SHADOW"));
+
+    // The sky took the level's colours over half a second.
+    auto sky = RenderSettings::Skybox();
+    ASSERT_NE(sky, nullptr);
+    const auto& colors = G().LevelData()->Def->Colors;
+    EXPECT_EQ(sky->GetColor("_Color2"), colors.ColorTop);
+    EXPECT_EQ(sky->GetColor("_Color1"), colors.ColorBottom);
+
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    Play(rows, 2);
+    EXPECT_FALSE(Shader::IsKeywordEnabled("USE_KNIFE_SHADOW")) << "opacity 0 keeps it off with the setting on";
+
+    // Without a sky the level still sets up.
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    RenderSettings::SetSkybox(nullptr);
+    PlayScene::SetTables(rows.Tsv(), PLAY_KNIVES);
+    PlayScene::SetStartLevel(1);
+    ASSERT_TRUE(Scene::LoadSceneImmediate(PlayScene::NAME));
+    RenderSettings::SetSkybox(nullptr);
+    GameController::Instance()->model->ChangeLevel(0, false, GameModel::LevelChangeData::DEBUG);
+    EXPECT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 240));
+}
+
+}  // namespace
