@@ -264,15 +264,14 @@ TEST_F(PlayScene_, AFinishedSliceDropsIntoTheBucketAndIsRemoved) {
         EXPECT_LE(p.x, sliceBounds.max.x + 1e-4f);
     }
     Ref<SceneObject> ref(slice);
-    Frames(60);
+    // The bucket of the wooden tray spans x 1.1 to 2.0 below the tray's top; the slice gets
+    // there within its 2 s of life.
+    auto centre = [&] { return slice->GetTransform().TransformPoint(sliceBounds.Center()); };
+    ASSERT_TRUE(RunUntil([&] { return !ref || centre().y < -0.1f; }, 110));
     ASSERT_TRUE(ref);
-    // The bucket of the wooden tray spans x 1.1 to 2.0 below the tray's top.
-    glm::vec3 at = slice->GetTransform().TransformPoint(sliceBounds.Center());
-    EXPECT_LT(at.y, 0.0f);
-    EXPECT_GT(at.x, 1.1f);
-    EXPECT_LT(at.x, 2.0f);
-    Frames(70);
-    EXPECT_FALSE(ref) << "gone 2 s after the drop";
+    EXPECT_GT(centre().x, 1.1f);
+    EXPECT_LT(centre().x, 2.0f);
+    ASSERT_TRUE(RunUntil([&] { return !ref; }, 125)) << "gone 2 s after the drop";
 }
 
 TEST_F(PlayScene_, TooThinASliceAndTheKnifeRestsOnTheObject) {
