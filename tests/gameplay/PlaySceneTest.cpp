@@ -3,6 +3,7 @@
 // refusing to cut.
 #include "PlayHarness.h"
 #include "gameplay/Blade.h"
+#include "gameplay/Board.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -602,6 +603,84 @@ TEST_F(PlayShader, KnifeShadowFollowsTheLevelAndTheSettingAndTheSkyTakesTheLevel
     RenderSettings::SetSkybox(nullptr);
     GameController::Instance()->model->ChangeLevel(0, false, GameModel::LevelChangeData::DEBUG);
     EXPECT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 240));
+}
+
+}  // namespace
+
+#include "services/MoxaWrapper.h"
+#include "util/PoolerPart.h"
+
+namespace {
+
+using namespace gameplay_test;
+using MoxaW::Services::MoxaWrapper;
+
+class PlayLevels : public PlayFixture {};
+
+int IndexOf(const std::vector<std::string>& list, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(list.size()); ++i) {
+        if (list[i] == text) return i;
+    }
+    return -1;
+}
+
+TEST_F(PlayLevels, ALevelWhoseObjectHasNoMeshEndsWithAnErrorAndTheNextLevelIsSet) {
+    // A pooled object that names no mesh.
+    if (!Templates::Has("Hollow")) {
+        Templates::Register("Hollow", [](SceneObject* parent) {
+            SceneObject* o = SceneObject::Create("Hollow", parent);
+            o->AddComponent<SliceableObject>();
+            return o;
+        });
+    }
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Hollow"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Sausage"}});
+    Play(rows, 1);
+    Quillfen::Utils::PoolDefinition hollow;
+    hollow.resource = "Hollow";
+    SceneObject::Create("more pools")->AddComponent<Quillfen::Utils::PoolerPart>(std::vector{hollow});
+    LogCapture log;
+    MoxaWrapper::ClearBreadCrumbs();
+    M().ChangeLevel(1, true, GameModel::LevelChangeData::NONE);
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart() && M().CurrentLevel()->level == 3; }, 400));
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "[Slicer]: No mesh defined!"));
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "#GameEnd# END GAME: ERROR"));
+    const auto& crumbs = MoxaWrapper::BreadCrumbs();
+    int enter = IndexOf(crumbs, "Game::coSetLevel:: Enter");
+    int fail = IndexOf(crumbs, "Game::coSetLevel:: No mesh defined!", enter);
+    int next = IndexOf(crumbs, "Game::SetLevel:: Enter", fail);
+    int end = IndexOf(crumbs, "Game::coSetLevel:: End", next);
+    EXPECT_GE(enter, 0);
+    EXPECT_GT(fail, enter);
+    EXPECT_GT(next, fail);
+    EXPECT_GT(end, next);
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Sausage");
+}
+
+TEST_F(PlayLevels, SettingALevelDuringTheSetUpOfAnotherStartsCleanly) {
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Cake"}, {"TRAY", "TrayMetal"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Roll"}});
+    Play(rows, 1);
+    M().ChangeLevel(1, true, GameModel::LevelChangeData::DEBUG);  // level 2 starts setting up
+    Frames(1);
+    M().ChangeLevel(1, false, GameModel::LevelChangeData::DEBUG);  // and level 3 replaces it
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 240));
+    EXPECT_EQ(M().CurrentLevel()->level, 3);
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Roll");
+    EXPECT_EQ(G().CurrentBoard()->GetSceneObject().Name(), "TrayWood");
+    // One body, one knife, one tray in the scene: nothing of level 2 was left behind.
+    int bodies = 0, boards = 0, blades = 0;
+    for (Transform* c : G().holder->Children()) bodies += c->GetSceneObject().Name() == "main";
+    for (Transform* c : G().GetTransform().Children()) boards += c->GetSceneObject().GetComponent<Board>() != nullptr;
+    for (Transform* c : G().bladeHolder->Children()) blades += c->GetSceneObject().GetComponent<Blade>() != nullptr;
+    EXPECT_EQ(bodies, 1);
+    EXPECT_EQ(boards, 1);
+    EXPECT_EQ(blades, 1);
+    EXPECT_FLOAT_EQ(G().TrayPosition(), G().LevelData()->Def->BoardStart);
 }
 
 }  // namespace
