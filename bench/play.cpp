@@ -5,7 +5,8 @@
 // and the worst frame that started a cut (the frame with both slicer calls), against the same
 // two slicer calls timed alone on the same object in this run. Played twice: with the bend
 // resolution of the starter levels (RESOLUTION 20,0: thick slices get few subdivision planes) and
-// with 20 planes for every slice, the slicer's heaviest call.
+// with 20 planes for every slice, the slicer's heaviest call. The play scene makes one throwaway
+// cut while it loads, so the first cut of the run is not paid cold.
 //
 // Usage: bench_play [WORKERS]   (default 2 worker threads)
 #include "content/ControllerModel.h"

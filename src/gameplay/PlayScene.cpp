@@ -24,6 +24,9 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextResources.h"
 #include "platform/resources/TextureLoader.h"
+#include "platform/core/Templates.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
 #include "ui/GameUI.h"
 #include "util/ParticleTarget.h"
 #include "util/PoolerPart.h"
@@ -74,6 +77,35 @@ std::vector<Quillfen::Utils::PoolDefinition> PoolsOfEveryTemplate() {
     return defs;
 }
 
+// The first cut of a run used to cost twice the others: the job workers and the slicer's scratch
+// memory were cold. One throwaway cut of a real object while the scene loads takes that cost
+// where no one waits on a frame.
+void WarmUpSlicer() {
+    static bool warm = false;
+    if (warm) return;
+    warm = true;
+    auto names = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    if (names.empty()) return;
+    SceneObject* o = Templates::Instantiate(names.front());
+    auto* object = o ? o->GetComponent<SliceableObject>() : nullptr;
+    if (object && object->mesh) {
+        const VertexData channels = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
+        Bounds b = object->mesh->GetBounds();
+        SlicerOptions options;
+        options.planeSlice = SlicePlane({b.max.x - 0.2f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        options.cuts = 20;
+        options.planeFrom = SlicePlane({0.0f, b.max.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+        options.planeTo = SlicePlane({0.0f, b.min.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+        SlicerJobs::Slice(*object->mesh, channels, options);
+        if (auto data = SlicerJobs::BuildData(object->mesh.get(), channels)) {
+            options.planeSlice = SlicePlane({b.max.x - 0.2f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f});
+            options.cuts = 0;
+            SlicerJobs::Slice(*data, options);
+        }
+    }
+    if (o) SceneObject::DestroyImmediate(o);
+}
+
 void Build() {
     ControllerModel& app = PlayScene::AppModel();
     Controller::Set(&app, AppAudio());
@@ -87,6 +119,7 @@ void Build() {
     Transform* cameraT = root->GetTransform().Find("CameraWorld");
     Camera* camera = cameraT ? cameraT->GetSceneObject().GetComponent<Camera>() : nullptr;
 
+    WarmUpSlicer();
     SceneObject* pools = SceneObject::Create("Pools", root);
     pools->AddComponent<Quillfen::Utils::PoolerPart>(PoolsOfEveryTemplate(), "play");
 
