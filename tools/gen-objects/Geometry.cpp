@@ -121,9 +121,42 @@ Contour Inset(const Contour& c, glm::vec2 pivot, float d) {
     return out;
 }
 
+std::vector<float> RoundedStations(float t0, float t1, float e, int perEnd) {
+    e = std::min(e, 0.5f * (t1 - t0));
+    std::vector<float> head;
+    for (int i = 0; i <= perEnd; ++i) {
+        float phi = 0.5f * PI * static_cast<float>(i) / static_cast<float>(perEnd);
+        head.push_back(e * (1.0f - std::cos(phi)));
+    }
+    std::vector<float> s;
+    for (float d : head) s.push_back(t0 + d);
+    for (size_t i = head.size(); i-- > 0;) {
+        float t = t1 - head[i];
+        if (t > s.back()) s.push_back(t);
+    }
+    return s;
+}
+
+std::vector<float> StationsWithin(const std::vector<float>& stations, float t0, float t1) {
+    std::vector<float> s{t0};
+    for (float t : stations)
+        if (t > t0 && t < t1) s.push_back(t);
+    s.push_back(t1);
+    return s;
+}
+
 Part Extrude(const Contour& c, const Frame& f, float t0, float t1, int rings, glm::vec2 pivot,
              const std::function<float(float)>& scale, float uScale) {
+    std::vector<float> stations;
+    for (int r = 0; r <= rings; ++r) stations.push_back(t0 + (t1 - t0) * static_cast<float>(r) / static_cast<float>(rings));
+    return Extrude(c, f, stations, pivot, scale, uScale);
+}
+
+Part Extrude(const Contour& c, const Frame& f, const std::vector<float>& stations, glm::vec2 pivot,
+             const std::function<float(float)>& scale, float uScale) {
     Part p;
+    const float t0 = stations.front(), t1 = stations.back();
+    const int rings = static_cast<int>(stations.size()) - 1;
     size_t n = c.size();
     std::vector<float> cum;
     float len = ContourLength(c, cum);
@@ -131,14 +164,14 @@ Part Extrude(const Contour& c, const Frame& f, float t0, float t1, int rings, gl
     auto shaped = [&](size_t j, float t) { return pivot + (c[j % n] - pivot) * scale(t); };
     // Side: rings x (n + 1) vertices, the seam duplicated for its uv.
     for (int r = 0; r <= rings; ++r) {
-        float t = t0 + (t1 - t0) * static_cast<float>(r) / static_cast<float>(rings);
+        float t = stations[static_cast<size_t>(r)];
         for (size_t j = 0; j <= n; ++j) {
             // u in contour lengths, so texels are square whatever the object's length.
             AddVertex(p, at(shaped(j, t), t), glm::vec3(0.0f), {uScale * (t - t0) / len, cum[j] / len});
         }
     }
     for (int r = 0; r < rings; ++r) {
-        float tm = t0 + (t1 - t0) * (static_cast<float>(r) + 0.5f) / static_cast<float>(rings);
+        float tm = 0.5f * (stations[static_cast<size_t>(r)] + stations[static_cast<size_t>(r) + 1]);
         glm::vec3 axisPoint = at(pivot, tm);
         for (size_t j = 0; j < n; ++j) {
             uint32_t a = static_cast<uint32_t>(r * (n + 1) + j), b = a + static_cast<uint32_t>(n + 1);

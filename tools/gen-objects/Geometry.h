@@ -42,11 +42,23 @@ Contour ClipSlab(const Contour& c, float v0, float v1);
 // Moves every point towards `pivot` by `distance` (an inner wall of roughly even thickness).
 Contour Inset(const Contour& c, glm::vec2 pivot, float distance);
 
-// A closed solid: the contour swept along the frame's axis from t0 to t1, scaled about `pivot`
-// by scale(t) (rounded ends), closed by flat caps. Side uv: (distance along the axis in contour
-// lengths * uScale, contour fraction); caps: planar.
+// A closed solid: the contour swept along the frame's axis through `stations` (increasing t, the
+// first and last are the ends), scaled about `pivot` by scale(t) (rounded ends), closed by flat
+// caps. Side uv: (distance along the axis in contour lengths * uScale, contour fraction); caps:
+// planar. Rings cost triangles in the renderer and in every cut, so a straight span needs none
+// between its ends: put stations only where scale(t) bends.
+Part Extrude(const Contour& c, const Frame& f, const std::vector<float>& stations, glm::vec2 pivot,
+             const std::function<float(float)>& scale, float uScale = 1.0f);
+// As above with `rings` even spans from t0 to t1.
 Part Extrude(const Contour& c, const Frame& f, float t0, float t1, int rings, glm::vec2 pivot,
              const std::function<float(float)>& scale, float uScale = 1.0f);
+// Stations from t0 to t1 for a profile rounded over the last `e` at each end (RoundEnds): `perEnd`
+// spans at each end, even in the angle of its quarter circle (dense at the tip, where it bends),
+// and one span across the straight middle.
+std::vector<float> RoundedStations(float t0, float t1, float e, int perEnd);
+// The stations of another part that fall inside [t0, t1], with t0 and t1 as the ends: an inner
+// solid that must meet its outer wall's rings.
+std::vector<float> StationsWithin(const std::vector<float>& stations, float t0, float t1);
 // An open tube between two contours of equal point count, closed by ring-shaped end caps.
 Part Tube(const Contour& outer, const Contour& inner, const Frame& f, float t0, float t1, int rings, float uScale = 1.0f);
 // A box with flat faces, uv per face.

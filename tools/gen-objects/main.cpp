@@ -13,6 +13,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -58,9 +59,12 @@ NamedMesh Loaf() {
     glm::vec2 pivot(0.0f, 0.27f);
     Contour outer = SuperEllipse(pivot, 0.5f, 0.27f, 0.45f, 5.0f, 2.4f, 72);
     Contour inner = Inset(outer, pivot, crust);
-    auto scale = RoundEnds(-L, 0.0f, 0.14f, 0.55f);
-    Part crumb = Extrude(inner, ALONG_X, -L + crust, -crust, 56, pivot, scale, 3.0f);
-    Part shell = Extrude(outer, ALONG_X, -L, 0.0f, 56, pivot, scale, 3.0f);
+    const float end = 0.14f;
+    auto scale = RoundEnds(-L, 0.0f, end, 0.55f);
+    // The crumb is sampled at the crust's stations, so the two walls bend together.
+    std::vector<float> stations = RoundedStations(-L, 0.0f, end, 6);
+    Part crumb = Extrude(inner, ALONG_X, StationsWithin(stations, -L + crust, -crust), pivot, scale, 3.0f);
+    Part shell = Extrude(outer, ALONG_X, stations, pivot, scale, 3.0f);
     Bake(shell, 0.82f, 1.0f);
     Part wall = crumb.Reversed();
     Tint(wall, glm::vec4(1.0f));
@@ -73,7 +77,7 @@ NamedMesh Roll() {
     const float L = 1.5f, R = 0.3f, nori = 0.013f;
     glm::vec2 c(0.0f, R);
     Contour wrapOut = Circle(c, R, 72), wrapIn = Circle(c, R - nori, 72);
-    Part wrap = Tube(wrapOut, wrapIn, ALONG_X, -L, 0.0f, 24, 4.0f);
+    Part wrap = Tube(wrapOut, wrapIn, ALONG_X, -L, 0.0f, 1, 4.0f);
     Tint(wrap, glm::vec4(1.0f));
 
     struct Piece {
@@ -85,15 +89,15 @@ NamedMesh Roll() {
         {Circle({-0.1f, 0.23f}, 0.05f, 32), {0.45f, 0.78f, 0.32f, 1}},                                     // cucumber
         {SuperEllipse({-0.07f, 0.42f}, 0.05f, 0.035f, 0.035f, 6.0f, 6.0f, 32), {1.0f, 0.86f, 0.3f, 1}},   // omelette
     };
-    Part rice = Extrude(wrapIn, ALONG_X, -L, 0.0f, 24, c, ONE, 3.0f);
+    Part rice = Extrude(wrapIn, ALONG_X, -L, 0.0f, 1, c, ONE, 3.0f);
     Tint(rice, glm::vec4(1.0f));
     Part filling;
     for (auto& p : pieces) {
         glm::vec2 pc = CentroidOf(p.contour);
         // The fillings' ends stand a hair proud of the rice so they show there, not the rice.
-        Part solid = Extrude(p.contour, ALONG_X, -L - 0.003f, 0.003f, 24, pc, ONE, 3.0f);
+        Part solid = Extrude(p.contour, ALONG_X, -L - 0.003f, 0.003f, 1, pc, ONE, 3.0f);
         Tint(solid, p.color);
-        Part hole = Extrude(p.contour, ALONG_X, -L, 0.0f, 24, pc, ONE, 3.0f).Reversed();
+        Part hole = Extrude(p.contour, ALONG_X, -L, 0.0f, 1, pc, ONE, 3.0f).Reversed();
         Tint(hole, glm::vec4(1.0f));
         rice.Append(hole);
         filling.Append(solid);
@@ -107,7 +111,7 @@ NamedMesh Cake() {
     Contour outer = SuperEllipse(pivot, 0.46f, 0.3f, 0.32f, 8.0f, 6.0f, 112);
     Contour inner = Inset(outer, pivot, icing);
     const float x0 = -L + icing, x1 = -icing;
-    Part shell = Extrude(outer, ALONG_X, -L, 0.0f, 64, pivot, ONE, 1.0f);
+    Part shell = Extrude(outer, ALONG_X, -L, 0.0f, 1, pivot, ONE, 1.0f);
     // The icing's u is the fraction of the cake's length, so its chocolate bands sit where the
     // pattern strip forbids cuts; the end faces take a plain stretch of it.
     for (size_t i = 0; i < shell.positions.size(); ++i) {
@@ -115,7 +119,7 @@ NamedMesh Cake() {
         shell.uvs[i] = {endFace ? 0.5f : (shell.positions[i].x + L) / L, endFace ? shell.positions[i].y : shell.uvs[i].y};
     }
     Tint(shell, glm::vec4(1.0f));
-    Part wall = Extrude(inner, ALONG_X, x0, x1, 64, pivot, ONE, 1.0f).Reversed();
+    Part wall = Extrude(inner, ALONG_X, x0, x1, 1, pivot, ONE, 1.0f).Reversed();
     Tint(wall, glm::vec4(1.0f));
     shell.Append(wall);
 
@@ -123,13 +127,15 @@ NamedMesh Cake() {
     const glm::vec3 coinAt(-0.95f, 0.14f, 0.0f);
     Contour coinC = Circle({coinAt.x, coinAt.y}, 0.07f, 40);
     Frame zFrame{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-    Part coin = Extrude(coinC, zFrame, -0.014f, 0.014f, 2, {coinAt.x, coinAt.y}, ONE, 1.0f);
+    Part coin = Extrude(coinC, zFrame, -0.014f, 0.014f, 1, {coinAt.x, coinAt.y}, ONE, 1.0f);
     Tint(coin, glm::vec4(1.0f));
 
-    const float cream0 = 0.24f, cream1 = 0.31f;
+    // The cream sits above the middle: a finished slice curls up from the bottom of the cut and
+    // stands in front of the lower half of the face, so a layer lower down is hidden behind it.
+    const float cream0 = 0.34f, cream1 = 0.41f;
     auto layer = [&](float v0, float v1) {
         Contour s = ClipSlab(inner, v0, v1);
-        return Extrude(s, ALONG_X, x0, x1, 32, CentroidOf(s), ONE, 2.0f);
+        return Extrude(s, ALONG_X, x0, x1, 1, CentroidOf(s), ONE, 2.0f);
     };
     Part sponge = layer(-1.0f, cream0);
     sponge.Append(layer(cream1, 2.0f));
@@ -146,10 +152,10 @@ NamedMesh Sausage() {
     glm::vec2 c(0.0f, R);
     Contour outer = Circle(c, R, 56), inner = Circle(c, R - skin, 56);
     auto scale = RoundEnds(-L, 0.0f, R, 0.22f);
-    Part shell = Extrude(outer, ALONG_X, -L, 0.0f, 64, c, scale, 2.0f);
+    Part shell = Extrude(outer, ALONG_X, RoundedStations(-L, 0.0f, R, 8), c, scale, 2.0f);
     Bake(shell, 0.85f, 1.0f);
     auto innerScale = RoundEnds(-L + skin, -skin, R - skin, 0.22f);
-    Part meat = Extrude(inner, ALONG_X, -L + skin, -skin, 64, c, innerScale, 2.0f);
+    Part meat = Extrude(inner, ALONG_X, RoundedStations(-L + skin, -skin, R - skin, 8), c, innerScale, 2.0f);
     Tint(meat, glm::vec4(1.0f));
     Part wall = meat.Reversed();
     shell.Append(wall);
@@ -169,7 +175,7 @@ Part Prism(const Contour& c, float x0, float x1, glm::vec4 color) {
 
 Part Handle(float z0, float z1, float y, float w, float h, glm::vec4 color) {
     Contour c = SuperEllipse({0.0f, y}, w, h, h, 3.0f, 3.0f, 28);
-    Part p = Extrude(c, ALONG_Z, z0, z1, 8, {0.0f, y}, RoundEnds(z0, z1, 0.04f, 0.7f), 1.0f);
+    Part p = Extrude(c, ALONG_Z, RoundedStations(z0, z1, 0.04f, 3), {0.0f, y}, RoundEnds(z0, z1, 0.04f, 0.7f), 1.0f);
     Tint(p, color);
     return p;
 }
@@ -198,10 +204,10 @@ std::vector<NamedMesh> KnifeSaw() {
 
 std::vector<NamedMesh> KnifeSaber() {
     Contour core = Circle({0.0f, 0.03f}, 0.028f, 24);
-    Part blade = Extrude(core, ALONG_Z, -0.82f, 0.58f, 16, {0.0f, 0.03f}, RoundEnds(-0.82f, 0.58f, 0.03f, 0.3f), 1.0f);
+    Part blade = Extrude(core, ALONG_Z, RoundedStations(-0.82f, 0.58f, 0.03f, 4), {0.0f, 0.03f}, RoundEnds(-0.82f, 0.58f, 0.03f, 0.3f), 1.0f);
     Tint(blade, glm::vec4(1.0f));
     Contour grip = Circle({0.0f, 0.03f}, 0.045f, 24);
-    Part hilt = Extrude(grip, ALONG_Z, 0.58f, 1.05f, 12, {0.0f, 0.03f}, ONE, 4.0f);
+    Part hilt = Extrude(grip, ALONG_Z, 0.58f, 1.05f, 1, {0.0f, 0.03f}, ONE, 4.0f);
     Part guard = Extrude(Circle({0.0f, 0.03f}, 0.06f, 24), ALONG_Z, 0.58f, 0.62f, 1, {0.0f, 0.03f}, ONE, 1.0f);
     hilt.Append(guard);
     Tint(hilt, glm::vec4(1.0f));
@@ -237,8 +243,12 @@ Part OpenBox(glm::vec3 mn, glm::vec3 mx, float wall) {
 }
 
 std::vector<NamedMesh> TrayWood() {
-    Contour c = SuperEllipse({0.0f, -0.06f}, 0.78f, 0.06f, 0.06f, 8.0f, 8.0f, 64);
-    Part board = Extrude(c, ALONG_X, -3.4f, 1.05f, 8, {0.0f, -0.06f}, RoundEnds(-3.4f, 1.05f, 0.05f, 0.9f), 4.0f);
+    // A flat board whose ends taper to 0.9 of its size over their last ramp: the taper is
+    // straight, so the board needs a station only where it starts.
+    const float t0 = -3.4f, t1 = 1.05f, ramp = 0.556f;
+    Contour c = SuperEllipse({0.0f, -0.06f}, 0.78f, 0.06f, 0.06f, 8.0f, 8.0f, 48);
+    auto taper = [=](float t) { return 0.9f + 0.1f * std::min(1.0f, std::min(t - t0, t1 - t) / ramp); };
+    Part board = Extrude(c, ALONG_X, {t0, t0 + ramp, t1 - ramp, t1}, {0.0f, -0.06f}, taper, 4.0f);
     Bake(board, 1.0f, 0.8f);
     Part bucket = OpenBox({-0.45f, -0.55f, -0.75f}, {0.45f, 0.0f, 0.75f}, 0.04f);
     for (size_t i = 0; i < bucket.uvs.size(); ++i) bucket.uvs[i] *= 1.5f;
