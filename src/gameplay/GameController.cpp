@@ -58,6 +58,9 @@ void GameController::CheckCurrentBlade() {
 
 void GameController::Init() {
     instance = this;
+    modelRef = model;
+    gameRef = game;
+    uiRef = ui;
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
@@ -68,12 +71,12 @@ void GameController::Init() {
 
 void GameController::Destroy() {
     _coEndGame.Stop();
-    if (model) {
-        model->OnLevelChanged.RemoveAll(this);
-        model->Destroy();
+    if (GameModel* m = modelRef.Get()) {
+        m->OnLevelChanged.RemoveAll(this);
+        m->Destroy();
     }
-    if (ui) ui->Destroy();
-    if (game) game->Destroy();
+    if (GameUI* u = uiRef.Get()) u->Destroy();
+    if (::Game* g = gameRef.Get()) g->Destroy();
     if (instance.Get() == this) instance.Reset();
 }
 

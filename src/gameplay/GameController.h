@@ -55,6 +55,10 @@ private:
     void CheckCurrentBlade();
 
     static inline Ref<GameController> instance;
+    // The scene-set parts as Init found them; tear-down asks these, as the parts may go first.
+    Ref<GameModel> modelRef;
+    Ref<::Game> gameRef;
+    Ref<GameUI> uiRef;
     GameEnd gameEndType = GameEnd::NONE;
     RoutineHandle _coEndGame;
     bool animateLevelChange = true;
