@@ -88,22 +88,22 @@ void RegisterDecorated(TemplateLoader::Kind kind, void (*decorate)(SceneObject&,
 
 void GameTemplates::DecorateKnife(SceneObject& knife, const std::string& templateName) {
     auto it = Specs().find(templateName);
-    KnifeSpec spec = it != Specs().end() ? it->second : KnifeSpec{};
+    KnifeSpec model = it != Specs().end() ? it->second : KnifeSpec{};
     auto* blade = knife.AddComponent<Blade>();
-    blade->type = spec.type;
+    blade->type = model.type;
     blade->rotator = FindDeep(knife.GetTransform(), "rotator");
     if (Transform* anim = FindDeep(knife.GetTransform(), "anim")) {
         blade->animRenderer = anim->GetSceneObject().GetComponent<MeshRenderer>();
     }
-    blade->soundCuttingLoop = Clip(spec.cuttingLoop);
+    blade->soundCuttingLoop = Clip(model.cuttingLoop);
     // Crumbs thrown off the cut and dust along the edge, both at the cutting edge (the holder's
     // origin).
     blade->particles = ParticlePresets::Crumbs(*SceneObject::Create("particles", &knife), CRUMB_COLOR);
     blade->particlesMove = ParticlePresets::MoveDown(*SceneObject::Create("particlesMove", &knife));
-    if (spec.ambient) {
+    if (model.ambient) {
         SceneObject* ambient = SceneObject::Create("ambient", &knife);
         auto* source = ambient->AddComponent<AudioSource>();
-        source->SetClip(Clip(spec.ambient));
+        source->SetClip(Clip(model.ambient));
         source->SetLoop(true);
         source->SetVolume(0.4f);
         blade->soundAmbient = source;
