@@ -352,6 +352,8 @@ TEST_F(WWWCachedTest, SheetServerRefusesNamesLeavingItsRoot) {
         EXPECT_EQ(response->Status, c.status) << c.document << "/" << c.sheet;
         EXPECT_EQ(response->Ok, c.status == 200);
         EXPECT_EQ(response->Body.find("secret"), std::string::npos);
-        if (!response->Ok) EXPECT_EQ(response->Error, "HTTP/1.1 " + std::to_string(c.status));
+        if (!response->Ok) {
+            EXPECT_EQ(response->Error, "HTTP/1.1 " + std::to_string(c.status));
+        }
     }
 }
