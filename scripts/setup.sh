@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev libglu1-mesa-dev libgl1-mesa-dri
+  libegl-mesa0 libglx-mesa0
   libglm-dev libbullet-dev libopenal-dev libsndfile1-dev libtbb-dev
   libfreetype-dev libharfbuzz-dev libstb-dev libtinygltf-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev
