@@ -1,41 +1,19 @@
 #include "GlFixture.h"
 
+#include "support/OffscreenGl.h"
+
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 
 #include <cstdlib>
 
-Window& GlFixture::GetWindow() {
-    static Window window;
-    return window;
-}
+Window& GlFixture::GetWindow() { return OffscreenGl::GetWindow(); }
 
-namespace {
-class GlEnvironment : public testing::Environment {
-public:
-    void TearDown() override {
-        Engine::Reset();
-        GlFixture::GetWindow().Destroy();
-    }
-};
-[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new GlEnvironment);
-}  // namespace
-
-void GlFixture::SetUpTestSuite() {
-    if (GetWindow().IsOpen()) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window::Settings s;
-    s.width = 64;
-    s.height = 64;
-    s.offscreen = true;
-    ASSERT_TRUE(GetWindow().Create(s)) << "no offscreen GL context";
-}
+void GlFixture::SetUpTestSuite() { ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context"; }
 
 void GlFixture::SetUp() {
     ASSERT_TRUE(GetWindow().IsOpen());
-    Engine::Reset();
-    Shader::ResetGlobals();
-    RenderSettings::Reset();
+    OffscreenGl::ResetState();
 }
 
 void GlFixture::TearDown() { Engine::Reset(); }

@@ -1,49 +1,22 @@
 #include "RenderFixture.h"
 
+#include "support/OffscreenGl.h"
+
 #include "platform/core/Paths.h"
 #include "platform/render/RenderPipeline.h"
 
 #include <cstdlib>
 
-Window& RenderFixture::GetWindow() {
-    static Window window;
-    return window;
-}
+Window& RenderFixture::GetWindow() { return OffscreenGl::GetWindow(); }
 
-namespace {
-// Closes the context while the renderer's own statics still exist.
-class RenderEnvironment : public testing::Environment {
-public:
-    void TearDown() override {
-        Engine::Reset();
-        RenderFixture::GetWindow().Destroy();
-    }
-};
-[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new RenderEnvironment);
-}  // namespace
-
-void RenderFixture::SetUpTestSuite() {
-    if (GetWindow().IsOpen()) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Window::Settings s;
-    s.width = 64;
-    s.height = 64;
-    s.offscreen = true;
-    ASSERT_TRUE(GetWindow().Create(s)) << "no offscreen GL context";
-}
+void RenderFixture::SetUpTestSuite() { ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context"; }
 
 void RenderFixture::SetUp() {
     ASSERT_TRUE(GetWindow().IsOpen());
-    Engine::Reset();
-    Shader::ResetGlobals();
-    RenderSettings::Reset();
+    OffscreenGl::ResetState();
 }
 
-void RenderFixture::TearDown() {
-    Engine::Reset();
-    Shader::ResetGlobals();
-    RenderSettings::Reset();
-}
+void RenderFixture::TearDown() { OffscreenGl::ResetState(); }
 
 std::shared_ptr<Mesh> RenderFixture::Box(const glm::vec3& mn, const glm::vec3& mx, bool split) {
     auto m = std::make_shared<Mesh>();
