@@ -38,6 +38,9 @@ struct BuildMeshJob {
     void Execute(size_t index) const { Write(index, Triangles[index]); }
     // Execute for a triangle held elsewhere, written as triangle `index`.
     void Write(size_t index, const Triangle& t) const;
+    // Write for `count` triangles held elsewhere, written as triangles firstIndex onwards;
+    // grows `bounds` as Encapsulate would for each of them.
+    void WriteRange(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const;
 
     // The bounds RunAll reports grow by a triangle's corners moved by offsetPivot.
     static void Encapsulate(Bounds& bounds, const Triangle& t, const glm::vec3& offsetPivot)
@@ -57,11 +60,4 @@ struct BuildMeshJob {
     // Runs every triangle (on the job workers when parallel) and returns the bounds of the
     // written positions.
     Bounds Run(bool parallel) const;
-
-private:
-    template <bool UV, bool NORMAL, bool COLOR>
-    void Corner(size_t at, int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
-        const glm::vec4& color) const;
-    template <bool UV, bool NORMAL, bool COLOR>
-    void Corners(size_t index, const Triangle& t) const;
 };

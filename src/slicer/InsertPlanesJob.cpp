@@ -405,10 +405,7 @@ std::vector<Bounds> InsertPlanesJob::RunIntoMesh(const MeshPreparer& prepare)
         writeBatch(out);
         const BuildMeshJob& job = jobs[list];
         Bounds bounds;
-        for (size_t k = 0; k < count; ++k) {
-            job.Write(c.start[b] + k, buffer[k]);
-            BuildMeshJob::Encapsulate(bounds, buffer[k], job.offsetPivot);
-        }
+        job.WriteRange(c.start[b], buffer.Data(), count, bounds);
         partial[b] = bounds;
     });
     IndexCounter->SetCount(static_cast<int32_t>(c.nextId));
