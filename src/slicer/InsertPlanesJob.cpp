@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <glm/common.hpp>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
@@ -36,6 +41,13 @@ public:
             }
         }
         order = !std::isfinite(maxAbsDist) ? 0 : (up ? 1 : (down ? -1 : 0));
+        if (order != 0) {
+            for (const SlicePlane& plane : planes) {
+                dists.push_back(plane.dist);
+            }
+        }
+        const glm::vec3& n = planes.empty() ? glm::vec3(0.0f) : planes[0].normal;
+        normalL1 = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
     }
 
     // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
@@ -181,8 +193,7 @@ private:
         relevant.clear();
         // A non-finite coordinate makes a distance non-finite below, which takes every plane,
         // so the order of this reduction cannot matter.
-        const glm::vec3 extent = glm::max(glm::max(glm::abs(t.posA), glm::abs(t.posB)), glm::abs(t.posC));
-        const float m = std::max(std::max(extent.x, extent.y), extent.z);
+        const float m = MaxAbsCoordinate(t);
         if (sharedNormal) {
             // Planes with one normal differ only in dist: a plane can split a piece only when
             // its dist lies strictly inside the triangle's extent along the normal, shrunk by
@@ -191,7 +202,7 @@ private:
             const float a = CutTable::Distance(unit, t.posA);
             const float b = CutTable::Distance(unit, t.posB);
             const float c = CutTable::Distance(unit, t.posC);
-            const float margin = Margin(m, planes[0].normal, maxAbsDist);
+            const float margin = 1e-4f + 1e-4f * (m * normalL1 + maxAbsDist);
             if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin))) {
                 AllPlanes();
                 return;
@@ -201,21 +212,12 @@ private:
             size_t first = 0;
             size_t last = planes.size();
             if (order != 0) {
-                // Sorted dists: the planes inside (above, below) are one run of indices.
-                auto inside = [&](size_t p) { return planes[p].dist > above && planes[p].dist < below; };
-                auto before = [&](size_t p) { return order > 0 ? planes[p].dist <= above : planes[p].dist >= below; };
-                size_t lo = 0, hi = planes.size();
-                while (lo < hi) {
-                    size_t mid = (lo + hi) / 2;
-                    if (before(mid)) {
-                        lo = mid + 1;
-                    } else {
-                        hi = mid;
-                    }
-                }
-                first = lo;
+                // Sorted dists: the planes inside (above, below) are one run of indices, after
+                // the prefix of planes on the far side of the triangle's low end.
+                first = order > 0 ? PrefixLength([above](float d) { return d <= above; })
+                                  : PrefixLength([below](float d) { return d >= below; });
                 last = first;
-                while (last < planes.size() && inside(last)) {
+                while (last < dists.size() && dists[last] > above && dists[last] < below) {
                     ++last;
                 }
             }
@@ -241,6 +243,49 @@ private:
         }
     }
 
+    // Length of the run of sorted dists, from the first, for which `inside` holds (it holds
+    // for a prefix of them).
+    template <typename Inside>
+    size_t PrefixLength(Inside inside) const
+    {
+        size_t lo = 0;
+        size_t len = dists.size();
+        while (len > 0) {
+            const size_t half = len / 2;
+            if (inside(dists[lo + half])) {
+                lo += half + 1;
+                len -= half + 1;
+            } else {
+                len = half;
+            }
+        }
+        return lo;
+    }
+
+    // Largest absolute corner coordinate; any non-finite coordinate gives a non-finite distance
+    // too, which takes every plane, so what it does to this value does not matter.
+    static float MaxAbsCoordinate(const Triangle& t)
+    {
+#if defined(__SSE2__)
+        static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3)
+            && offsetof(Triangle, uvB) == offsetof(Triangle, posB) + sizeof(glm::vec3)
+            && offsetof(Triangle, uvC) == offsetof(Triangle, posC) + sizeof(glm::vec3));
+        // Four floats from each position (the fourth is its uv.x): the mask drops the sign bits
+        // and the fourth lane.
+        const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(0x7fffffff, 0x7fffffff, 0x7fffffff, 0));
+        const __m128 a = _mm_and_ps(_mm_loadu_ps(&t.posA.x), mask);
+        const __m128 b = _mm_and_ps(_mm_loadu_ps(&t.posB.x), mask);
+        const __m128 c = _mm_and_ps(_mm_loadu_ps(&t.posC.x), mask);
+        __m128 v = _mm_max_ps(_mm_max_ps(a, b), c);
+        v = _mm_max_ps(v, _mm_movehl_ps(v, v));
+        v = _mm_max_ss(v, _mm_shuffle_ps(v, v, 1));
+        return _mm_cvtss_f32(v);
+#else
+        const glm::vec3 extent = glm::max(glm::max(glm::abs(t.posA), glm::abs(t.posB)), glm::abs(t.posC));
+        return std::max(std::max(extent.x, extent.y), extent.z);
+#endif
+    }
+
     void AllPlanes()
     {
         for (size_t p = 0; p < planes.size(); ++p) {
@@ -253,6 +298,8 @@ private:
     int32_t vertexData;
     float maxAbsDist = 0.0f;
     int order = 0; // +1 dists ascending, -1 descending, 0 neither
+    std::vector<float> dists; // the planes' dists when sorted
+    float normalL1 = 0.0f; // |x| + |y| + |z| of the first plane's normal
     std::vector<size_t> relevant;
     std::vector<Pending> stack;
     std::vector<PendingCorners> cornerStack;

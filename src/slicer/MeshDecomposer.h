@@ -19,19 +19,17 @@ public:
     // garbage corners: the caller must not keep them).
     size_t Gather(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const
     {
-        size_t invalid = 0;
-        for (size_t t = begin; t < end; ++t) {
-            uint32_t i0 = indices[3 * t];
-            uint32_t i1 = indices[3 * t + 1];
-            uint32_t i2 = indices[3 * t + 2];
-            invalid += (i0 >= vertexCount) | (i1 >= vertexCount) | (i2 >= vertexCount);
-            Triangle& tri = *out++;
-            tri.volume = 0.0f;
-            Write(i0, tri.idA, tri.posA, tri.uvA, tri.normalA, tri.colorA);
-            Write(i1, tri.idB, tri.posB, tri.uvB, tri.normalB, tri.colorB);
-            Write(i2, tri.idC, tri.posC, tri.uvC, tri.normalC, tri.colorC);
+        // One loop per channel set, so no corner tests which channels there are.
+        switch ((uv ? 1 : 0) | (normals ? 2 : 0) | (colors ? 4 : 0)) {
+        case 0: return GatherWith<false, false, false>(indices, begin, end, out);
+        case 1: return GatherWith<true, false, false>(indices, begin, end, out);
+        case 2: return GatherWith<false, true, false>(indices, begin, end, out);
+        case 3: return GatherWith<true, true, false>(indices, begin, end, out);
+        case 4: return GatherWith<false, false, true>(indices, begin, end, out);
+        case 5: return GatherWith<true, false, true>(indices, begin, end, out);
+        case 6: return GatherWith<false, true, true>(indices, begin, end, out);
+        default: return GatherWith<true, true, true>(indices, begin, end, out);
         }
-        return invalid;
     }
     // Appends only the triangles whose indices are all in range; for meshes Gather rejected.
     template <typename Append>
@@ -47,6 +45,42 @@ public:
     size_t VertexCount() const { return vertexCount; }
 
 private:
+    template <bool UV, bool NORMAL, bool COLOR>
+    size_t GatherWith(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const
+    {
+        const uint32_t* index = indices.data();
+        size_t invalid = 0;
+        for (size_t t = begin; t < end; ++t) {
+            const uint32_t i0 = index[3 * t];
+            const uint32_t i1 = index[3 * t + 1];
+            const uint32_t i2 = index[3 * t + 2];
+            Triangle& tri = *out++;
+            tri.volume = 0.0f;
+            if ((i0 >= vertexCount) | (i1 >= vertexCount) | (i2 >= vertexCount)) {
+                ++invalid;
+                Write(i0, tri.idA, tri.posA, tri.uvA, tri.normalA, tri.colorA);
+                Write(i1, tri.idB, tri.posB, tri.uvB, tri.normalB, tri.colorB);
+                Write(i2, tri.idC, tri.posC, tri.uvC, tri.normalC, tri.colorC);
+                continue;
+            }
+            Fill<UV, NORMAL, COLOR>(i0, tri.idA, tri.posA, tri.uvA, tri.normalA, tri.colorA);
+            Fill<UV, NORMAL, COLOR>(i1, tri.idB, tri.posB, tri.uvB, tri.normalB, tri.colorB);
+            Fill<UV, NORMAL, COLOR>(i2, tri.idC, tri.posC, tri.uvC, tri.normalC, tri.colorC);
+        }
+        return invalid;
+    }
+
+    // Write for an index known to be in range, with the channels known.
+    template <bool UV, bool NORMAL, bool COLOR>
+    void Fill(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& t, glm::vec3& n, glm::vec4& c) const
+    {
+        id = static_cast<int32_t>(index);
+        pos = positions[index];
+        t = UV ? uv[index] : glm::vec2(0.0f);
+        n = NORMAL ? normals[index] : glm::vec3(0.0f);
+        c = COLOR ? colors[index] : glm::vec4(0.0f);
+    }
+
     Vertex Corner(uint32_t index) const
     {
         Vertex v;
