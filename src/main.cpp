@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Layers.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/resources/TemplateLoader.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
     CommandLine::AddOption("record", "FILE", "write the touches of this run as JSON lines");
     CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame");
+    CommandLine::AddOption("debug-lines", "", "draw the debug lines over the scene (a development aid)");
     SliceableObject::RegisterTemplateReader();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
         return cmd.exitCode;
     }
     const AppOptions& options = cmd.options;
+    DebugDraw::SetEnabled(options.Extra("debug-lines") == "1");
     if (!options.dataDir.empty()) Paths::SetDataFolder(options.dataDir);
     Log::Info("#Paring# starting");
     TemplateLoader::RegisterAll();

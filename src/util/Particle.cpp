@@ -3,6 +3,7 @@
 #include "util/ParticleTarget.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/DebugDraw.h"
 
 #include <algorithm>
 
@@ -12,6 +13,19 @@ glm::vec3 Particle::Bezier::GetPoint(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);
     float u = 1.0f - t;
     return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
+}
+
+void Particle::Bezier::DrawDebug(float time) const {
+    const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f), yellow(1.0f, 1.0f, 0.0f, 1.0f);
+    DebugDraw::Line(p0, p1, red, time);
+    DebugDraw::Line(p2, p3, red, time);
+    glm::vec3 previous = GetPoint(0.0f);
+    for (int k = 1; k <= CURVE_SEGMENTS; ++k) {
+        // k / N rather than k * 0.01: the last piece ends exactly at p3.
+        glm::vec3 next = GetPoint(static_cast<float>(k) / CURVE_SEGMENTS);
+        DebugDraw::Line(previous, next, yellow, time);
+        previous = next;
+    }
 }
 
 Particle* Particle::Init(float delay, AnimationCurve positionCurve_, AnimationCurve scaleCurve_, glm::vec3 origin,

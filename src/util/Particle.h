@@ -21,6 +21,11 @@ public:
 
         // t is clamped to [0, 1].
         glm::vec3 GetPoint(float t) const;
+        // Shows the path in the debug-line view for `time` seconds of game time: the tangents
+        // p0-p1 and p2-p3 in red, the curve in yellow as CURVE_SEGMENTS straight pieces.
+        void DrawDebug(float time) const;
+
+        static constexpr int CURVE_SEGMENTS = 100;
     };
 
     float TangentStrength = 1.0f;

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/Light.h"
@@ -361,7 +362,10 @@ void RenderPipeline::RenderAll() {
     State().meshes.Sweep();
     std::vector<Camera*> cams = Camera::All();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cams) RenderCamera(*c, nullptr);
+    for (Camera* c : cams) {
+        RenderCamera(*c, nullptr);
+        DebugDraw::Render(*c);
+    }
 }
 
 void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replacement) {

@@ -11,7 +11,7 @@ class Shader;
 // front. Needs a current context (GlContext); without one it does nothing.
 class RenderPipeline {
 public:
-    // Every enabled camera by depth: the app shell's render stage.
+    // Every enabled camera by depth, each followed by the debug lines: the app shell's render stage.
     static void RenderAll();
     static void RenderCamera(Camera& camera, std::shared_ptr<Shader> replacement);
     // Frees every GL object the pipeline holds (before the context goes away).
