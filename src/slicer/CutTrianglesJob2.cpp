@@ -33,9 +33,9 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
     size_t total = 0;
     for (const CutTrianglesJob2& job : jobs) {
         assert(job.IndexCounter == counter && "jobs run together share one id counter");
-        sizes.push_back(job.Triangles.size());
+        sizes.push_back(job.TriangleCount());
         codeStart.push_back(total);
-        total += job.Triangles.size();
+        total += job.TriangleCount();
     }
     const std::vector<BatchPlan::Batch> plan = BatchPlan::Make(sizes, BATCH_SIZE);
     if (plan.empty()) {
@@ -51,16 +51,26 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = plan[b];
             const CutTrianglesJob2& job = jobs[batch.list];
-            const Triangle* input = job.Triangles.data();
             CutTable::Code* out = code + codeStart[batch.list];
             BatchCounts sum;
-            for (size_t i = batch.begin; i < batch.end; ++i) {
-                CutTable::Code c = CutTable::Classify(input[i], job.plane);
+            auto count = [&](size_t i, CutTable::Code c) {
                 out[i] = c;
                 const CutTable::Entry& e = CutTable::Lookup(c, job.doSlice);
                 sum.triangles += e.triangles;
                 sum.edges += e.edges;
                 sum.ids += e.newVertices;
+            };
+            if (job.Source) {
+                const glm::vec3* p = job.Source->Positions();
+                const uint32_t* index = job.SourceIndices->data();
+                for (size_t i = batch.begin; i < batch.end; ++i) {
+                    count(i, CutTable::Classify(p[index[3 * i]], p[index[3 * i + 1]], p[index[3 * i + 2]], job.plane));
+                }
+            } else {
+                const Triangle* input = job.Triangles.data();
+                for (size_t i = batch.begin; i < batch.end; ++i) {
+                    count(i, CutTable::Classify(input[i], job.plane));
+                }
             }
             at[b] = sum;
         }
@@ -96,26 +106,57 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = plan[b];
             CutTrianglesJob2& job = jobs[batch.list];
-            const Triangle* input = job.Triangles.data();
             const CutTable::Code* codes = code + codeStart[batch.list];
             Triangle* out = job.ResultTriangles->Data() + at[b].triangles;
             Edge* edges = job.Edges ? job.Edges->Data() + at[b].edges : nullptr;
             int32_t lastId = static_cast<int32_t>(at[b].ids);
             const bool slice = job.doSlice;
-            for (size_t i = batch.begin; i < batch.end; ++i) {
-                const CutTable::Entry& e = CutTable::Lookup(codes[i], slice);
-                Triangle* written = out;
-                if (e.passThrough) {
-                    if (e.triangles) {
-                        *out++ = input[i];
-                    }
-                } else {
-                    CutTable::Cut(input[i], job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
-                }
+            // Survivors get their volume while they are still in cache.
+            Triangle* written = out;
+            auto volumes = [&] {
                 if (job.calculateVolume) {
                     for (; written != out; ++written) {
                         written->CalculateSignedVolume();
                     }
+                }
+            };
+            if (job.Source) {
+                const std::vector<uint32_t>& indices = *job.SourceIndices;
+                for (size_t i = batch.begin; i < batch.end;) {
+                    const CutTable::Entry& e = CutTable::Lookup(codes[i], slice);
+                    if (!e.passThrough) {
+                        Triangle t;
+                        job.Source->Gather(indices, i, i + 1, &t);
+                        CutTable::Cut(t, job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
+                        volumes();
+                        ++i;
+                        continue;
+                    }
+                    // A run of kept or dropped triangles: the kept ones are decomposed in one go.
+                    size_t end = i + 1;
+                    while (end < batch.end && CutTable::Lookup(codes[end], slice).passThrough
+                        && CutTable::Lookup(codes[end], slice).triangles == e.triangles) {
+                        ++end;
+                    }
+                    if (e.triangles) {
+                        job.Source->Gather(indices, i, end, out);
+                        out += end - i;
+                        volumes();
+                    }
+                    i = end;
+                }
+            } else {
+                const Triangle* input = job.Triangles.data();
+                for (size_t i = batch.begin; i < batch.end; ++i) {
+                    const CutTable::Entry& e = CutTable::Lookup(codes[i], slice);
+                    if (e.passThrough) {
+                        if (e.triangles) {
+                            *out++ = input[i];
+                        }
+                    } else {
+                        CutTable::Cut(input[i], job.plane, codes[i], job.VertexData, slice, lastId, out, edges);
+                    }
+                    volumes();
                 }
             }
         }

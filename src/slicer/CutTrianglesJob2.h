@@ -2,9 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/jobs/NativeList.h"
 #include "slicer/Edge.h"
+#include "slicer/MeshDecomposer.h"
 #include "slicer/NativeCounter.h"
 #include "slicer/SlicePlane.h"
 #include "slicer/Triangle.h"
@@ -23,6 +25,11 @@ struct CutTrianglesJob2 {
 
     int32_t VertexData = 0;
     std::span<const Triangle> Triangles;
+    // When set, the triangles are read straight from a mesh instead of `Triangles`: triangle i
+    // is the one MeshDecomposer::Gather makes of SourceIndices[3i .. 3i + 2], every one of which
+    // must be in range. Saves decomposing the triangles the plane drops.
+    const MeshDecomposer* Source = nullptr;
+    const std::vector<uint32_t>* SourceIndices = nullptr;
     SlicePlane plane;
     // Holds the highest id in use; advanced past the ids this run hands out.
     NativeCounter* IndexCounter = nullptr;
@@ -34,6 +41,8 @@ struct CutTrianglesJob2 {
     // Survivors get their signed volume as they are written, as a TrianglesSumJob with
     // calculateSum would give them afterwards, without a second pass over them.
     bool calculateVolume = false;
+
+    size_t TriangleCount() const { return Source ? SourceIndices->size() / 3 : Triangles.size(); }
 
     // Runs the job and waits for it.
     void Run();

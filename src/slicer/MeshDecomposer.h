@@ -43,6 +43,7 @@ public:
     }
 
     size_t VertexCount() const { return vertexCount; }
+    const glm::vec3* Positions() const { return positions.data(); }
 
 private:
     template <bool UV, bool NORMAL, bool COLOR>

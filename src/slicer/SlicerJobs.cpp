@@ -73,14 +73,59 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
     return result;
 }
 
+namespace {
+
+// Whether every submesh is whole triangles over existing vertices, as BuildData leaves them.
+bool AllIndicesValid(const Mesh& mesh)
+{
+    const size_t vertexCount = mesh.VertexCount();
+    for (int k = 0; k < mesh.SubMeshCount(); ++k) {
+        const std::vector<uint32_t>& indices = mesh.GetIndices(k);
+        if (indices.size() % 3 != 0) {
+            return false;
+        }
+        uint32_t highest = 0;
+        for (uint32_t i : indices) {
+            highest = i > highest ? i : highest;
+        }
+        if (!indices.empty() && highest >= vertexCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
     const std::set<int>* clearSubmeshes)
 {
-    std::optional<SubmeshList> data = BuildData(&mesh, vertexData);
-    return Slice(*data, options, clearSubmeshes);
+    if (mesh.SubMeshCount() < 1 || !AllIndicesValid(mesh)) {
+        // BuildData reports and drops what is broken (or the empty list fails below).
+        std::optional<SubmeshList> data = BuildData(&mesh, vertexData);
+        return Slice(*data, options, clearSubmeshes);
+    }
+    // The records BuildData would make, but the cut reads the triangles from the mesh: the
+    // triangles the plane drops are never decomposed.
+    JobSystem::Wake();
+    SubmeshList data;
+    for (int k = 0; k < mesh.SubMeshCount(); ++k) {
+        auto record = std::make_unique<SubmeshJobs>();
+        record->vertexData = vertexData;
+        record->maxVerticeId = static_cast<int32_t>(mesh.VertexCount()) - 1;
+        data.push_back(std::move(record));
+    }
+    const MeshDecomposer reader(mesh, vertexData);
+    return SliceRecords(data, options, clearSubmeshes, &reader, &mesh);
 }
 
 SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
+{
+    return SliceRecords(data, options, clearSubmeshes, nullptr, nullptr);
+}
+
+SlicerJobs::Result SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& options,
+    const std::set<int>* clearSubmeshes, const MeshDecomposer* reader, const Mesh* source)
 {
     // Every cut replaces meshes of the same size: keep their pages mapped between cuts.
     ScratchMemory::RetainHeapPages();
@@ -88,7 +133,7 @@ SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& opt
         throw std::invalid_argument("SlicerJobs::Slice: no submesh records");
     }
     JobSystem::Wake();
-    SliceInternal(data, options, clearSubmeshes);
+    SliceInternal(data, options, clearSubmeshes, reader, source);
 
     std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
@@ -113,7 +158,8 @@ SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& opt
     return { std::move(mesh), static_cast<float>(volume) };
 }
 
-void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
+void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
+    const MeshDecomposer* reader, const Mesh* source)
 {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
@@ -135,6 +181,10 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
         CutTrianglesJob2 cut;
         cut.VertexData = vertexData;
         cut.Triangles = record.triangles.AsSpan();
+        if (reader) {
+            cut.Source = reader;
+            cut.SourceIndices = &source->GetIndices(static_cast<int>(i));
+        }
         cut.plane = options.planeSlice;
         cut.IndexCounter = &counter;
         cut.ResultTriangles = &kept[i];

@@ -10,6 +10,7 @@
 
 #include "platform/jobs/NativeList.h"
 #include "platform/render/Mesh.h"
+#include "slicer/MeshDecomposer.h"
 #include "slicer/SlicePlane.h"
 #include "slicer/SlicerOptions.h"
 #include "slicer/Triangle.h"
@@ -64,7 +65,12 @@ public:
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
 
 private:
-    static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes);
+    // Slice(data, ...); with a reader, the records hold no triangles yet and the cut reads them
+    // from `source` (submesh i for record i).
+    static Result SliceRecords(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
+        const MeshDecomposer* reader, const Mesh* source);
+    static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
+        const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
     // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never
     // into the records' lists (left as they were; maxVerticeId is advanced). Needs at least one

@@ -458,6 +458,11 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
                 EXPECT_EQ(data[r]->minPosition, twinData[r]->minPosition);
                 EXPECT_EQ(data[r]->maxPosition, twinData[r]->maxPosition);
             }
+            // The mesh form cuts straight from the mesh's arrays: the same answer again.
+            auto [fromMesh, fromMeshVolume] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear);
+            ASSERT_TRUE(fromMesh);
+            EXPECT_EQ(fromMeshVolume, twinVolume);
+            ExpectSameMesh(*fromMesh, *twin);
         }
     }
 }
