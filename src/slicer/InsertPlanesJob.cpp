@@ -45,6 +45,9 @@ public:
             for (const SlicePlane& plane : planes) {
                 dists.push_back(plane.dist);
             }
+            // Planes per unit of dist, signed like the order; 0 when they all coincide.
+            const float span = dists.back() - dists.front();
+            inverseStep = dists.size() > 1 && span != 0.0f ? static_cast<float>(dists.size() - 1) / span : 0.0f;
         }
         const glm::vec3& n = planes.empty() ? glm::vec3(0.0f) : planes[0].normal;
         normalL1 = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
@@ -214,8 +217,8 @@ private:
             if (order != 0) {
                 // Sorted dists: the planes inside (above, below) are one run of indices, after
                 // the prefix of planes on the far side of the triangle's low end.
-                first = order > 0 ? PrefixLength([above](float d) { return d <= above; })
-                                  : PrefixLength([below](float d) { return d >= below; });
+                first = order > 0 ? PrefixLength(above, [above](float d) { return d <= above; })
+                                  : PrefixLength(below, [below](float d) { return d >= below; });
                 last = first;
                 while (last < dists.size() && dists[last] > above && dists[last] < below) {
                     ++last;
@@ -244,22 +247,21 @@ private:
     }
 
     // Length of the run of sorted dists, from the first, for which `inside` holds (it holds
-    // for a prefix of them).
+    // for a prefix of them). The subdivision planes are close to evenly spaced, so the guess from
+    // the spacing is at most a step or two off; the walks make the answer exact either way.
     template <typename Inside>
-    size_t PrefixLength(Inside inside) const
+    size_t PrefixLength(float value, Inside inside) const
     {
-        size_t lo = 0;
-        size_t len = dists.size();
-        while (len > 0) {
-            const size_t half = len / 2;
-            if (inside(dists[lo + half])) {
-                lo += half + 1;
-                len -= half + 1;
-            } else {
-                len = half;
-            }
+        const size_t n = dists.size();
+        float guess = (value - dists[0]) * inverseStep;
+        size_t k = !(guess > 0.0f) ? 0 : (guess >= static_cast<float>(n) ? n : static_cast<size_t>(guess));
+        while (k > 0 && !inside(dists[k - 1])) {
+            --k;
         }
-        return lo;
+        while (k < n && inside(dists[k])) {
+            ++k;
+        }
+        return k;
     }
 
     // Largest absolute corner coordinate; any non-finite coordinate gives a non-finite distance
@@ -299,6 +301,7 @@ private:
     float maxAbsDist = 0.0f;
     int order = 0; // +1 dists ascending, -1 descending, 0 neither
     std::vector<float> dists; // the planes' dists when sorted
+    float inverseStep = 0.0f;
     float normalL1 = 0.0f; // |x| + |y| + |z| of the first plane's normal
     std::vector<size_t> relevant;
     std::vector<Pending> stack;
