@@ -100,23 +100,30 @@ bool AllIndicesValid(const Mesh& mesh)
 SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
     const std::set<int>* clearSubmeshes)
 {
+    SubmeshList records;
+    return Slice(mesh, vertexData, options, clearSubmeshes, records);
+}
+
+SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+    const std::set<int>* clearSubmeshes, SubmeshList& records)
+{
+    records.clear();
     if (mesh.SubMeshCount() < 1 || !AllIndicesValid(mesh)) {
         // BuildData reports and drops what is broken (or the empty list fails below).
-        std::optional<SubmeshList> data = BuildData(&mesh, vertexData);
-        return Slice(*data, options, clearSubmeshes);
+        records = std::move(*BuildData(&mesh, vertexData));
+        return Slice(records, options, clearSubmeshes);
     }
     // The records BuildData would make, but the cut reads the triangles from the mesh: the
     // triangles the plane drops are never decomposed.
     JobSystem::Wake();
-    SubmeshList data;
     for (int k = 0; k < mesh.SubMeshCount(); ++k) {
         auto record = std::make_unique<SubmeshJobs>();
         record->vertexData = vertexData;
         record->maxVerticeId = static_cast<int32_t>(mesh.VertexCount()) - 1;
-        data.push_back(std::move(record));
+        records.push_back(std::move(record));
     }
     const MeshDecomposer reader(mesh, vertexData);
-    return SliceRecords(data, options, clearSubmeshes, &reader, &mesh);
+    return SliceRecords(records, options, clearSubmeshes, &reader, &mesh);
 }
 
 SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)

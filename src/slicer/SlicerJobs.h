@@ -52,6 +52,11 @@ public:
     // Equals Slice(*BuildData(&mesh, vertexData), options, clearSubmeshes).
     static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
         const std::set<int>* clearSubmeshes = nullptr);
+    // The same, leaving in `records` what that call leaves in its list (the caps' height
+    // ranges, say) for callers that need them; faster than decomposing the mesh first, since
+    // the triangles the plane drops are never decomposed.
+    static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+        const std::set<int>* clearSubmeshes, SubmeshList& records);
 
     // Afterwards `data` holds the n input records followed by the n cap records, all with
     // their triangle lists freed; the other fields (the caps' min/maxPosition) stay readable.

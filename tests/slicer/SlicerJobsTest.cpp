@@ -118,6 +118,14 @@ TEST(BuildDataTest, IndicesOutsideTheVertexArraysAreDroppedWithAWarning)
     EXPECT_EQ(log.Count(LogLevel::WARNING, "#SlicerJobs# BuildData: submesh 0"), 1);
     auto twin = Slicer::BuildData(mesh.get(), VertexData::ALL);
     EXPECT_EQ((*twin)[0]->triangles.size(), 1u);
+
+    // Slicing the mesh itself drops them the same way, with the same warning.
+    SlicerOptions keepAll;
+    keepAll.planeSlice = SlicePlane({ 0, 0, -1 }, { 0, 0, 1 });
+    auto [kept, volume] = SlicerJobs::Slice(*mesh, VertexData::ALL, keepAll);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetIndices(0).size(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "#SlicerJobs# BuildData: submesh 0"), 2);
 }
 
 TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing)
@@ -458,11 +466,19 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
                 EXPECT_EQ(data[r]->minPosition, twinData[r]->minPosition);
                 EXPECT_EQ(data[r]->maxPosition, twinData[r]->maxPosition);
             }
-            // The mesh form cuts straight from the mesh's arrays: the same answer again.
-            auto [fromMesh, fromMeshVolume] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear);
+            // The mesh form cuts straight from the mesh's arrays: the same answer and records.
+            SlicerJobs::SubmeshList records;
+            auto [fromMesh, fromMeshVolume] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear, records);
             ASSERT_TRUE(fromMesh);
             EXPECT_EQ(fromMeshVolume, twinVolume);
             ExpectSameMesh(*fromMesh, *twin);
+            ASSERT_EQ(records.size(), twinData.size());
+            for (size_t r = 0; r < records.size(); ++r) {
+                EXPECT_EQ(records[r]->maxVerticeId, twinData[r]->maxVerticeId);
+                EXPECT_EQ(records[r]->minPosition, twinData[r]->minPosition);
+                EXPECT_EQ(records[r]->maxPosition, twinData[r]->maxPosition);
+                EXPECT_EQ(records[r]->vertexData, twinData[r]->vertexData);
+            }
         }
     }
 }
