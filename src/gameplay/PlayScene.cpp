@@ -13,8 +13,10 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/ViewerScene.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/particles/ParticlePresets.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -106,6 +108,15 @@ void WarmUpSlicer() {
     if (o) SceneObject::DestroyImmediate(o);
 }
 
+// The sound device and the haptics subsystem open on first use, and the first use is the knife's
+// cutting loop and rumble in the frame of the run's first cut: opening the device there (loading
+// OpenAL's backend, starting its mixer thread) cost that frame several milliseconds. The scene
+// opens both while it loads.
+void OpenDevices() {
+    AudioDevice::Ensure();
+    Haptics::HasDevice();
+}
+
 void Build() {
     ControllerModel& app = PlayScene::AppModel();
     Controller::Set(&app, AppAudio());
@@ -120,6 +131,7 @@ void Build() {
     Camera* camera = cameraT ? cameraT->GetSceneObject().GetComponent<Camera>() : nullptr;
 
     WarmUpSlicer();
+    OpenDevices();
     SceneObject* pools = SceneObject::Create("Pools", root);
     pools->AddComponent<Quillfen::Utils::PoolerPart>(PoolsOfEveryTemplate(), "play");
 

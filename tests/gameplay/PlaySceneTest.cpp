@@ -4,6 +4,7 @@
 #include "PlayHarness.h"
 #include "gameplay/Blade.h"
 #include "gameplay/Board.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -442,7 +443,12 @@ bool Haptic(HapticRecord::Kind kind, HapticType type = HapticType::VIBRATE) {
 TEST_F(PlayFeedback, ACutSoundsAndRumblesAndTheWinIsHeard) {
     LevelRows rows;
     rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "1"}});
+    AudioDevice::Close();
     Play(rows, 1);
+    // The sound device opens while the scene loads: opening it for the knife's loop stalled the
+    // frame of the run's first cut.
+    EXPECT_NE(AudioDevice::Output(), AudioOutput::NONE);
+    const std::uint64_t device = AudioDevice::Generation();
     AudioSource::ClearPlayHistory();
     Haptics::ClearRecords();
     Press();
@@ -453,6 +459,7 @@ TEST_F(PlayFeedback, ACutSoundsAndRumblesAndTheWinIsHeard) {
     EXPECT_TRUE(loop->IsPlaying());
     EXPECT_GT(loop->Volume(), 0.0f) << "the knife's loop follows the cutting speed";
     EXPECT_TRUE(Haptic(HapticRecord::Kind::CONTINUOUS_START));
+    EXPECT_EQ(AudioDevice::Generation(), device) << "the cut played on the device the scene opened";
     Blade* blade = G().CurrentBlade();
     ASSERT_TRUE(blade && blade->particles && blade->particlesMove);
     EXPECT_TRUE(blade->particles->IsEmitting()) << "crumbs while cutting";
