@@ -260,11 +260,28 @@ TEST_F(PlayScene_, AFinishedSliceDropsIntoTheBucketAndIsRemoved) {
         for (uint32_t i : mesh.GetIndices(s)) sliceBounds.Encapsulate(mesh.GetVertices()[i]);
     }
     ASSERT_FALSE(hull->Points().empty());
-    EXPECT_LT(hull->Points().size(), mesh.VertexCount());
+    EXPECT_LE(hull->Points().size(), 128u) << "few enough points for the hull to build within the drop frame";
     for (const glm::vec3& p : hull->Points()) {
         EXPECT_GE(p.x, sliceBounds.min.x - 1e-4f);
         EXPECT_LE(p.x, sliceBounds.max.x + 1e-4f);
     }
+    // Yet they span the slice: in every direction the farthest vertex of the slice lies within
+    // 3 cm of the farthest hull point (the support functions of the two hulls agree to 3 cm).
+    std::vector<glm::vec3> used;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+        for (uint32_t i : mesh.GetIndices(s)) used.push_back(mesh.GetVertices()[i]);
+    }
+    float worstGap = 0.0f;
+    for (int i = 0; i < 400; ++i) {
+        float z = 1.0f - 2.0f * (i + 0.5f) / 400.0f;
+        float r = std::sqrt(1.0f - z * z);
+        glm::vec3 d(std::cos(2.4f * i) * r, std::sin(2.4f * i) * r, z);
+        float far = -1e30f, farHull = -1e30f;
+        for (const glm::vec3& v : used) far = std::max(far, glm::dot(v, d));
+        for (const glm::vec3& p : hull->Points()) farHull = std::max(farHull, glm::dot(p, d));
+        worstGap = std::max(worstGap, far - farHull);
+    }
+    EXPECT_LT(worstGap, 0.03f);
     Ref<SceneObject> ref(slice);
     // The bucket of the wooden tray spans x 1.1 to 2.0 below the tray's top; the slice gets
     // there within its 2 s of life.
