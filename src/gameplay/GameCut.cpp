@@ -264,8 +264,11 @@ void Game::StartCutting() {
     // 2. The new body, always cut afresh from the whole object.
     std::shared_ptr<Mesh> bodyMesh;
     float bodyVolume = 0.0f;
-    auto data = SlicerJobs::BuildData(object->mesh.get(), SLICE_CHANNELS);
-    if (data && !data->empty() && holder && bladeHolder) {
+    // The records of the whole mesh's submeshes, then of their cut faces. The mesh form of the
+    // call leaves them as decomposing the mesh first and slicing those records would, without
+    // decomposing the triangles the plane drops.
+    SlicerJobs::SubmeshList data;
+    if (object->mesh->SubMeshCount() > 0 && holder && bladeHolder) {
         SlicerOptions options;
         options.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
                                         SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
@@ -275,11 +278,11 @@ void Game::StartCutting() {
         options.planeTo = SlicePlane();
         options.uvMap = uvMap;
         options.flipCapX = true;
-        auto [mesh, v] = SlicerJobs::Slice(*data, options, &submeshesCut);
+        auto [mesh, v] = SlicerJobs::Slice(*object->mesh, SLICE_CHANNELS, options, &submeshesCut, data);
         bodyMesh = std::shared_ptr<Mesh>(std::move(mesh));
         bodyVolume = v;
     }
-    const int records = data ? static_cast<int>(data->size()) : 0;
+    const int records = static_cast<int>(data.size());
 
     // Heights at which this cut loses, read from the cut faces of the listed pieces.
     losePosition = -1.0f;
@@ -289,14 +292,14 @@ void Game::StartCutting() {
             continue;
         }
         int i = e + n;
-        if (i >= 0 && i < records) losePosition = std::max(losePosition, (*data)[i]->maxPosition);
+        if (i >= 0 && i < records) losePosition = std::max(losePosition, data[i]->maxPosition);
     }
     // Heights at which this cut scores: the bottoms of the target pieces, highest first.
     if (goal.mode == GameDef::GameMode::SUBMESH_CUT && !goal.targets.empty()) {
         cutTargets.clear();
         for (int e : goal.targets) {
             int i = e + n;
-            if (i >= 0 && i < records) cutTargets.push_back((*data)[i]->minPosition);
+            if (i >= 0 && i < records) cutTargets.push_back(data[i]->minPosition);
         }
         std::sort(cutTargets.begin(), cutTargets.end(), std::greater<float>());
     }
