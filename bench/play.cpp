@@ -2,11 +2,15 @@
 // finger presses, drags the knife down through the object, lifts it, waits for the tray and cuts
 // again. Prints the median and the worst frame of the game's CPU time (Engine::Step with the
 // world camera not drawing, so the figure is the game's work, not the software rasteriser's),
-// and the worst frame that started a cut (the frame with both slicer calls), against the same
-// two slicer calls timed alone on the same object in this run. Played twice: with the bend
-// resolution of the starter levels (RESOLUTION 20,0: thick slices get few subdivision planes) and
-// with 20 planes for every slice, the slicer's heaviest call. The play scene makes one throwaway
-// cut while it loads, so the first cut of the run is not paid cold.
+// split into the worst frame that started a cut (the frame with both slicer calls), the worst
+// frame that finished one (the drop into the bucket) and the worst of all other frames. The cut
+// frames are set against the same two slicer calls timed alone on the same object in this run:
+// for the first cut, a 0.2 thick slice off the whole object; for every later cut, a 0.2 thick
+// slice off a body that an earlier cut left (its flat capped face is part of what the slice
+// call subdivides, so later cuts cost the slicer more than the first). Played twice: with the
+// bend resolution of the starter levels (RESOLUTION 20,0: thick slices get few subdivision
+// planes) and with 20 planes for every slice, the slicer's heaviest call. The play scene makes
+// one throwaway cut while it loads, so the first cut of the run is not paid cold.
 //
 // Usage: bench_play [WORKERS]   (default 2 worker threads)
 #include "content/ControllerModel.h"
@@ -65,7 +69,9 @@ std::string Table(const std::vector<std::string>& objects, const std::string& re
 
 struct Run {
     std::vector<double> frames;
-    std::vector<double> cutFrames;
+    std::vector<double> cutFrames;   // in the order of the cuts
+    std::vector<double> dropFrames;  // frames in which a cut was finished
+    std::vector<double> otherFrames;
 };
 
 class Player {
@@ -74,14 +80,25 @@ public:
 
     Game& G() { return *GameController::Game(); }
 
-    // One measured frame; a frame in which the knife entered the object counts as a cut frame.
+    // One measured frame; a frame in which the knife entered the object counts as a cut frame,
+    // one in which the number of cuts grew as a drop frame.
     void Step() {
         bool before = G().State() == Game::KnifeState::CUTTING;
+        auto cuts = [] { return GameController::Model() ? GameController::Model()->TotalCuts() : 0; };
+        int cutsBefore = cuts();
         auto t0 = Clock::now();
         Engine::Step(DT);
         double ms = Ms(Clock::now() - t0);
         run.frames.push_back(ms);
-        if (GameController::Game() && !before && G().State() == Game::KnifeState::CUTTING) run.cutFrames.push_back(ms);
+        if (!GameController::Game()) {
+            run.otherFrames.push_back(ms);
+        } else if (!before && G().State() == Game::KnifeState::CUTTING) {
+            run.cutFrames.push_back(ms);
+        } else if (cuts() > cutsBefore) {
+            run.dropFrames.push_back(ms);
+        } else {
+            run.otherFrames.push_back(ms);
+        }
     }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
@@ -116,35 +133,51 @@ private:
     Run& run;
 };
 
-// The two slicer calls of a cut, alone: a 0.2 thick slice off the whole object with `planes`
-// subdivision planes, and the body from freshly decomposed records.
-double SlicerCallsAlone(const std::string& object, int planes) {
+struct Alone {
+    double first = 0.0;  // median ms of the first cut's two calls
+    double later = 0.0;  // median ms of a later cut's two calls
+};
+
+// The two slicer calls of a cut, alone, as the game makes them: a 0.2 thick slice with `planes`
+// subdivision planes, and the body cut afresh from the whole object with its records kept. The
+// first cut slices the whole object; a later cut slices the body an earlier cut left, 0.2
+// further in.
+Alone SlicerCallsAlone(const std::string& object, int planes) {
     SceneObject* o = Templates::Instantiate(object);
     auto* s = o ? o->GetComponent<SliceableObject>() : nullptr;
-    if (!s || !s->mesh) return 0.0;
+    if (!s || !s->mesh) return {};
     const Mesh& mesh = *s->mesh;
     const VertexData vd = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
     Bounds b = mesh.GetBounds();
-    float x = b.max.x - 0.2f;
-    std::vector<double> ms;
-    for (int i = 0; i < 20; ++i) {
-        auto t0 = Clock::now();
-        SlicerOptions a;
-        a.planeSlice = SlicePlane({x, 0, 0}, {1, 0, 0});
-        a.cuts = planes;
-        a.planeFrom = SlicePlane({0, b.max.y, 0}, {0, 1, 0});
-        a.planeTo = SlicePlane({0, b.min.y, 0}, {0, 1, 0});
-        auto slice = SlicerJobs::Slice(mesh, vd, a);
-        auto data = SlicerJobs::BuildData(&mesh, vd);
+    auto body = [&](float x) {
         SlicerOptions bo;
         bo.planeSlice = SlicePlane({x, 0, 0}, {-1, 0, 0});
         bo.flipCapX = true;
-        auto body = SlicerJobs::Slice(*data, bo);
-        ms.push_back(Ms(Clock::now() - t0));
-    }
+        SlicerJobs::SubmeshList records;  // the game reads the cut faces' heights from them
+        return SlicerJobs::Slice(mesh, vd, bo, nullptr, records).first;
+    };
+    auto time = [&](const Mesh& input, float x) {
+        std::vector<double> ms;
+        for (int i = 0; i < 20; ++i) {
+            auto t0 = Clock::now();
+            SlicerOptions a;
+            a.planeSlice = SlicePlane({x, 0, 0}, {1, 0, 0});
+            a.cuts = planes;
+            a.planeFrom = SlicePlane({0, b.max.y, 0}, {0, 1, 0});
+            a.planeTo = SlicePlane({0, b.min.y, 0}, {0, 1, 0});
+            auto slice = SlicerJobs::Slice(input, vd, a);
+            auto rest = body(x);
+            ms.push_back(Ms(Clock::now() - t0));
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
+    Alone out;
+    const float x0 = b.max.x - 0.2f;
+    out.first = time(mesh, x0);
+    if (auto left = body(x0)) out.later = time(*left, x0 - 0.2f);
     SceneObject::DestroyImmediate(o);
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return out;
 }
 
 double Median(std::vector<double> v) {
@@ -198,8 +231,8 @@ int main(int argc, char** argv) {
     for (const Pass& pass : {Pass{"starter resolution 20,0", "20,0", 4}, Pass{"20 planes every slice", "20,20", 20}}) {
         PlayScene::ResetAppModel();
         PlayScene::SetTables(Table(objects, pass.resolution), {});
-        std::printf("\n%s\n%-10s %7s %10s %10s %10s %12s %8s\n", pass.name, "object", "frames", "median ms", "worst ms",
-                    "worst cut", "slicer alone", "ratio");
+        std::printf("\n%s\n%-10s %6s %7s %7s %7s %7s %7s %7s %7s %6s\n", pass.name, "object", "frames", "median",
+                    "worst", "cut", "drop", "other", "alone1", "alone2", "ratio");
         Run all;
         for (size_t i = 0; i < objects.size(); ++i) {
             Engine::Reset();
@@ -211,21 +244,33 @@ int main(int argc, char** argv) {
             Run run;
             Player player(run);
             if (!player.Until([&] { return player.G().IsReadyToStart(); }, 300)) return 1;
-            run.frames.clear();  // set-up is not play
+            run = Run{};  // set-up is not play
             player.Play(0.2f, 5);
-            double alone = SlicerCallsAlone(objects[i], pass.alonePlanes);
-            double wc = Worst(run.cutFrames);
-            std::printf("%-10s %7zu %10.3f %10.3f %10.3f %12.3f %8.2f\n", objects[i].c_str(), run.frames.size(),
-                        Median(run.frames), Worst(run.frames), wc, alone, alone > 0.0 ? wc / alone : 0.0);
-            all.frames.insert(all.frames.end(), run.frames.begin(), run.frames.end());
-            all.cutFrames.insert(all.cutFrames.end(), run.cutFrames.begin(), run.cutFrames.end());
+            Alone alone = SlicerCallsAlone(objects[i], pass.alonePlanes);
+            // Each cut frame against the calls alone on its kind of input.
+            double ratio = 0.0;
+            for (size_t c = 0; c < run.cutFrames.size(); ++c) {
+                double a = c == 0 ? alone.first : alone.later;
+                if (a > 0.0) ratio = std::max(ratio, run.cutFrames[c] / a);
+            }
+            std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %6.2f\n", objects[i].c_str(),
+                        run.frames.size(), Median(run.frames), Worst(run.frames), Worst(run.cutFrames),
+                        Worst(run.dropFrames), Worst(run.otherFrames), alone.first, alone.later, ratio);
+            auto add = [](std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); };
+            add(all.frames, run.frames);
+            add(all.cutFrames, run.cutFrames);
+            add(all.dropFrames, run.dropFrames);
+            add(all.otherFrames, run.otherFrames);
         }
         std::printf("cut frames:");
         for (double c : all.cutFrames) std::printf(" %.1f", c);
+        std::printf("\ndrop frames:");
+        for (double c : all.dropFrames) std::printf(" %.1f", c);
         std::printf("\n");
-        double worstCut = Worst(all.cutFrames);
-        std::printf("%-10s %7zu %10.3f %10.3f %10.3f   (%zu cuts; worst cut frame %s 8 ms)\n", "all", all.frames.size(),
-                    Median(all.frames), Worst(all.frames), worstCut, all.cutFrames.size(), worstCut < 8.0 ? "under" : "OVER");
+        double worst = Worst(all.frames);
+        std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f   (%zu cuts; worst frame %s 8 ms)\n", "all", all.frames.size(),
+                    Median(all.frames), worst, Worst(all.cutFrames), Worst(all.dropFrames), Worst(all.otherFrames),
+                    all.cutFrames.size(), worst < 8.0 ? "under" : "OVER");
         ok = ok && !all.cutFrames.empty();
     }
     Engine::Reset();
