@@ -20,6 +20,10 @@ namespace {
 // Smaller than the cutting batches: the work per triangle varies a lot here (a long cap
 // triangle crossed by every plane costs as much as hundreds of untouched ones).
 constexpr size_t BATCH_SIZE = 128;
+// Short lists are caps: a few long triangles that most planes cross, each worth a hundred
+// ordinary ones, so they go in small batches that spread over the workers.
+constexpr size_t SMALL_LIST = 512;
+constexpr size_t SMALL_LIST_BATCH = 8;
 
 // Takes triangles through the planes. Only the planes that can split some piece of a triangle
 // are visited: pieces lie inside their triangle, so a plane whose tolerance band is clear of
@@ -343,11 +347,16 @@ bool InsertPlanesJob::Count(Counted& c)
         return false;
     }
     c.shared = ShareNormal(Planes);
-    std::vector<size_t> sizes;
-    for (const Record& r : Records) {
-        sizes.push_back(r.triangles.size());
+    // Batch boundaries only split the work: ids and places follow triangle order within each
+    // list whatever the batches are.
+    c.plan.clear();
+    for (size_t l = 0; l < Records.size(); ++l) {
+        const size_t size = Records[l].triangles.size();
+        const size_t batchSize = size <= SMALL_LIST ? SMALL_LIST_BATCH : BATCH_SIZE;
+        for (size_t begin = 0; begin < size; begin += batchSize) {
+            c.plan.push_back({ l, begin, std::min(begin + batchSize, size) });
+        }
     }
-    c.plan = BatchPlan::Make(sizes, BATCH_SIZE);
     const std::vector<BatchPlan::Batch>& plan = c.plan;
 
     std::vector<size_t> pieces(plan.size(), 0);
