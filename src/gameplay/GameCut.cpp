@@ -105,8 +105,13 @@ std::vector<glm::vec3> ThinnedVertices(const Mesh& mesh) {
         const auto ny = static_cast<size_t>(cells(size.y));
         const auto nz = static_cast<size_t>(cells(size.z));
         constexpr float inverse = 1.0f / HULL_CELL;
-        auto cell = [](float c, float origin, size_t n) {
-            return std::min(static_cast<size_t>(std::max(0.0f, (c - origin) * inverse)), n - 1);
+        // Through int, not size_t: a float converts to int in one instruction (the grid's sides
+        // are under HULL_GRID_CELLS). NaN and below the grid go to its first cell.
+        auto cell = [](float c, float origin, size_t n) -> size_t {
+            float f = (c - origin) * inverse;
+            if (!(f > 0.0f)) return 0;
+            if (f >= static_cast<float>(n - 1)) return n - 1;
+            return static_cast<size_t>(static_cast<int>(f));
         };
         std::vector<char> taken(nx * ny * nz, 0);
         for (size_t i = 0; i < vertices.size(); ++i) {
