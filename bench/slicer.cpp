@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Log.h"
+#include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
 #include "slicer/ProceduralMeshes.h"
 #include "slicer/Slicer.h"
@@ -234,8 +235,10 @@ int main(int argc, char** argv)
         }
     }
 
-    // A game cut: the slice (from the body mesh, 20 rows to bend) and the new body (from
-    // freshly decomposed records of the whole object, opposite plane, mirrored cap texture).
+    // A game cut: the slice (from the body mesh, 20 rows to bend) and the new body (from the
+    // whole object's mesh, opposite plane, mirrored cap texture, its records kept for the caps'
+    // height ranges). The game runs the body's call as a job beside the slice's, as here; the
+    // second row runs them one after the other for comparison.
     const Mesh& object = *inputs.back().mesh;
     SlicerOptions sliceOptions = Options(object, 20);
     sliceOptions.offsetPivot = { 0.25f, 0.5f, 0 };
@@ -243,33 +246,46 @@ int main(int argc, char** argv)
     bodyOptions.planeSlice = SlicePlane(object.GetBounds().Center(), { -1, 0, 0 });
     bodyOptions.flipCapX = true;
     const double floor = MemcpyFloor(object.TriangleCount());
-    auto gameCut = [&](bool twin) {
-        if (twin) {
+    enum class Run { TWIN, TOGETHER, IN_TURN };
+    auto gameCut = [&](Run run) {
+        if (run == Run::TWIN) {
             auto slice = Slicer::Slice(object, GAME_CHANNELS, sliceOptions);
             auto data = *Slicer::BuildData(&object, GAME_CHANNELS);
             auto body = Slicer::Slice(data, bodyOptions);
             benchmark::DoNotOptimize(body.first.get());
             return;
         }
-        auto slice = SlicerJobs::Slice(object, GAME_CHANNELS, sliceOptions);
-        auto data = *SlicerJobs::BuildData(&object, GAME_CHANNELS);
-        auto body = SlicerJobs::Slice(data, bodyOptions);
+        SlicerJobs::SubmeshList records;
+        SlicerJobs::Result body;
+        auto cutBody = [&] { body = SlicerJobs::Slice(object, GAME_CHANNELS, bodyOptions, nullptr, records); };
+        if (run == Run::IN_TURN) {
+            auto slice = SlicerJobs::Slice(object, GAME_CHANNELS, sliceOptions);
+            cutBody();
+            benchmark::DoNotOptimize(slice.first.get());
+        } else {
+            JobHandle bodyJob = JobSystem::Schedule(cutBody);
+            auto slice = SlicerJobs::Slice(object, GAME_CHANNELS, sliceOptions);
+            bodyJob.Complete();
+            benchmark::DoNotOptimize(slice.first.get());
+        }
         benchmark::DoNotOptimize(body.first.get());
     };
     if (gameCutCalls > 0) {
         JobSystem::SetWorkerCount(argc > 3 ? std::atoi(argv[3]) : 1);
         for (int i = 0; i < gameCutCalls; ++i) {
-            gameCut(false);
+            gameCut(Run::TOGETHER);
         }
         return 0;
     }
     JobSystem::SetWorkerCount(1);
-    double twin = Measure([&] { gameCut(true); }, 5, 100.0, 1);
+    double twin = Measure([&] { gameCut(Run::TWIN); }, 5, 100.0, 1);
     std::printf("\nGame cut on \"%s\": both slicer calls of one cut (20 rows on the slice).\n", inputs.back().name.c_str());
     for (int workers : { 1, 2, allCores }) {
         JobSystem::SetWorkerCount(workers);
-        double ms = Measure([&] { gameCut(false); }, 21, 300.0);
+        double ms = Measure([&] { gameCut(Run::TOGETHER); }, 21, 300.0);
         PrintRow({ "game cut (2 calls)", object.TriangleCount(), 20, workers, ms, floor, twin, -1.0 });
+        double inTurn = Measure([&] { gameCut(Run::IN_TURN); }, 21, 300.0);
+        PrintRow({ "  calls one after other", object.TriangleCount(), 20, workers, inTurn, floor, twin, -1.0 });
     }
     return 0;
 }

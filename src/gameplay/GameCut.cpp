@@ -11,6 +11,8 @@
 #include "gameplay/GameModel.h"
 #include "gameplay/GameShaderManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/jobs/JobHandle.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Layers.h"
@@ -214,6 +216,34 @@ void Game::StartCutting() {
     SceneObject* body = mainPart.Get();
     if (!object || !object->mesh || !body) return;
 
+    // 2. (begun first) The new body, always cut afresh from the whole object, on a worker
+    // while this thread cuts the slice: the two calls share only their inputs, which nothing
+    // changes until the body's call is done. Its records are those of the whole mesh's
+    // submeshes, then of their cut faces: the mesh form of the call leaves them as decomposing
+    // the mesh first and slicing those records would, without decomposing the triangles the
+    // plane drops.
+    SlicerJobs::SubmeshList data;
+    SlicerJobs::Result newBody;
+    SlicerOptions bodyOptions;
+    const bool cutBody = object->mesh->SubMeshCount() > 0 && holder && bladeHolder;
+    if (cutBody) {
+        bodyOptions.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
+                                            SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
+        bodyOptions.offsetPivot = {trayPosition, 0.0f, 0.0f};
+        bodyOptions.cuts = 0;
+        bodyOptions.planeFrom = SlicePlane();
+        bodyOptions.planeTo = SlicePlane();
+        bodyOptions.uvMap = uvMap;
+        bodyOptions.flipCapX = true;
+    }
+    // Declared after what the job writes, so leaving early waits for the job before those go.
+    JobHandle bodyJob;
+    if (cutBody) {
+        const Mesh& whole = *object->mesh;
+        bodyJob = JobSystem::Schedule(
+            [&] { newBody = SlicerJobs::Slice(whole, SLICE_CHANNELS, bodyOptions, &submeshesCut, data); });
+    }
+
     // 1. The slice, off the current body.
     float sliceVolume = 0.0f;
     std::shared_ptr<Mesh> sliceMesh = SliceOffBody(a, t, sliceVolume);
@@ -266,27 +296,10 @@ void Game::StartCutting() {
     sliceCurrent = static_cast<int>(slices.size()) - 1;
     if (bend) bend->Init(radius, 0.2f * angleMax);
 
-    // 2. The new body, always cut afresh from the whole object.
-    std::shared_ptr<Mesh> bodyMesh;
-    float bodyVolume = 0.0f;
-    // The records of the whole mesh's submeshes, then of their cut faces. The mesh form of the
-    // call leaves them as decomposing the mesh first and slicing those records would, without
-    // decomposing the triangles the plane drops.
-    SlicerJobs::SubmeshList data;
-    if (object->mesh->SubMeshCount() > 0 && holder && bladeHolder) {
-        SlicerOptions options;
-        options.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
-                                        SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
-        options.offsetPivot = {trayPosition, 0.0f, 0.0f};
-        options.cuts = 0;
-        options.planeFrom = SlicePlane();
-        options.planeTo = SlicePlane();
-        options.uvMap = uvMap;
-        options.flipCapX = true;
-        auto [mesh, v] = SlicerJobs::Slice(*object->mesh, SLICE_CHANNELS, options, &submeshesCut, data);
-        bodyMesh = std::shared_ptr<Mesh>(std::move(mesh));
-        bodyVolume = v;
-    }
+    // 2. The new body, done.
+    bodyJob.Complete();
+    std::shared_ptr<Mesh> bodyMesh(std::move(newBody.first));
+    const float bodyVolume = newBody.second;
     const int records = static_cast<int>(data.size());
 
     // Heights at which this cut loses, read from the cut faces of the listed pieces.
