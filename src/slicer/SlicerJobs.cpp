@@ -1,5 +1,6 @@
 #include "slicer/SlicerJobs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -84,11 +85,22 @@ bool AllIndicesValid(const Mesh& mesh)
         if (indices.size() % 3 != 0) {
             return false;
         }
-        uint32_t highest = 0;
-        for (uint32_t i : indices) {
-            highest = i > highest ? i : highest;
+        // Four running maxima: the loop then keeps no chain of dependent compares.
+        uint32_t highest[4] = { 0, 0, 0, 0 };
+        const uint32_t* index = indices.data();
+        const size_t n = indices.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            highest[0] = std::max(highest[0], index[i]);
+            highest[1] = std::max(highest[1], index[i + 1]);
+            highest[2] = std::max(highest[2], index[i + 2]);
+            highest[3] = std::max(highest[3], index[i + 3]);
         }
-        if (!indices.empty() && highest >= vertexCount) {
+        for (; i < n; ++i) {
+            highest[0] = std::max(highest[0], index[i]);
+        }
+        const uint32_t top = std::max(std::max(highest[0], highest[1]), std::max(highest[2], highest[3]));
+        if (n > 0 && top >= vertexCount) {
             return false;
         }
     }
