@@ -27,6 +27,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
 #include "platform/input/Input.h"
+#include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -139,7 +140,8 @@ struct Alone {
 };
 
 // The two slicer calls of a cut, alone, as the game makes them: a 0.2 thick slice with `planes`
-// subdivision planes, and the body cut afresh from the whole object with its records kept. The
+// subdivision planes, and beside it on a worker the body cut afresh from the whole object with
+// its records kept. The
 // first cut slices the whole object; a later cut slices the body an earlier cut left, 0.2
 // further in.
 Alone SlicerCallsAlone(const std::string& object, int planes) {
@@ -165,8 +167,10 @@ Alone SlicerCallsAlone(const std::string& object, int planes) {
             a.cuts = planes;
             a.planeFrom = SlicePlane({0, b.max.y, 0}, {0, 1, 0});
             a.planeTo = SlicePlane({0, b.min.y, 0}, {0, 1, 0});
+            std::unique_ptr<Mesh> rest;
+            JobHandle job = JobSystem::Schedule([&] { rest = body(x); });
             auto slice = SlicerJobs::Slice(input, vd, a);
-            auto rest = body(x);
+            job.Complete();
             ms.push_back(Ms(Clock::now() - t0));
         }
         std::sort(ms.begin(), ms.end());
