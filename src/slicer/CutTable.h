@@ -1,4 +1,7 @@
 #pragma once
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 #include <array>
 #include <cstdint>
 
@@ -75,6 +78,57 @@ public:
         return CodeOf(Side(Distance(plane, a)), Side(Distance(plane, b)), Side(Distance(plane, c)));
     }
     static const Entry& Lookup(Code code, bool doSlice) { return doSlice ? SLICE[code] : INSERT[code]; }
+
+    // Classify for triangles begin .. end - 1 into out[begin .. end - 1], corner(i, k) giving
+    // triangle i's corner k (0 = A). The same codes, four triangles at a time where SSE is
+    // there: the distances take the same operations in the same order.
+    template <typename Corner>
+    static void ClassifyRange(size_t begin, size_t end, const SlicePlane& plane, Corner&& corner, Code* out)
+    {
+        size_t i = begin;
+#if defined(__SSE2__)
+        const __m128 nx = _mm_set1_ps(plane.normal.x);
+        const __m128 ny = _mm_set1_ps(plane.normal.y);
+        const __m128 nz = _mm_set1_ps(plane.normal.z);
+        const __m128 dist = _mm_set1_ps(plane.dist);
+        const __m128 low = _mm_set1_ps(-SIDE_TOLERANCE);
+        const __m128 high = _mm_set1_ps(SIDE_TOLERANCE);
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i two = _mm_set1_epi32(2);
+        // Side as 0 (UP), 1 (DOWN), 2 (ON); NaN compares false everywhere, so it is UP.
+        auto side = [&](int k) {
+            const glm::vec3& p0 = corner(i, k);
+            const glm::vec3& p1 = corner(i + 1, k);
+            const glm::vec3& p2 = corner(i + 2, k);
+            const glm::vec3& p3 = corner(i + 3, k);
+            const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
+            const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
+            const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
+            const __m128 d = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dist);
+            const __m128i down = _mm_castps_si128(_mm_cmplt_ps(d, low));
+            const __m128i on = _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(d, low), _mm_cmple_ps(d, high)));
+            return _mm_or_si128(_mm_and_si128(down, one), _mm_and_si128(on, two));
+        };
+        static_assert(static_cast<int>(SideOfPlane::UP) == 0 && static_cast<int>(SideOfPlane::DOWN) == 1
+            && static_cast<int>(SideOfPlane::ON) == 2);
+        for (; i + 4 <= end; i += 4) {
+            const __m128i a = side(0);
+            const __m128i b = side(1);
+            const __m128i c = side(2);
+            // a * 9 + b * 3 + c
+            const __m128i codes = _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a, 3), a),
+                _mm_add_epi32(_mm_slli_epi32(b, 1), b)), c);
+            alignas(16) int32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), codes);
+            for (int k = 0; k < 4; ++k) {
+                out[i + static_cast<size_t>(k)] = static_cast<Code>(lanes[k]);
+            }
+        }
+#endif
+        for (; i < end; ++i) {
+            out[i] = Classify(corner(i, 0), corner(i, 1), corner(i, 2), plane);
+        }
+    }
 
     // Writes the output of `t` (classified as `code`) at `out` and `edges`, advancing both, and
     // takes new ids after `lastId`, leaving `lastId` at the last one taken. Room for

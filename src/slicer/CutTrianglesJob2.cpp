@@ -52,25 +52,26 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
             const BatchPlan::Batch& batch = plan[b];
             const CutTrianglesJob2& job = jobs[batch.list];
             CutTable::Code* out = code + codeStart[batch.list];
-            BatchCounts sum;
-            auto count = [&](size_t i, CutTable::Code c) {
-                out[i] = c;
-                const CutTable::Entry& e = CutTable::Lookup(c, job.doSlice);
-                sum.triangles += e.triangles;
-                sum.edges += e.edges;
-                sum.ids += e.newVertices;
-            };
             if (job.Source) {
                 const glm::vec3* p = job.Source->Positions();
                 const uint32_t* index = job.SourceIndices->data();
-                for (size_t i = batch.begin; i < batch.end; ++i) {
-                    count(i, CutTable::Classify(p[index[3 * i]], p[index[3 * i + 1]], p[index[3 * i + 2]], job.plane));
-                }
+                CutTable::ClassifyRange(batch.begin, batch.end, job.plane,
+                    [p, index](size_t i, int k) -> const glm::vec3& { return p[index[3 * i + static_cast<size_t>(k)]]; },
+                    out);
             } else {
                 const Triangle* input = job.Triangles.data();
-                for (size_t i = batch.begin; i < batch.end; ++i) {
-                    count(i, CutTable::Classify(input[i], job.plane));
-                }
+                CutTable::ClassifyRange(batch.begin, batch.end, job.plane,
+                    [input](size_t i, int k) -> const glm::vec3& {
+                        return k == 0 ? input[i].posA : (k == 1 ? input[i].posB : input[i].posC);
+                    },
+                    out);
+            }
+            BatchCounts sum;
+            for (size_t i = batch.begin; i < batch.end; ++i) {
+                const CutTable::Entry& e = CutTable::Lookup(out[i], job.doSlice);
+                sum.triangles += e.triangles;
+                sum.edges += e.edges;
+                sum.ids += e.newVertices;
             }
             at[b] = sum;
         }

@@ -219,6 +219,35 @@ TEST(CutTableTest, ToleranceBandIsInclusiveAndNaNCountsAsUp)
     EXPECT_EQ(outside.lastId, FIRST_NEW + 1);
 }
 
+// The batch classifier (four triangles at a time) gives Classify's code for every mix of corner
+// sides, the band's edges and NaN, whatever the count's remainder by four.
+TEST(CutTableTest, RangeClassificationMatchesClassify)
+{
+    const float band = CutTable::SIDE_TOLERANCE;
+    const float heights[] = { 1.0f, -1.0f, 0.0f, band, -band, std::nextafter(band, 1.0f),
+        std::nextafter(-band, -1.0f), std::nanf(""), 3e38f, -3e38f };
+    std::vector<std::array<glm::vec3, 3>> triangles;
+    for (float a : heights) {
+        for (float b : heights) {
+            for (float c : heights) {
+                triangles.push_back({ glm::vec3(0.3f, a, 0.1f), glm::vec3(-0.2f, b, 0.7f), glm::vec3(0.5f, c, -0.4f) });
+            }
+        }
+    }
+    const SlicePlane tilted(glm::vec3(0.0f, 0.01f, 0.0f), glm::normalize(glm::vec3(0.1f, 1.0f, -0.05f)));
+    for (const SlicePlane& plane : { PLANE, tilted }) {
+        for (size_t count : { triangles.size(), triangles.size() - 1, triangles.size() - 2, triangles.size() - 3 }) {
+            std::vector<CutTable::Code> codes(count, 255);
+            CutTable::ClassifyRange(0, count, plane,
+                [&](size_t i, int k) -> const glm::vec3& { return triangles[i][static_cast<size_t>(k)]; }, codes.data());
+            for (size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(codes[i], CutTable::Classify(triangles[i][0], triangles[i][1], triangles[i][2], plane))
+                    << "triangle " << i << " of " << count;
+            }
+        }
+    }
+}
+
 TEST(CutTableTest, IntersectAcceptsOnlyTheEdgeParameterRange)
 {
     glm::vec3 q;
