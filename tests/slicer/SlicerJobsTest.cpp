@@ -452,6 +452,15 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
         auto twinData = *Slicer::BuildData(c.mesh.get(), GAME_CHANNELS);
         auto [twin, twinVolume] = Slicer::Slice(twinData, c.options, clear);
         ASSERT_TRUE(twin);
+        auto expectTwinRecords = [&](const SlicerJobs::SubmeshList& records) {
+            ASSERT_EQ(records.size(), twinData.size());
+            for (size_t r = 0; r < records.size(); ++r) {
+                EXPECT_EQ(records[r]->maxVerticeId, twinData[r]->maxVerticeId);
+                EXPECT_EQ(records[r]->minPosition, twinData[r]->minPosition);
+                EXPECT_EQ(records[r]->maxPosition, twinData[r]->maxPosition);
+                EXPECT_EQ(records[r]->vertexData, twinData[r]->vertexData);
+            }
+        };
         for (int workers : { 1, 2, 3, 8, 0 }) {
             SCOPED_TRACE(testing::Message() << workers << " workers");
             WorkerScope scope(workers);
@@ -460,25 +469,14 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
             ASSERT_TRUE(mesh);
             EXPECT_EQ(volume, twinVolume);
             ExpectSameMesh(*mesh, *twin);
-            ASSERT_EQ(data.size(), twinData.size());
-            for (size_t r = 0; r < data.size(); ++r) {
-                EXPECT_EQ(data[r]->maxVerticeId, twinData[r]->maxVerticeId);
-                EXPECT_EQ(data[r]->minPosition, twinData[r]->minPosition);
-                EXPECT_EQ(data[r]->maxPosition, twinData[r]->maxPosition);
-            }
+            expectTwinRecords(data);
             // The mesh form cuts straight from the mesh's arrays: the same answer and records.
             SlicerJobs::SubmeshList records;
             auto [fromMesh, fromMeshVolume] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear, records);
             ASSERT_TRUE(fromMesh);
             EXPECT_EQ(fromMeshVolume, twinVolume);
             ExpectSameMesh(*fromMesh, *twin);
-            ASSERT_EQ(records.size(), twinData.size());
-            for (size_t r = 0; r < records.size(); ++r) {
-                EXPECT_EQ(records[r]->maxVerticeId, twinData[r]->maxVerticeId);
-                EXPECT_EQ(records[r]->minPosition, twinData[r]->minPosition);
-                EXPECT_EQ(records[r]->maxPosition, twinData[r]->maxPosition);
-                EXPECT_EQ(records[r]->vertexData, twinData[r]->vertexData);
-            }
+            expectTwinRecords(records);
         }
     }
 }
