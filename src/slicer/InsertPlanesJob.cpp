@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -122,6 +123,7 @@ private:
     // counts.
     size_t CountPieces(const Triangle& t, int32_t* ids)
     {
+        const float margin = PieceMargin(t);
         cornerStack.clear();
         cornerStack.push_back({ { t.posA, t.posB, t.posC }, 0 });
         size_t n = 0;
@@ -129,14 +131,8 @@ private:
         while (!cornerStack.empty()) {
             const PendingCorners top = cornerStack.back();
             cornerStack.pop_back();
-            size_t r = top.nextPlane;
             CutTable::Code code = 0;
-            for (; r < relevant.size(); ++r) {
-                code = CutTable::Classify(top.corners[0], top.corners[1], top.corners[2], planes[relevant[r]]);
-                if (!CutTable::Lookup(code, false).passThrough) {
-                    break;
-                }
-            }
+            const size_t r = NextCut(top.corners[0], top.corners[1], top.corners[2], top.nextPlane, margin, code);
             if (r == relevant.size()) {
                 ++n;
                 continue;
@@ -158,20 +154,15 @@ private:
     template <typename Emit>
     void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit)
     {
+        const float margin = PieceMargin(t);
         stack.clear();
         stack.push_back({ t, 0 });
         Triangle pieces[3];
         while (!stack.empty()) {
             Pending top = stack.back();
             stack.pop_back();
-            size_t r = top.nextPlane;
             CutTable::Code code = 0;
-            for (; r < relevant.size(); ++r) {
-                code = CutTable::Classify(top.piece, planes[relevant[r]]);
-                if (!CutTable::Lookup(code, false).passThrough) {
-                    break;
-                }
-            }
+            const size_t r = NextCut(top.piece.posA, top.piece.posB, top.piece.posC, top.nextPlane, margin, code);
             if (r == relevant.size()) {
                 emit(top.piece);
                 continue;
@@ -185,6 +176,59 @@ private:
                 stack.push_back({ *piece, r + 1 });
             }
         }
+    }
+
+    // The first of relevant[from ..] whose plane does not pass the piece (a, b, c) through, with
+    // its code in `code`; relevant.size() when every one does. `margin` is PieceMargin of the
+    // piece's triangle (NaN: classify against every plane). With it, planes whose band is clear
+    // of the piece's extent are passed by without classifying the piece (they pass it through,
+    // as FindRelevant argues for whole triangles: the piece lies inside its triangle, whose
+    // margin covers it), and the walk stops at the first plane beyond the piece.
+    size_t NextCut(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, size_t from, float margin,
+        CutTable::Code& code) const
+    {
+        size_t r = from;
+        if (std::isfinite(margin) && r < relevant.size()) {
+            const glm::vec3& n = planes[0].normal;
+            const float da = n.x * a.x + n.y * a.y + n.z * a.z;
+            const float db = n.x * b.x + n.y * b.y + n.z * b.z;
+            const float dc = n.x * c.x + n.y * c.y + n.z * c.z;
+            if (std::isfinite(da) && std::isfinite(db) && std::isfinite(dc)) {
+                const float above = std::min({ da, db, dc }) + CutTable::SIDE_TOLERANCE - margin;
+                const float below = std::max({ da, db, dc }) - CutTable::SIDE_TOLERANCE + margin;
+                for (; r < relevant.size(); ++r) {
+                    const float d = dists[relevant[r]];
+                    if (order > 0 ? d >= below : d <= above) {
+                        return relevant.size(); // this plane and all after it lie beyond the piece
+                    }
+                    if (!(d > above && d < below)) {
+                        continue;
+                    }
+                    code = CutTable::Classify(a, b, c, planes[relevant[r]]);
+                    if (!CutTable::Lookup(code, false).passThrough) {
+                        return r;
+                    }
+                }
+                return r;
+            }
+        }
+        for (; r < relevant.size(); ++r) {
+            code = CutTable::Classify(a, b, c, planes[relevant[r]]);
+            if (!CutTable::Lookup(code, false).passThrough) {
+                break;
+            }
+        }
+        return r;
+    }
+
+    // FindRelevant's margin for the triangle whose pieces NextCut walks; NaN where planes are not
+    // sorted along one normal.
+    float PieceMargin(const Triangle& t) const
+    {
+        if (!sharedNormal || order == 0) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        return 1e-4f + 1e-4f * (MaxAbsCoordinate(t) * normalL1 + maxAbsDist);
     }
 
     // The margin covers the rounding of vertices made on the triangle's edges (a few ulps of
