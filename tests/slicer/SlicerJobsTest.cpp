@@ -446,6 +446,18 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
         o.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
         cases.push_back({ "layered cylinder, one cleared", ProceduralMeshes::LayeredCylinder(64, 16, 4), o, { 2 } });
     }
+    {
+        // A later cut: the body an earlier cut left, whose cut faces (long triangles spanning the
+        // face) the slice's 20 rows split again and again.
+        SlicerOptions first = Options({ 0.3f, 0, 0 }, { -1, 0, 0 });
+        first.flipCapX = true;
+        auto body = SlicerJobs::Slice(*ProceduralMeshes::LayeredCylinder(64, 16, 4), GAME_CHANNELS, first).first;
+        SlicerOptions o = Options({ 0.1f, 0, 0 }, { 1, 0, 0 });
+        o.cuts = 20;
+        o.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0 });
+        o.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
+        cases.push_back({ "cylinder body after a first cut, 20 rows", std::move(body), o, {} });
+    }
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::set<int>* clear = c.clear.empty() ? nullptr : &c.clear;
