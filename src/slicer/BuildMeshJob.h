@@ -39,16 +39,9 @@ struct BuildMeshJob {
     // Execute for a triangle held elsewhere, written as triangle `index`.
     void Write(size_t index, const Triangle& t) const;
     // Write for `count` triangles held elsewhere, written as triangles firstIndex onwards;
-    // grows `bounds` as Encapsulate would for each of them.
+    // grows `bounds` by their corners moved by offsetPivot, as Bounds::Encapsulate would.
     void WriteRange(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const;
 
-    // The bounds RunAll reports grow by a triangle's corners moved by offsetPivot.
-    static void Encapsulate(Bounds& bounds, const Triangle& t, const glm::vec3& offsetPivot)
-    {
-        bounds.Encapsulate(t.posA + offsetPivot);
-        bounds.Encapsulate(t.posB + offsetPivot);
-        bounds.Encapsulate(t.posC + offsetPivot);
-    }
     // Joins the bounds of a later run of triangles, axis by axis as Encapsulate of their
     // corners would, so bounds come out the same however the triangles were grouped (an axis
     // that only saw non-finite values does not hide the others).

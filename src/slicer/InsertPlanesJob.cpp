@@ -221,6 +221,9 @@ private:
         return r;
     }
 
+    // Margin for planes of one normal, whose dists are at most maxAbsDist in size.
+    float SharedMargin(float maxCoordinate) const { return 1e-4f + 1e-4f * (maxCoordinate * normalL1 + maxAbsDist); }
+
     // FindRelevant's margin for the triangle whose pieces NextCut walks; NaN where planes are not
     // sorted along one normal.
     float PieceMargin(const Triangle& t) const
@@ -228,7 +231,7 @@ private:
         if (!sharedNormal || order == 0) {
             return std::numeric_limits<float>::quiet_NaN();
         }
-        return 1e-4f + 1e-4f * (MaxAbsCoordinate(t) * normalL1 + maxAbsDist);
+        return SharedMargin(MaxAbsCoordinate(t));
     }
 
     // The margin covers the rounding of vertices made on the triangle's edges (a few ulps of
@@ -253,7 +256,7 @@ private:
             const float a = CutTable::Distance(unit, t.posA);
             const float b = CutTable::Distance(unit, t.posB);
             const float c = CutTable::Distance(unit, t.posC);
-            const float margin = 1e-4f + 1e-4f * (m * normalL1 + maxAbsDist);
+            const float margin = SharedMargin(m);
             if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin))) {
                 AllPlanes();
                 return;
