@@ -337,8 +337,8 @@ TEST_F(ContentDefsTest, StarterTablesParseCleanly) {
     EXPECT_EQ(models, (std::set<std::string>{"KnifeChef", "KnifeSaw", "KnifeSaber", "KnifeChainsaw"}));
     EXPECT_TRUE(negativePrice);
 
-    for (const auto& e : log.Entries()) {
-        EXPECT_NE(e.Level, LogLevel::WARNING) << e.Text;
-        EXPECT_NE(e.Level, LogLevel::ERROR) << e.Text;
+    for (const auto& e : log.Lines()) {
+        EXPECT_NE(e.level, LogLevel::WARNING) << e.text;
+        EXPECT_NE(e.level, LogLevel::ERROR) << e.text;
     }
 }

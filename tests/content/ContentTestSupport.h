@@ -1,4 +1,6 @@
 #pragma once
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 
@@ -12,78 +14,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// Collects every log line while it lives.
-class LogCapture {
-public:
-    struct Entry {
-        LogLevel Level;
-        std::string Text;
-    };
-
-    LogCapture() {
-        id = Log::AddSink([this](LogLevel level, const std::string& text) {
-            std::lock_guard lock(mutex);
-            entries.push_back({level, text});
-        });
-    }
-    ~LogCapture() { Log::RemoveSink(id); }
-
-    std::vector<Entry> Entries() const {
-        std::lock_guard lock(mutex);
-        return entries;
-    }
-    // True when some line of `level` contains `part`.
-    bool Has(LogLevel level, const std::string& part) const {
-        for (const auto& e : Entries()) {
-            if (e.Level == level && e.Text.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    bool HasText(const std::string& part) const {
-        for (const auto& e : Entries()) {
-            if (e.Text.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // Index of the first line containing `part`, or -1.
-    int IndexOf(const std::string& part) const {
-        auto all = Entries();
-        for (size_t i = 0; i < all.size(); ++i) {
-            if (all[i].Text.find(part) != std::string::npos) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex);
-        entries.clear();
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<Entry> entries;
-    int id = 0;
-};
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "paring-content-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        char* made = ::mkdtemp(buf.data());
-        if (made) path = made;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
 
 // Runs the main-thread queue until `done` holds or the deadline passes; returns `done()`.
 inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {

@@ -170,7 +170,7 @@ TEST_F(ControllerModelTest, SavesOnLevelCoinsAndPlayerOptions) {
     model->AttachCoinListener();
     auto saves = [&] {
         int n = 0;
-        for (const auto& e : log.Entries()) n += e.Text.find("SAVE GAME -> level") != std::string::npos;
+        for (const auto& e : log.Lines()) n += e.text.find("SAVE GAME -> level") != std::string::npos;
         return n;
     };
     model->SetLevel(0);

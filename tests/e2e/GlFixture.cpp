@@ -1,5 +1,6 @@
 #include "GlFixture.h"
 
+#include "support/BoxMeshes.h"
 #include "support/OffscreenGl.h"
 
 #include "platform/render/RenderSettings.h"
@@ -21,36 +22,8 @@ void GlFixture::TearDown() { Engine::Reset(); }
 std::shared_ptr<Mesh> GlFixture::BoxMesh(const glm::vec3& mn, const glm::vec3& mx) { return Boxes({{mn, mx}}); }
 
 std::shared_ptr<Mesh> GlFixture::Boxes(const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes) {
-    auto m = std::make_shared<Mesh>();
-    std::vector<glm::vec3> v, n;
-    std::vector<std::vector<uint32_t>> subs;
-    for (auto& [mn, mx] : boxes) {
-        std::vector<uint32_t> idx;
-        for (int axis = 0; axis < 3; ++axis) {
-            for (int side = 0; side < 2; ++side) {
-                glm::vec3 normal(0.0f);
-                normal[axis] = side ? 1.0f : -1.0f;
-                int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
-                uint32_t base = static_cast<uint32_t>(v.size());
-                for (int k = 0; k < 4; ++k) {
-                    glm::vec3 p;
-                    p[axis] = side ? mx[axis] : mn[axis];
-                    p[a1] = (k == 1 || k == 2) ? mx[a1] : mn[a1];
-                    p[a2] = k >= 2 ? mx[a2] : mn[a2];
-                    v.push_back(p);
-                    n.push_back(normal);
-                }
-                auto q = side ? std::vector<uint32_t>{0, 1, 2, 0, 2, 3} : std::vector<uint32_t>{0, 2, 1, 0, 3, 2};
-                for (uint32_t i : q) idx.push_back(base + i);
-            }
-        }
-        subs.push_back(idx);
-    }
-    m->SetVertices(v);
-    m->SetNormals(n);
-    m->SetSubMeshCount(static_cast<int>(subs.size()));
-    for (size_t i = 0; i < subs.size(); ++i) m->SetIndices(static_cast<int>(i), subs[i]);
-    return m;
+    // One submesh a box.
+    return BoxMeshes(boxes, static_cast<int>(boxes.size()), [](size_t box, int) { return static_cast<int>(box); }, false);
 }
 
 std::shared_ptr<Material> GlFixture::Plain(const glm::vec4& color) {

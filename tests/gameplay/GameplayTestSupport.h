@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ScratchFolder.h"
 #include "content/ControllerModel.h"
 #include "gameplay/Controller.h"
 #include "platform/core/SceneObject.h"
@@ -16,24 +17,7 @@
 
 namespace gameplay_test {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "paring-gameplay-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (char* made = ::mkdtemp(buf.data())) path = made;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using ::ScratchFolder;
 
 // One level row of a test table: the three pooled names and the goal columns that matter.
 struct Row {
