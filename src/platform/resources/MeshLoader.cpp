@@ -27,14 +27,27 @@ bool LoadModel(const std::filesystem::path& path, tinygltf::Model& model) {
     return ok;
 }
 
+// Accessor `index` with its buffer view and buffer bytes; false when any of them is missing.
+bool Lookup(const tinygltf::Model& m, int index, const tinygltf::Accessor*& acc, const tinygltf::BufferView*& view,
+            const std::vector<unsigned char>*& bytes) {
+    if (index < 0 || index >= static_cast<int>(m.accessors.size())) return false;
+    acc = &m.accessors[static_cast<size_t>(index)];
+    if (acc->bufferView < 0 || acc->bufferView >= static_cast<int>(m.bufferViews.size())) return false;
+    view = &m.bufferViews[static_cast<size_t>(acc->bufferView)];
+    if (view->buffer < 0 || view->buffer >= static_cast<int>(m.buffers.size())) return false;
+    bytes = &m.buffers[static_cast<size_t>(view->buffer)].data;
+    return true;
+}
+
 // Reads accessor `index` as `comps` floats per element (normalised integers scaled to 0..1).
 bool ReadFloats(const tinygltf::Model& m, int index, int comps, std::vector<float>& out, size_t& count) {
-    if (index < 0 || index >= static_cast<int>(m.accessors.size())) return false;
-    const auto& acc = m.accessors[static_cast<size_t>(index)];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(m.bufferViews.size())) return false;
-    const auto& view = m.bufferViews[static_cast<size_t>(acc.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
-    const auto& buf = m.buffers[static_cast<size_t>(view.buffer)].data;
+    const tinygltf::Accessor* accessor = nullptr;
+    const tinygltf::BufferView* bufferView = nullptr;
+    const std::vector<unsigned char>* data = nullptr;
+    if (!Lookup(m, index, accessor, bufferView, data)) return false;
+    const auto& acc = *accessor;
+    const auto& view = *bufferView;
+    const auto& buf = *data;
     int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
     int compBytes = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
     if (have <= 0 || compBytes <= 0) return false;
@@ -60,12 +73,13 @@ bool ReadFloats(const tinygltf::Model& m, int index, int comps, std::vector<floa
 }
 
 bool ReadIndices(const tinygltf::Model& m, int index, std::vector<uint32_t>& out) {
-    if (index < 0 || index >= static_cast<int>(m.accessors.size())) return false;
-    const auto& acc = m.accessors[static_cast<size_t>(index)];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(m.bufferViews.size())) return false;
-    const auto& view = m.bufferViews[static_cast<size_t>(acc.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(m.buffers.size())) return false;
-    const auto& buf = m.buffers[static_cast<size_t>(view.buffer)].data;
+    const tinygltf::Accessor* accessor = nullptr;
+    const tinygltf::BufferView* bufferView = nullptr;
+    const std::vector<unsigned char>* data = nullptr;
+    if (!Lookup(m, index, accessor, bufferView, data)) return false;
+    const auto& acc = *accessor;
+    const auto& view = *bufferView;
+    const auto& buf = *data;
     int bytes = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
     size_t stride = acc.ByteStride(view) > 0 ? static_cast<size_t>(acc.ByteStride(view)) : static_cast<size_t>(bytes);
     size_t start = view.byteOffset + acc.byteOffset;
