@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev libglu1-mesa-dev libgl1-mesa-dri
   libegl-mesa0 libglx-mesa0
   libglm-dev libbullet-dev libopenal-dev libsndfile1-dev libtbb-dev
-  libfreetype-dev libharfbuzz-dev libstb-dev libtinygltf-dev nlohmann-json3-dev
+  libfreetype-dev libharfbuzz-dev libunibreak-dev libstb-dev libtinygltf-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
