@@ -18,40 +18,35 @@ namespace {
 
 // Relaxed atomic stores compile to plain moves; they make the identical writes of several
 // threads to one vertex slot well-defined.
-inline void Store(float& slot, float value)
-{
+inline void Store(float& slot, float value) {
     std::atomic_ref<float>(slot).store(value, std::memory_order_relaxed);
 }
 
 // Two floats as one 64-bit store; the uv and colour arrays hold 8- and 16-byte elements, so
 // every element starts 8-byte aligned.
-inline void StorePair(float* slot, const float* values)
-{
+inline void StorePair(float* slot, const float* values) {
     assert(reinterpret_cast<uintptr_t>(slot) % alignof(uint64_t) == 0);
     uint64_t bits;
     std::memcpy(&bits, values, sizeof bits);
     std::atomic_ref<uint64_t>(*reinterpret_cast<uint64_t*>(slot)).store(bits, std::memory_order_relaxed);
 }
 
-inline void Store(glm::vec2& slot, const glm::vec2& v)
-{
+inline void Store(glm::vec2& slot, const glm::vec2& v) {
     StorePair(&slot.x, &v.x);
 }
 
-inline void Store(glm::vec3& slot, const glm::vec3& v)
-{
+inline void Store(glm::vec3& slot, const glm::vec3& v) {
     Store(slot.x, v.x);
     Store(slot.y, v.y);
     Store(slot.z, v.z);
 }
 
-inline void Store(glm::vec4& slot, const glm::vec4& v)
-{
+inline void Store(glm::vec4& slot, const glm::vec4& v) {
     StorePair(&slot.x, &v.x);
     StorePair(&slot.z, &v.z);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -63,23 +58,19 @@ public:
     PositionBounds(const Bounds& start, const glm::vec3& pivot)
         : lo(_mm_setr_ps(start.min.x, start.min.y, start.min.z, 0.0f)),
           hi(_mm_setr_ps(start.max.x, start.max.y, start.max.z, 0.0f)),
-          pivot(_mm_setr_ps(pivot.x, pivot.y, pivot.z, 0.0f))
-    {
-    }
+          pivot(_mm_setr_ps(pivot.x, pivot.y, pivot.z, 0.0f)) {}
     // Reads the float after `p` too (lane 3, never used): a corner's position is always
     // followed by its texture coordinates inside the triangle.
-    static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3)
-        && offsetof(Triangle, uvB) == offsetof(Triangle, posB) + sizeof(glm::vec3)
-        && offsetof(Triangle, uvC) == offsetof(Triangle, posC) + sizeof(glm::vec3));
-    [[gnu::always_inline]] void Add(const glm::vec3& p)
-    {
+    static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3) &&
+                  offsetof(Triangle, uvB) == offsetof(Triangle, posB) + sizeof(glm::vec3) &&
+                  offsetof(Triangle, uvC) == offsetof(Triangle, posC) + sizeof(glm::vec3));
+    [[gnu::always_inline]] void Add(const glm::vec3& p) {
         const __m128 moved = _mm_add_ps(_mm_loadu_ps(&p.x), pivot);
         // minps/maxps return the second operand unless the first compares less/greater.
         lo = _mm_min_ps(moved, lo);
         hi = _mm_max_ps(moved, hi);
     }
-    void Into(Bounds& bounds) const
-    {
+    void Into(Bounds& bounds) const {
         alignas(16) float l[4];
         alignas(16) float h[4];
         _mm_store_ps(l, lo);
@@ -120,14 +111,11 @@ struct CornerWriter {
 
     explicit CornerWriter(const BuildMeshJob& job)
         : indices(job.ResultIndices), vertices(job.ResultVertices), uv(job.ResultUv), normals(job.ResultNormals),
-          colors(job.ResultColors), vertexCount(job.vertexCount), pivot(job.offsetPivot)
-    {
-    }
+          colors(job.ResultColors), vertexCount(job.vertexCount), pivot(job.offsetPivot) {}
 
     // Writes one corner as index `at`.
     [[gnu::always_inline]] inline void Corner(size_t at, int32_t id, const glm::vec3& p, const glm::vec2& t,
-        const glm::vec3& n, const glm::vec4& c) const
-    {
+                                              const glm::vec3& n, const glm::vec4& c) const {
         const bool valid = id >= 0 && static_cast<size_t>(id) < vertexCount;
         assert(valid && "triangle corner id outside the vertex arrays");
         if (!valid) {
@@ -148,8 +136,7 @@ struct CornerWriter {
         }
     }
 
-    void Triangles(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const
-    {
+    void Triangles(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const {
         PositionBounds box(bounds, pivot);
         for (size_t i = 0; i < count; ++i) {
             const Triangle& t = triangles[i];
@@ -166,50 +153,60 @@ struct CornerWriter {
 };
 
 template <bool UV, bool NORMAL, bool COLOR>
-void WriteWith(const BuildMeshJob& job, size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds)
-{
+void WriteWith(const BuildMeshJob& job, size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) {
     CornerWriter<UV, NORMAL, COLOR>(job).Triangles(firstIndex, triangles, count, bounds);
 }
 
-} // namespace
+}  // namespace
 
-void BuildMeshJob::Merge(Bounds& into, const Bounds& later)
-{
+void BuildMeshJob::Merge(Bounds& into, const Bounds& later) {
     for (int axis = 0; axis < 3; ++axis) {
         into.min[axis] = later.min[axis] < into.min[axis] ? later.min[axis] : into.min[axis];
         into.max[axis] = later.max[axis] > into.max[axis] ? later.max[axis] : into.max[axis];
     }
 }
 
-void BuildMeshJob::Write(size_t index, const Triangle& t) const
-{
+void BuildMeshJob::Write(size_t index, const Triangle& t) const {
     Bounds ignored;
     WriteRange(index, &t, 1, ignored);
 }
 
-void BuildMeshJob::WriteRange(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const
-{
+void BuildMeshJob::WriteRange(size_t firstIndex, const Triangle* triangles, size_t count, Bounds& bounds) const {
     // One straight-line writer per channel set: the flags are tested once per run instead of
     // once per corner and channel.
     switch ((hasUV ? 1 : 0) | (hasNormal ? 2 : 0) | (hasColor ? 4 : 0)) {
-    case 0: WriteWith<false, false, false>(*this, firstIndex, triangles, count, bounds); break;
-    case 1: WriteWith<true, false, false>(*this, firstIndex, triangles, count, bounds); break;
-    case 2: WriteWith<false, true, false>(*this, firstIndex, triangles, count, bounds); break;
-    case 3: WriteWith<true, true, false>(*this, firstIndex, triangles, count, bounds); break;
-    case 4: WriteWith<false, false, true>(*this, firstIndex, triangles, count, bounds); break;
-    case 5: WriteWith<true, false, true>(*this, firstIndex, triangles, count, bounds); break;
-    case 6: WriteWith<false, true, true>(*this, firstIndex, triangles, count, bounds); break;
-    default: WriteWith<true, true, true>(*this, firstIndex, triangles, count, bounds); break;
+    case 0:
+        WriteWith<false, false, false>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 1:
+        WriteWith<true, false, false>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 2:
+        WriteWith<false, true, false>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 3:
+        WriteWith<true, true, false>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 4:
+        WriteWith<false, false, true>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 5:
+        WriteWith<true, false, true>(*this, firstIndex, triangles, count, bounds);
+        break;
+    case 6:
+        WriteWith<false, true, true>(*this, firstIndex, triangles, count, bounds);
+        break;
+    default:
+        WriteWith<true, true, true>(*this, firstIndex, triangles, count, bounds);
+        break;
     }
 }
 
-Bounds BuildMeshJob::Run(bool parallel) const
-{
-    return RunAll({ this, 1 }, parallel)[0];
+Bounds BuildMeshJob::Run(bool parallel) const {
+    return RunAll({this, 1}, parallel)[0];
 }
 
-std::vector<Bounds> BuildMeshJob::RunAll(std::span<const BuildMeshJob> jobs, bool parallel)
-{
+std::vector<Bounds> BuildMeshJob::RunAll(std::span<const BuildMeshJob> jobs, bool parallel) {
     std::vector<size_t> sizes;
     for (const BuildMeshJob& job : jobs) {
         sizes.push_back(job.Triangles.size());

@@ -30,7 +30,7 @@ struct BuildMeshJob {
     // Slots in each result array; a corner id outside [0, vertexCount) is a broken record: it
     // asserts, and in release the corner is written as vertex 0.
     size_t vertexCount = 0;
-    glm::vec3 offsetPivot{ 0.0f };
+    glm::vec3 offsetPivot{0.0f};
     bool hasUV = false;
     bool hasNormal = false;
     bool hasColor = false;

@@ -22,14 +22,12 @@ constexpr float NORMALIZE_EPSILON = 1e-5f;
 // Squared length under which a vector counts as zero.
 constexpr float ZERO_SQR_EPSILON = 9.99999944e-11f;
 
-glm::vec3 SafeNormalize(const glm::vec3& v)
-{
+glm::vec3 SafeNormalize(const glm::vec3& v) {
     float length = glm::length(v);
     return length > NORMALIZE_EPSILON ? v / length : glm::vec3(0.0f);
 }
 
-bool IsZero(const glm::vec3& v)
-{
+bool IsZero(const glm::vec3& v) {
     return glm::dot(v, v) < ZERO_SQR_EPSILON;
 }
 
@@ -40,8 +38,7 @@ bool IsZero(const glm::vec3& v)
 class EndpointGrid {
 public:
     // False when some coordinate is too large or not finite to be bucketed.
-    bool Build(const std::vector<Edge>& edges)
-    {
+    bool Build(const std::vector<Edge>& edges) {
         entries.clear();
         entries.reserve(edges.size() * 2);
         for (size_t i = 0; i < edges.size(); ++i) {
@@ -50,20 +47,19 @@ public:
             if (!KeyOf(edges[i].vA.pos, ka) || !KeyOf(edges[i].vB.pos, kb)) {
                 return false;
             }
-            entries.push_back({ ka, static_cast<uint32_t>(i) });
+            entries.push_back({ka, static_cast<uint32_t>(i)});
             if (kb != ka) {
-                entries.push_back({ kb, static_cast<uint32_t>(i) });
+                entries.push_back({kb, static_cast<uint32_t>(i)});
             }
         }
         std::sort(entries.begin(), entries.end(),
-            [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.edge < y.edge; });
+                  [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.edge < y.edge; });
         return true;
     }
 
     // The lowest-index free edge (mark 0) that has an end meeting p, or -1.
     template <typename IsFree>
-    int64_t Lowest(const glm::vec3& p, const std::vector<Edge>& edges, IsFree&& isFree) const
-    {
+    int64_t Lowest(const glm::vec3& p, const std::vector<Edge>& edges, IsFree&& isFree) const {
         int64_t lo[3];
         int64_t hi[3];
         for (int axis = 0; axis < 3; ++axis) {
@@ -77,14 +73,14 @@ public:
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
                     int64_t key = Pack(x, y, z);
                     auto it = std::lower_bound(entries.begin(), entries.end(), key,
-                        [](const Entry& e, int64_t k) { return e.key < k; });
+                                               [](const Entry& e, int64_t k) { return e.key < k; });
                     for (; it != entries.end() && it->key == key; ++it) {
                         int64_t j = it->edge;
                         if (best >= 0 && j >= best) {
-                            break; // sorted by edge within a cell
+                            break;  // sorted by edge within a cell
                         }
-                        if (isFree(static_cast<size_t>(j))
-                            && (end == edges[static_cast<size_t>(j)].vA || end == edges[static_cast<size_t>(j)].vB)) {
+                        if (isFree(static_cast<size_t>(j)) &&
+                            (end == edges[static_cast<size_t>(j)].vA || end == edges[static_cast<size_t>(j)].vB)) {
                             best = j;
                             break;
                         }
@@ -110,14 +106,12 @@ private:
 
     static int64_t Cell(float c) { return static_cast<int64_t>(std::floor(c / CELL_SIZE)); }
 
-    static int64_t Pack(int64_t x, int64_t y, int64_t z)
-    {
+    static int64_t Pack(int64_t x, int64_t y, int64_t z) {
         constexpr int64_t bias = int64_t(1) << 20;
         return ((x + bias) << 42) | ((y + bias) << 21) | (z + bias);
     }
 
-    static bool KeyOf(const glm::vec3& p, int64_t& key)
-    {
+    static bool KeyOf(const glm::vec3& p, int64_t& key) {
         for (int axis = 0; axis < 3; ++axis) {
             if (!(std::fabs(p[axis]) <= MAX_COORDINATE)) {
                 return false;
@@ -130,15 +124,13 @@ private:
     std::vector<Entry> entries;
 };
 
-} // namespace
+}  // namespace
 
-float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3)
-{
+float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3) {
     return (x1 - x2) * (y2 - y3) - (x2 - x3) * (y1 - y2);
 }
 
-void CapBuilder::Frame(const glm::vec3& normal, glm::vec3& u, glm::vec3& v)
-{
+void CapBuilder::Frame(const glm::vec3& normal, glm::vec3& u, glm::vec3& v) {
     u = SafeNormalize(glm::cross(normal, glm::vec3(0.0f, 1.0f, 0.0f)));
     if (IsZero(u)) {
         u = SafeNormalize(glm::cross(normal, glm::vec3(0.0f, 0.0f, 1.0f)));
@@ -149,8 +141,7 @@ void CapBuilder::Frame(const glm::vec3& normal, glm::vec3& u, glm::vec3& v)
     v = glm::cross(u, normal);
 }
 
-std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges)
-{
+std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges) {
     std::vector<std::vector<Edge>> contours;
     const size_t count = allEdges.size();
     std::vector<int> mark(count, 0);
@@ -159,7 +150,7 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
     EndpointGrid grid;
     const bool useGrid = count > 64 && grid.Build(allEdges);
 
-    size_t top = count; // every index >= top is taken
+    size_t top = count;  // every index >= top is taken
     for (int chainIndex = 0, m = 2; chainIndex < MAX_CHAINS; ++chainIndex, ++m) {
         while (top > 0 && mark[top - 1] != 0) {
             --top;
@@ -205,8 +196,7 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
 }
 
 int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-    const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap)
-{
+                          const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap) {
     if (edgeList.size() < MIN_CONTOUR_EDGES) {
         return maxVertexId;
     }
@@ -232,8 +222,8 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             const Vertex& a = contour[i].vA;
             glm::vec2 p(glm::dot(u, a.pos), glm::dot(v, a.pos));
             Vertex data(maxVertexId + 1 + static_cast<int32_t>(i), a.pos, a.uv, a.normal, a.color);
-            contourVertices.push_back({ glm::vec3(p, 0.0f), static_cast<int>(mapped.size()) });
-            mapped.push_back({ data, p });
+            contourVertices.push_back({glm::vec3(p, 0.0f), static_cast<int>(mapped.size())});
+            mapped.push_back({data, p});
             uvMap.minLocal = glm::min(uvMap.minLocal, p);
             uvMap.maxLocal = glm::max(uvMap.maxLocal, p);
         }
@@ -260,7 +250,7 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         Vertex corner[3];
         for (int k = 0; k < 3; ++k) {
             const Mapped2D& m = mapped[static_cast<size_t>(data[k])];
-            glm::vec2 uv = texRegion.Map({ (m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y });
+            glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
             corner[k] = Vertex(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
         }
         Triangle t(corner[0], corner[1], corner[2]);

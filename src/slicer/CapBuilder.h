@@ -33,7 +33,7 @@ public:
     // contour found, uvMap's local range is overwritten with the cap's extent. Throws
     // std::runtime_error when the tessellator fails.
     static int32_t Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-        const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+                         const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
 
     // Chains edges into contours: seeds are taken from the free edge with the highest index,
     // each step takes the lowest-index free edge whose vA (else vB, flipping it in place in

@@ -17,12 +17,11 @@ constexpr SideOfPlane UP = SideOfPlane::UP;
 constexpr SideOfPlane DOWN = SideOfPlane::DOWN;
 constexpr SideOfPlane ON = SideOfPlane::ON;
 
-constexpr Entry MakeEntry(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool slice)
-{
+constexpr Entry MakeEntry(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool slice) {
     int on = (sa == ON) + (sb == ON) + (sc == ON);
     auto entry = [slice](Case c, int kept, int edges, int ids, int pieces, bool pass) {
-        return Entry{ c, static_cast<uint8_t>(slice ? kept : pieces), static_cast<uint8_t>(slice ? edges : 0),
-            static_cast<uint8_t>(ids), !(slice && edges > 0) && pass };
+        return Entry{c, static_cast<uint8_t>(slice ? kept : pieces), static_cast<uint8_t>(slice ? edges : 0),
+                     static_cast<uint8_t>(ids), !(slice && edges > 0) && pass};
     };
     if (sa == sb && sb == sc) {
         return entry(Case::SAME_SIDE, sa == DOWN ? 0 : 1, 0, 0, 1, true);
@@ -49,15 +48,14 @@ constexpr Entry MakeEntry(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool s
     return entry(Case::C_ALONE, sa == UP ? 2 : 1, 1, 2, 3, false);
 }
 
-constexpr std::array<Entry, 27> MakeTable(bool slice)
-{
+constexpr std::array<Entry, 27> MakeTable(bool slice) {
     std::array<Entry, 27> table{};
-    constexpr SideOfPlane sides[] = { UP, DOWN, ON };
+    constexpr SideOfPlane sides[] = {UP, DOWN, ON};
     for (SideOfPlane a : sides) {
         for (SideOfPlane b : sides) {
             for (SideOfPlane c : sides) {
-                table[static_cast<size_t>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c))]
-                    = MakeEntry(a, b, c, slice);
+                table[static_cast<size_t>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c))] =
+                    MakeEntry(a, b, c, slice);
             }
         }
     }
@@ -65,22 +63,20 @@ constexpr std::array<Entry, 27> MakeTable(bool slice)
 }
 
 // The new vertex on the edge x -> y.
-Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const Vertex& x, const Vertex& y,
-    float dx, float dy, int32_t vertexData)
-{
+Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const Vertex& x, const Vertex& y, float dx,
+                  float dy, int32_t vertexData) {
     float s;
     glm::vec3 q = CutTable::EdgePoint(plane, x.pos, y.pos, dx, dy, s);
     return Vertex(id, q, s, t, x, y, vertexData);
 }
 
-} // namespace
+}  // namespace
 
 const std::array<Entry, 27> CutTable::SLICE = MakeTable(true);
 const std::array<Entry, 27> CutTable::INSERT = MakeTable(false);
 
-bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b,
-    glm::vec3& q, float& abPercent)
-{
+bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b, glm::vec3& q,
+                         float& abPercent) {
     glm::vec3 ab = b - a;
     float t = -dotA / glm::dot(pl.normal, ab);
     abPercent = t;
@@ -93,8 +89,7 @@ bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, c
 }
 
 glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
-    float& s)
-{
+                              float& s) {
     glm::vec3 q;
     if (!Intersect(plane, dx, x, y, q, s)) {
         s = dx / (dx - dy);
@@ -106,8 +101,7 @@ glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const
     return q;
 }
 
-size_t CutTable::CutPositions(const glm::vec3* corners, const SlicePlane& plane, Code code, glm::vec3* out)
-{
+size_t CutTable::CutPositions(const glm::vec3* corners, const SlicePlane& plane, Code code, glm::vec3* out) {
     const Entry& e = Lookup(code, false);
     const glm::vec3& a = corners[0];
     const glm::vec3& b = corners[1];
@@ -180,8 +174,7 @@ size_t CutTable::CutPositions(const glm::vec3* corners, const SlicePlane& plane,
 }
 
 void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,
-    int32_t& lastId, Triangle*& out, Edge*& edges)
-{
+                   int32_t& lastId, Triangle*& out, Edge*& edges) {
     const Entry& e = Lookup(code, doSlice);
     SideOfPlane sa = static_cast<SideOfPlane>(code / 9);
     SideOfPlane sb = static_cast<SideOfPlane>((code / 3) % 3);

@@ -21,16 +21,17 @@
 // sides and emits no edge. Cases in the order they are tested (a, b, c the corners, q new
 // vertices on the plane; pieces listed in output order of insertion mode):
 //
-//   case            condition                    new vertices            cut edge   pieces                          kept when slicing
-//   SAME_SIDE       sa = sb = sc                 -                       -          abc                             abc unless DOWN
-//   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP    abc when the third is UP
-//   CORNER_ON       one ON, the others alike     -                       -          abc                             abc when they are UP
-//   A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc                        abq if b UP else aqc
-//   B_ON            b ON, a/c opposite           q on a->c               (b, q)     abq, qbc                        abq if a UP else qbc
-//   C_ON            c ON, a/b opposite           q on a->b               (c, q)     aqc, qbc                        aqc if a UP else qbc
-//   B_ALONE         none ON, sa != sb, sa = sc   q1 a->b, q2 b->c        (q1, q2)   q1 b q2, a q1 q2, a q2 c        a UP: a q1 q2, a q2 c; else q1 b q2
-//   A_ALONE         none ON, sa != sb, sa != sc  q1 a->b, q2 a->c        (q1, q2)   a q1 q2, q1 b c, q2 q1 c        a UP: a q1 q2; else q1 b c, q2 q1 c
-//   C_ALONE         none ON, sa = sb != sc       qa c->a, qb c->b        (qa, qb)   qa qb c, a qb qa, a b qb        a UP: a qb qa, a b qb; else qa qb c
+//   case            condition                    new vertices            cut edge   pieces kept when slicing SAME_SIDE
+//   sa = sb = sc                 -                       -          abc                             abc unless DOWN
+//   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP
+//   abc when the third is UP CORNER_ON       one ON, the others alike     -                       -          abc abc
+//   when they are UP A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc abq if b
+//   UP else aqc B_ON            b ON, a/c opposite           q on a->c               (b, q)     abq, qbc abq if a UP
+//   else qbc C_ON            c ON, a/b opposite           q on a->b               (c, q)     aqc, qbc aqc if a UP else
+//   qbc B_ALONE         none ON, sa != sb, sa = sc   q1 a->b, q2 b->c        (q1, q2)   q1 b q2, a q1 q2, a q2 c a UP:
+//   a q1 q2, a q2 c; else q1 b q2 A_ALONE         none ON, sa != sb, sa != sc  q1 a->b, q2 a->c        (q1, q2)   a q1
+//   q2, q1 b c, q2 q1 c        a UP: a q1 q2; else q1 b c, q2 q1 c C_ALONE         none ON, sa = sb != sc       qa
+//   c->a, qb c->b        (qa, qb)   qa qb c, a qb qa, a b qb        a UP: a qb qa, a b qb; else qa qb c
 //
 // New vertices take consecutive ids in the order listed. Two triangles meeting along a cut edge
 // each make their own vertex there.
@@ -47,34 +48,30 @@ public:
 
     struct Entry {
         Case cutCase;
-        uint8_t triangles;   // triangles output
-        uint8_t edges;       // cut edges output
-        uint8_t newVertices; // ids taken
-        bool passThrough;    // output is the input triangle unchanged (or nothing), no edge
+        uint8_t triangles;    // triangles output
+        uint8_t edges;        // cut edges output
+        uint8_t newVertices;  // ids taken
+        bool passThrough;     // output is the input triangle unchanged (or nothing), no edge
     };
 
     // Corner sides packed as sa * 9 + sb * 3 + sc.
     using Code = uint8_t;
 
-    static float Distance(const SlicePlane& plane, const glm::vec3& p)
-    {
+    static float Distance(const SlicePlane& plane, const glm::vec3& p) {
         return plane.normal.x * p.x + plane.normal.y * p.y + plane.normal.z * p.z - plane.dist;
     }
     // UP above the band, DOWN below, ON inside it (inclusive); NaN counts as UP.
-    static SideOfPlane Side(float distance)
-    {
+    static SideOfPlane Side(float distance) {
         if (distance < -SIDE_TOLERANCE) {
             return SideOfPlane::DOWN;
         }
         return distance <= SIDE_TOLERANCE ? SideOfPlane::ON : SideOfPlane::UP;
     }
-    static Code CodeOf(SideOfPlane a, SideOfPlane b, SideOfPlane c)
-    {
+    static Code CodeOf(SideOfPlane a, SideOfPlane b, SideOfPlane c) {
         return static_cast<Code>(static_cast<int>(a) * 9 + static_cast<int>(b) * 3 + static_cast<int>(c));
     }
     static Code Classify(const Triangle& t, const SlicePlane& plane) { return Classify(t.posA, t.posB, t.posC, plane); }
-    static Code Classify(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const SlicePlane& plane)
-    {
+    static Code Classify(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const SlicePlane& plane) {
         return CodeOf(Side(Distance(plane, a)), Side(Distance(plane, b)), Side(Distance(plane, c)));
     }
     static const Entry& Lookup(Code code, bool doSlice) { return doSlice ? SLICE[code] : INSERT[code]; }
@@ -83,8 +80,7 @@ public:
     // triangle i's corner k (0 = A). The same codes, four triangles at a time where SSE is
     // there: the distances take the same operations in the same order.
     template <typename Corner>
-    static void ClassifyRange(size_t begin, size_t end, const SlicePlane& plane, Corner&& corner, Code* out)
-    {
+    static void ClassifyRange(size_t begin, size_t end, const SlicePlane& plane, Corner&& corner, Code* out) {
         size_t i = begin;
 #if defined(__SSE2__)
         const __m128 nx = _mm_set1_ps(plane.normal.x);
@@ -104,20 +100,21 @@ public:
             const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
             const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
             const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
-            const __m128 d = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dist);
+            const __m128 d =
+                _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z)), dist);
             const __m128i down = _mm_castps_si128(_mm_cmplt_ps(d, low));
             const __m128i on = _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(d, low), _mm_cmple_ps(d, high)));
             return _mm_or_si128(_mm_and_si128(down, one), _mm_and_si128(on, two));
         };
-        static_assert(static_cast<int>(SideOfPlane::UP) == 0 && static_cast<int>(SideOfPlane::DOWN) == 1
-            && static_cast<int>(SideOfPlane::ON) == 2);
+        static_assert(static_cast<int>(SideOfPlane::UP) == 0 && static_cast<int>(SideOfPlane::DOWN) == 1 &&
+                      static_cast<int>(SideOfPlane::ON) == 2);
         for (; i + 4 <= end; i += 4) {
             const __m128i a = side(0);
             const __m128i b = side(1);
             const __m128i c = side(2);
             // a * 9 + b * 3 + c
-            const __m128i codes = _mm_add_epi32(_mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a, 3), a),
-                _mm_add_epi32(_mm_slli_epi32(b, 1), b)), c);
+            const __m128i codes = _mm_add_epi32(
+                _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a, 3), a), _mm_add_epi32(_mm_slli_epi32(b, 1), b)), c);
             alignas(16) int32_t lanes[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(lanes), codes);
             for (int k = 0; k < 4; ++k) {
@@ -134,7 +131,7 @@ public:
     // takes new ids after `lastId`, leaving `lastId` at the last one taken. Room for
     // Lookup(code, doSlice).triangles and .edges must be there.
     static void Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_t vertexData, bool doSlice,
-        int32_t& lastId, Triangle*& out, Edge*& edges);
+                    int32_t& lastId, Triangle*& out, Edge*& edges);
 
     // Insertion mode on positions alone: writes the corners of the pieces of the triangle
     // (corners[0..2], classified as `code`) to out, three per piece, in the order Cut writes the
@@ -147,12 +144,12 @@ public:
     // coordinates; the corners lie on opposite sides of the band) the one from the two
     // distances, which is the stable choice and always lies on the edge.
     static glm::vec3 EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
-        float& s);
+                               float& s);
 
     // t = -dotA / dot(normal, b - a) in `abPercent`; q = a + (b - a) t when t lies in
     // [T_MIN, T_MAX] (returns true), else q = 0 (returns false).
-    static bool Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b,
-        glm::vec3& q, float& abPercent);
+    static bool Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, const glm::vec3& b, glm::vec3& q,
+                          float& abPercent);
 
 private:
     static const std::array<Entry, 27> SLICE;

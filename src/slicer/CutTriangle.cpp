@@ -2,8 +2,8 @@
 
 #include "slicer/CutTable.h"
 
-int32_t CutTriangle::Execute(int32_t indexCounter, std::vector<Edge>& Edges, std::vector<Triangle>& ResultTriangles) const
-{
+int32_t CutTriangle::Execute(int32_t indexCounter, std::vector<Edge>& Edges,
+                             std::vector<Triangle>& ResultTriangles) const {
     Triangle pieces[3];
     Edge edge[1];
     for (const Triangle& t : Triangles) {

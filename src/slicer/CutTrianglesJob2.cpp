@@ -15,15 +15,13 @@ struct BatchCounts {
     int64_t ids = 0;
 };
 
-} // namespace
+}  // namespace
 
-void CutTrianglesJob2::Run()
-{
-    RunAll({ this, 1 });
+void CutTrianglesJob2::Run() {
+    RunAll({this, 1});
 }
 
-void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
-{
+void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs) {
     if (jobs.empty()) {
         return;
     }
@@ -55,12 +53,16 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
             if (job.Source) {
                 const glm::vec3* p = job.Source->Positions();
                 const uint32_t* index = job.SourceIndices->data();
-                CutTable::ClassifyRange(batch.begin, batch.end, job.plane,
-                    [p, index](size_t i, int k) -> const glm::vec3& { return p[index[3 * i + static_cast<size_t>(k)]]; },
+                CutTable::ClassifyRange(
+                    batch.begin, batch.end, job.plane,
+                    [p, index](size_t i, int k) -> const glm::vec3& {
+                        return p[index[3 * i + static_cast<size_t>(k)]];
+                    },
                     out);
             } else {
                 const Triangle* input = job.Triangles.data();
-                CutTable::ClassifyRange(batch.begin, batch.end, job.plane,
+                CutTable::ClassifyRange(
+                    batch.begin, batch.end, job.plane,
                     [input](size_t i, int k) -> const glm::vec3& {
                         return k == 0 ? input[i].posA : (k == 1 ? input[i].posB : input[i].posC);
                     },
@@ -90,7 +92,7 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
     for (size_t b = 0; b < plan.size(); ++b) {
         size_t list = plan[b].list;
         BatchCounts n = at[b];
-        at[b] = { triangleEnd[list], edgeEnd[list], nextId };
+        at[b] = {triangleEnd[list], edgeEnd[list], nextId};
         triangleEnd[list] += n.triangles;
         edgeEnd[list] += n.edges;
         nextId += n.ids;
@@ -135,8 +137,8 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs)
                     }
                     // A run of kept or dropped triangles: the kept ones are decomposed in one go.
                     size_t end = i + 1;
-                    while (end < batch.end && CutTable::Lookup(codes[end], slice).passThrough
-                        && CutTable::Lookup(codes[end], slice).triangles == e.triangles) {
+                    while (end < batch.end && CutTable::Lookup(codes[end], slice).passThrough &&
+                           CutTable::Lookup(codes[end], slice).triangles == e.triangles) {
                         ++end;
                     }
                     if (e.triangles) {

@@ -13,8 +13,7 @@ struct Edge {
     Edge(const Vertex& a, const Vertex& b) : vA(a), vB(b) {}
 
     // Swaps the ends of this edge and returns it.
-    Edge Flip()
-    {
+    Edge Flip() {
         std::swap(vA, vB);
         return *this;
     }

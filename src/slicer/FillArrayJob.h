@@ -7,8 +7,7 @@ struct FillArrayJob {
     NativeList<T>* Queue = nullptr;
     NativeList<T>* List = nullptr;
 
-    void Run()
-    {
+    void Run() {
         if (List->IsEmpty()) {
             List->Swap(*Queue);
         } else {

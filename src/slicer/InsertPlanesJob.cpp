@@ -33,8 +33,7 @@ constexpr size_t SMALL_LIST_BATCH = 8;
 class Expander {
 public:
     Expander(std::span<const SlicePlane> planes, bool sharedNormal, int32_t vertexData)
-        : planes(planes), sharedNormal(sharedNormal), vertexData(vertexData)
-    {
+        : planes(planes), sharedNormal(sharedNormal), vertexData(vertexData) {
         relevant.reserve(planes.size());
         bool up = true;
         bool down = true;
@@ -60,8 +59,7 @@ public:
 
     // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
     // `range` (two slots) keeps what Write needs to skip the plane search again.
-    size_t Count(const Triangle& t, int32_t* ids, uint32_t* range)
-    {
+    size_t Count(const Triangle& t, int32_t* ids, uint32_t* range) {
         FindRelevant(t);
         range[0] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.front());
         range[1] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.back() + 1);
@@ -78,8 +76,7 @@ public:
 
     // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
     // plane p hands out.
-    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out, const uint32_t* range)
-    {
+    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out, const uint32_t* range) {
         if (order != 0) {
             // Sorted planes: the relevant ones are the run Count found.
             relevant.clear();
@@ -110,7 +107,7 @@ public:
 private:
     struct Pending {
         Triangle piece;
-        size_t nextPlane; // index into `relevant`
+        size_t nextPlane;  // index into `relevant`
     };
     struct PendingCorners {
         glm::vec3 corners[3];
@@ -121,11 +118,10 @@ private:
     // interpolated (CutTable::CutPositions), so the pieces and the planes that cut them are
     // those Split finds, at a fraction of the cost. The visiting order does not matter for
     // counts.
-    size_t CountPieces(const Triangle& t, int32_t* ids)
-    {
+    size_t CountPieces(const Triangle& t, int32_t* ids) {
         const float margin = PieceMargin(t);
         cornerStack.clear();
-        cornerStack.push_back({ { t.posA, t.posB, t.posC }, 0 });
+        cornerStack.push_back({{t.posA, t.posB, t.posC}, 0});
         size_t n = 0;
         glm::vec3 pieces[9];
         while (!cornerStack.empty()) {
@@ -141,7 +137,7 @@ private:
             ids[p] += CutTable::Lookup(code, false).newVertices;
             const size_t count = CutTable::CutPositions(top.corners, planes[p], code, pieces);
             for (size_t k = 0; k < count; ++k) {
-                cornerStack.push_back({ { pieces[3 * k], pieces[3 * k + 1], pieces[3 * k + 2] }, r + 1 });
+                cornerStack.push_back({{pieces[3 * k], pieces[3 * k + 1], pieces[3 * k + 2]}, r + 1});
             }
         }
         return n;
@@ -152,11 +148,10 @@ private:
     // that order too, so its ids go to the same vertices. A piece is only carried past the
     // planes that pass it through; nothing is copied per plane.
     template <typename Emit>
-    void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit)
-    {
+    void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit) {
         const float margin = PieceMargin(t);
         stack.clear();
-        stack.push_back({ t, 0 });
+        stack.push_back({t, 0});
         Triangle pieces[3];
         while (!stack.empty()) {
             Pending top = stack.back();
@@ -173,7 +168,7 @@ private:
             CutTable::Cut(top.piece, planes[p], code, channels, false, lastIds[p], out, noEdges);
             for (Triangle* piece = out; piece != pieces;) {
                 --piece;
-                stack.push_back({ *piece, r + 1 });
+                stack.push_back({*piece, r + 1});
             }
         }
     }
@@ -185,8 +180,7 @@ private:
     // as FindRelevant argues for whole triangles: the piece lies inside its triangle, whose
     // margin covers it), and the walk stops at the first plane beyond the piece.
     size_t NextCut(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, size_t from, float margin,
-        CutTable::Code& code) const
-    {
+                   CutTable::Code& code) const {
         size_t r = from;
         if (std::isfinite(margin) && r < relevant.size()) {
             const glm::vec3& n = planes[0].normal;
@@ -194,12 +188,12 @@ private:
             const float db = n.x * b.x + n.y * b.y + n.z * b.z;
             const float dc = n.x * c.x + n.y * c.y + n.z * c.z;
             if (std::isfinite(da) && std::isfinite(db) && std::isfinite(dc)) {
-                const float above = std::min({ da, db, dc }) + CutTable::SIDE_TOLERANCE - margin;
-                const float below = std::max({ da, db, dc }) - CutTable::SIDE_TOLERANCE + margin;
+                const float above = std::min({da, db, dc}) + CutTable::SIDE_TOLERANCE - margin;
+                const float below = std::max({da, db, dc}) - CutTable::SIDE_TOLERANCE + margin;
                 for (; r < relevant.size(); ++r) {
                     const float d = dists[relevant[r]];
                     if (order > 0 ? d >= below : d <= above) {
-                        return relevant.size(); // this plane and all after it lie beyond the piece
+                        return relevant.size();  // this plane and all after it lie beyond the piece
                     }
                     if (!(d > above && d < below)) {
                         continue;
@@ -226,8 +220,7 @@ private:
 
     // FindRelevant's margin for the triangle whose pieces NextCut walks; NaN where planes are not
     // sorted along one normal.
-    float PieceMargin(const Triangle& t) const
-    {
+    float PieceMargin(const Triangle& t) const {
         if (!sharedNormal || order == 0) {
             return std::numeric_limits<float>::quiet_NaN();
         }
@@ -236,14 +229,12 @@ private:
 
     // The margin covers the rounding of vertices made on the triangle's edges (a few ulps of
     // its coordinates and of the plane's dist); it only ever lets a plane in, never out.
-    static float Margin(float maxCoordinate, const glm::vec3& normal, float maxDist)
-    {
+    static float Margin(float maxCoordinate, const glm::vec3& normal, float maxDist) {
         const float n1 = std::fabs(normal.x) + std::fabs(normal.y) + std::fabs(normal.z);
         return 1e-4f + 1e-4f * (maxCoordinate * n1 + maxDist);
     }
 
-    void FindRelevant(const Triangle& t)
-    {
+    void FindRelevant(const Triangle& t) {
         relevant.clear();
         // A non-finite coordinate makes a distance non-finite below, which takes every plane,
         // so the order of this reduction cannot matter.
@@ -261,8 +252,8 @@ private:
                 AllPlanes();
                 return;
             }
-            const float above = std::min({ a, b, c }) + CutTable::SIDE_TOLERANCE - margin;
-            const float below = std::max({ a, b, c }) - CutTable::SIDE_TOLERANCE + margin;
+            const float above = std::min({a, b, c}) + CutTable::SIDE_TOLERANCE - margin;
+            const float below = std::max({a, b, c}) - CutTable::SIDE_TOLERANCE + margin;
             size_t first = 0;
             size_t last = planes.size();
             if (order != 0) {
@@ -289,9 +280,8 @@ private:
             const float c = CutTable::Distance(plane, t.posC);
             const float margin = Margin(m, plane.normal, std::fabs(plane.dist));
             const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin);
-            if (!finite
-                || (std::max({ a, b, c }) > CutTable::SIDE_TOLERANCE - margin
-                    && std::min({ a, b, c }) < -CutTable::SIDE_TOLERANCE + margin)) {
+            if (!finite || (std::max({a, b, c}) > CutTable::SIDE_TOLERANCE - margin &&
+                            std::min({a, b, c}) < -CutTable::SIDE_TOLERANCE + margin)) {
                 relevant.push_back(p);
             }
         }
@@ -301,8 +291,7 @@ private:
     // for a prefix of them). The subdivision planes are close to evenly spaced, so the guess from
     // the spacing is at most a step or two off; the walks make the answer exact either way.
     template <typename Inside>
-    size_t PrefixLength(float value, Inside inside) const
-    {
+    size_t PrefixLength(float value, Inside inside) const {
         const size_t n = dists.size();
         float guess = (value - dists[0]) * inverseStep;
         size_t k = !(guess > 0.0f) ? 0 : (guess >= static_cast<float>(n) ? n : static_cast<size_t>(guess));
@@ -317,12 +306,11 @@ private:
 
     // Largest absolute corner coordinate; any non-finite coordinate gives a non-finite distance
     // too, which takes every plane, so what it does to this value does not matter.
-    static float MaxAbsCoordinate(const Triangle& t)
-    {
+    static float MaxAbsCoordinate(const Triangle& t) {
 #if defined(__SSE2__)
-        static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3)
-            && offsetof(Triangle, uvB) == offsetof(Triangle, posB) + sizeof(glm::vec3)
-            && offsetof(Triangle, uvC) == offsetof(Triangle, posC) + sizeof(glm::vec3));
+        static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3) &&
+                      offsetof(Triangle, uvB) == offsetof(Triangle, posB) + sizeof(glm::vec3) &&
+                      offsetof(Triangle, uvC) == offsetof(Triangle, posC) + sizeof(glm::vec3));
         // Four floats from each position (the fourth is its uv.x): the mask drops the sign bits
         // and the fourth lane.
         const __m128 mask = _mm_castsi128_ps(_mm_setr_epi32(0x7fffffff, 0x7fffffff, 0x7fffffff, 0));
@@ -339,8 +327,7 @@ private:
 #endif
     }
 
-    void AllPlanes()
-    {
+    void AllPlanes() {
         for (size_t p = 0; p < planes.size(); ++p) {
             relevant.push_back(p);
         }
@@ -350,17 +337,16 @@ private:
     bool sharedNormal;
     int32_t vertexData;
     float maxAbsDist = 0.0f;
-    int order = 0; // +1 dists ascending, -1 descending, 0 neither
-    std::vector<float> dists; // the planes' dists when sorted
+    int order = 0;             // +1 dists ascending, -1 descending, 0 neither
+    std::vector<float> dists;  // the planes' dists when sorted
     float inverseStep = 0.0f;
-    float normalL1 = 0.0f; // |x| + |y| + |z| of the first plane's normal
+    float normalL1 = 0.0f;  // |x| + |y| + |z| of the first plane's normal
     std::vector<size_t> relevant;
     std::vector<Pending> stack;
     std::vector<PendingCorners> cornerStack;
 };
 
-bool ShareNormal(std::span<const SlicePlane> planes)
-{
+bool ShareNormal(std::span<const SlicePlane> planes) {
     for (const SlicePlane& p : planes) {
         if (p.normal != planes[0].normal) {
             return false;
@@ -369,7 +355,7 @@ bool ShareNormal(std::span<const SlicePlane> planes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // What the counting pass leaves for the writing pass.
 struct InsertPlanesJob::Counted {
@@ -382,13 +368,12 @@ struct InsertPlanesJob::Counted {
     // Pieces per record.
     std::vector<size_t> pieces;
     // Two slots per input triangle: the run of planes Count found (see Expander::Write).
-    NativeList<uint32_t> ranges{ Allocator::TEMP_JOB };
+    NativeList<uint32_t> ranges{Allocator::TEMP_JOB};
     std::vector<size_t> rangeStart;
     int64_t nextId = 0;
 };
 
-bool InsertPlanesJob::Count(Counted& c)
-{
+bool InsertPlanesJob::Count(Counted& c) {
     const size_t planeCount = Planes.size();
     if (planeCount == 0 || Records.empty()) {
         return false;
@@ -401,7 +386,7 @@ bool InsertPlanesJob::Count(Counted& c)
         const size_t size = Records[l].triangles.size();
         const size_t batchSize = size <= SMALL_LIST ? SMALL_LIST_BATCH : BATCH_SIZE;
         for (size_t begin = 0; begin < size; begin += batchSize) {
-            c.plan.push_back({ l, begin, std::min(begin + batchSize, size) });
+            c.plan.push_back({l, begin, std::min(begin + batchSize, size)});
         }
     }
     const std::vector<BatchPlan::Batch>& plan = c.plan;
@@ -451,8 +436,7 @@ bool InsertPlanesJob::Count(Counted& c)
 }
 
 template <typename Body>
-void InsertPlanesJob::Write(const Counted& c, Body&& body)
-{
+void InsertPlanesJob::Write(const Counted& c, Body&& body) {
     const size_t planeCount = Planes.size();
     JobSystem::ParallelFor(c.plan.size(), 1, [&](size_t first, size_t last) {
         std::vector<int32_t> lastIds(planeCount);
@@ -473,8 +457,7 @@ void InsertPlanesJob::Write(const Counted& c, Body&& body)
     });
 }
 
-void InsertPlanesJob::Run()
-{
+void InsertPlanesJob::Run() {
     Counted c;
     if (!Count(c)) {
         return;
@@ -492,8 +475,7 @@ void InsertPlanesJob::Run()
     IndexCounter->SetCount(static_cast<int32_t>(c.nextId));
 }
 
-std::vector<Bounds> InsertPlanesJob::RunIntoMesh(const MeshPreparer& prepare)
-{
+std::vector<Bounds> InsertPlanesJob::RunIntoMesh(const MeshPreparer& prepare) {
     Counted c;
     if (!Count(c)) {
         return {};
@@ -504,8 +486,8 @@ std::vector<Bounds> InsertPlanesJob::RunIntoMesh(const MeshPreparer& prepare)
         // The batch's pieces stay in this thread's cache between being cut and being written.
         thread_local NativeList<Triangle> buffer(Allocator::PERSISTENT);
         const size_t list = c.plan[b].list;
-        const size_t count = b + 1 < c.plan.size() && c.plan[b + 1].list == list
-            ? c.start[b + 1] - c.start[b] : c.pieces[list] - c.start[b];
+        const size_t count = b + 1 < c.plan.size() && c.plan[b + 1].list == list ? c.start[b + 1] - c.start[b]
+                                                                                 : c.pieces[list] - c.start[b];
         buffer.ResizeUninitialized(count);
         Triangle* out = buffer.Data();
         writeBatch(out);

@@ -17,24 +17,30 @@ public:
     // Writes the triangles of indices[3 * begin .. 3 * end) to out[0 .. end - begin). Returns
     // the number of those triangles that refer to a vertex outside the arrays (written with
     // garbage corners: the caller must not keep them).
-    size_t Gather(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const
-    {
+    size_t Gather(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const {
         // One loop per channel set, so no corner tests which channels there are.
         switch ((uv ? 1 : 0) | (normals ? 2 : 0) | (colors ? 4 : 0)) {
-        case 0: return GatherWith<false, false, false>(indices, begin, end, out);
-        case 1: return GatherWith<true, false, false>(indices, begin, end, out);
-        case 2: return GatherWith<false, true, false>(indices, begin, end, out);
-        case 3: return GatherWith<true, true, false>(indices, begin, end, out);
-        case 4: return GatherWith<false, false, true>(indices, begin, end, out);
-        case 5: return GatherWith<true, false, true>(indices, begin, end, out);
-        case 6: return GatherWith<false, true, true>(indices, begin, end, out);
-        default: return GatherWith<true, true, true>(indices, begin, end, out);
+        case 0:
+            return GatherWith<false, false, false>(indices, begin, end, out);
+        case 1:
+            return GatherWith<true, false, false>(indices, begin, end, out);
+        case 2:
+            return GatherWith<false, true, false>(indices, begin, end, out);
+        case 3:
+            return GatherWith<true, true, false>(indices, begin, end, out);
+        case 4:
+            return GatherWith<false, false, true>(indices, begin, end, out);
+        case 5:
+            return GatherWith<true, false, true>(indices, begin, end, out);
+        case 6:
+            return GatherWith<false, true, true>(indices, begin, end, out);
+        default:
+            return GatherWith<true, true, true>(indices, begin, end, out);
         }
     }
     // Appends only the triangles whose indices are all in range; for meshes Gather rejected.
     template <typename Append>
-    void GatherValid(const std::vector<uint32_t>& indices, Append&& append) const
-    {
+    void GatherValid(const std::vector<uint32_t>& indices, Append&& append) const {
         for (size_t j = 0; j + 2 < indices.size(); j += 3) {
             if (indices[j] < vertexCount && indices[j + 1] < vertexCount && indices[j + 2] < vertexCount) {
                 append(Triangle(Corner(indices[j]), Corner(indices[j + 1]), Corner(indices[j + 2])));
@@ -47,8 +53,7 @@ public:
 
 private:
     template <bool UV, bool NORMAL, bool COLOR>
-    size_t GatherWith(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const
-    {
+    size_t GatherWith(const std::vector<uint32_t>& indices, size_t begin, size_t end, Triangle* out) const {
         const uint32_t* index = indices.data();
         size_t invalid = 0;
         for (size_t t = begin; t < end; ++t) {
@@ -73,8 +78,7 @@ private:
 
     // Write for an index known to be in range, with the channels known.
     template <bool UV, bool NORMAL, bool COLOR>
-    void Fill(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& t, glm::vec3& n, glm::vec4& c) const
-    {
+    void Fill(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& t, glm::vec3& n, glm::vec4& c) const {
         id = static_cast<int32_t>(index);
         pos = positions[index];
         t = UV ? uv[index] : glm::vec2(0.0f);
@@ -82,15 +86,13 @@ private:
         c = COLOR ? colors[index] : glm::vec4(0.0f);
     }
 
-    Vertex Corner(uint32_t index) const
-    {
+    Vertex Corner(uint32_t index) const {
         Vertex v;
         Write(index, v.id, v.pos, v.uv, v.normal, v.color);
         return v;
     }
 
-    void Write(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& uv, glm::vec3& normal, glm::vec4& color) const
-    {
+    void Write(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& uv, glm::vec3& normal, glm::vec4& color) const {
         id = static_cast<int32_t>(index);
         if (index >= vertexCount) {
             pos = glm::vec3(0.0f);

@@ -4,33 +4,28 @@
 
 NativeCounter::NativeCounter(Allocator label) : counter(new AtomicCounter(0)), label(label) {}
 
-NativeCounter::~NativeCounter()
-{
+NativeCounter::~NativeCounter() {
     Dispose();
 }
 
-int32_t NativeCounter::Increment()
-{
+int32_t NativeCounter::Increment() {
     assert(counter);
     int32_t value = counter->Load() + 1;
     counter->Store(value);
     return value;
 }
 
-int32_t NativeCounter::Count() const
-{
+int32_t NativeCounter::Count() const {
     assert(counter);
     return counter->Load();
 }
 
-void NativeCounter::SetCount(int32_t value)
-{
+void NativeCounter::SetCount(int32_t value) {
     assert(counter);
     counter->Store(value);
 }
 
-void NativeCounter::Dispose()
-{
+void NativeCounter::Dispose() {
     delete counter;
     counter = nullptr;
 }

@@ -25,7 +25,7 @@ public:
     class Concurrent {
     public:
         Concurrent() = default;
-        Concurrent(NativeCounter& owner) : counter(owner.counter) {} // NOLINT: implicit by design
+        Concurrent(NativeCounter& owner) : counter(owner.counter) {}  // NOLINT: implicit by design
         // Adds 1 atomically and returns the new value.
         int32_t Increment() { return counter->Increment(); }
         // Adds `amount` atomically and returns the new value (a batch reserving its ids).

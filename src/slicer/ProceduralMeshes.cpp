@@ -17,8 +17,7 @@ struct Builder {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> colors;
 
-    uint32_t Add(const glm::vec3& p, const glm::vec2& t, const glm::vec3& n)
-    {
+    uint32_t Add(const glm::vec3& p, const glm::vec2& t, const glm::vec3& n) {
         positions.push_back(p);
         uv.push_back(t);
         normals.push_back(n);
@@ -26,8 +25,7 @@ struct Builder {
         return static_cast<uint32_t>(positions.size() - 1);
     }
 
-    std::unique_ptr<Mesh> Finish(std::vector<std::vector<uint32_t>> submeshes)
-    {
+    std::unique_ptr<Mesh> Finish(std::vector<std::vector<uint32_t>> submeshes) {
         auto mesh = std::make_unique<Mesh>();
         mesh->SetIndexFormat(positions.size() > 65535 ? IndexFormat::UINT32 : IndexFormat::UINT16);
         mesh->SetVertices(std::move(positions));
@@ -43,56 +41,46 @@ struct Builder {
     }
 };
 
-void Quad(std::vector<uint32_t>& out, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
-    out.insert(out.end(), { a, b, c, a, c, d });
+void Quad(std::vector<uint32_t>& out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<Mesh> ProceduralMeshes::Cube(float size)
-{
+std::unique_ptr<Mesh> ProceduralMeshes::Cube(float size) {
     Builder b;
     std::vector<uint32_t> indices;
     const float h = size * 0.5f;
     // Each face: normal, and two in-plane axes s, t with cross(s, t) = normal.
     const glm::vec3 faces[6][3] = {
-        { { 1, 0, 0 }, { 0, 0, -1 }, { 0, 1, 0 } },
-        { { -1, 0, 0 }, { 0, 0, 1 }, { 0, 1, 0 } },
-        { { 0, 1, 0 }, { 1, 0, 0 }, { 0, 0, -1 } },
-        { { 0, -1, 0 }, { 1, 0, 0 }, { 0, 0, 1 } },
-        { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } },
-        { { 0, 0, -1 }, { -1, 0, 0 }, { 0, 1, 0 } },
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces) {
         const glm::vec3 n = f[0];
         const glm::vec3 s = f[1];
         const glm::vec3 t = f[2];
-        uint32_t v0 = b.Add((n - s - t) * h, { 0, 0 }, n);
-        uint32_t v1 = b.Add((n + s - t) * h, { 1, 0 }, n);
-        uint32_t v2 = b.Add((n + s + t) * h, { 1, 1 }, n);
-        uint32_t v3 = b.Add((n - s + t) * h, { 0, 1 }, n);
+        uint32_t v0 = b.Add((n - s - t) * h, {0, 0}, n);
+        uint32_t v1 = b.Add((n + s - t) * h, {1, 0}, n);
+        uint32_t v2 = b.Add((n + s + t) * h, {1, 1}, n);
+        uint32_t v3 = b.Add((n - s + t) * h, {0, 1}, n);
         Quad(indices, v0, v1, v2, v3);
     }
-    return b.Finish({ std::move(indices) });
+    return b.Finish({std::move(indices)});
 }
 
-std::unique_ptr<Mesh> ProceduralMeshes::Icosphere(int subdivisions, float radius)
-{
+std::unique_ptr<Mesh> ProceduralMeshes::Icosphere(int subdivisions, float radius) {
     const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
     std::vector<glm::vec3> points = {
-        { -1, g, 0 }, { 1, g, 0 }, { -1, -g, 0 }, { 1, -g, 0 },
-        { 0, -1, g }, { 0, 1, g }, { 0, -1, -g }, { 0, 1, -g },
-        { g, 0, -1 }, { g, 0, 1 }, { -g, 0, -1 }, { -g, 0, 1 },
+        {-1, g, 0},  {1, g, 0},  {-1, -g, 0}, {1, -g, 0}, {0, -1, g},  {0, 1, g},
+        {0, -1, -g}, {0, 1, -g}, {g, 0, -1},  {g, 0, 1},  {-g, 0, -1}, {-g, 0, 1},
     };
     for (glm::vec3& p : points) {
         p = glm::normalize(p);
     }
     std::vector<uint32_t> faces = {
-        0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11,
-        1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-        3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9,
-        4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1,
+        0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+        3, 9,  4, 3, 4, 2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1,
     };
     for (int s = 0; s < subdivisions; ++s) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
@@ -112,21 +100,20 @@ std::unique_ptr<Mesh> ProceduralMeshes::Icosphere(int subdivisions, float radius
         for (size_t i = 0; i < faces.size(); i += 3) {
             uint32_t a = faces[i], b = faces[i + 1], c = faces[i + 2];
             uint32_t ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-            next.insert(next.end(), { a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca });
+            next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
         }
         faces = std::move(next);
     }
     Builder b;
     for (const glm::vec3& n : points) {
         glm::vec2 t(0.5f + std::atan2(n.z, n.x) / (2.0f * std::numbers::pi_v<float>),
-            0.5f + std::asin(n.y) / std::numbers::pi_v<float>);
+                    0.5f + std::asin(n.y) / std::numbers::pi_v<float>);
         b.Add(n * radius, t, n);
     }
-    return b.Finish({ std::move(faces) });
+    return b.Finish({std::move(faces)});
 }
 
-std::unique_ptr<Mesh> ProceduralMeshes::Torus(int segments, int sides, float majorRadius, float minorRadius)
-{
+std::unique_ptr<Mesh> ProceduralMeshes::Torus(int segments, int sides, float majorRadius, float minorRadius) {
     Builder b;
     const float tau = 2.0f * std::numbers::pi_v<float>;
     for (int i = 0; i < segments; ++i) {
@@ -137,7 +124,9 @@ std::unique_ptr<Mesh> ProceduralMeshes::Torus(int segments, int sides, float maj
             float v = tau * static_cast<float>(j) / static_cast<float>(sides);
             glm::vec3 n = out * std::cos(v) + glm::vec3(0, 1, 0) * std::sin(v);
             b.Add(centre + n * minorRadius,
-                { static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(sides) }, n);
+                  {static_cast<float>(i) / static_cast<float>(segments),
+                   static_cast<float>(j) / static_cast<float>(sides)},
+                  n);
         }
     }
     std::vector<uint32_t> indices;
@@ -149,11 +138,11 @@ std::unique_ptr<Mesh> ProceduralMeshes::Torus(int segments, int sides, float maj
             Quad(indices, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
         }
     }
-    return b.Finish({ std::move(indices) });
+    return b.Finish({std::move(indices)});
 }
 
-std::unique_ptr<Mesh> ProceduralMeshes::LayeredCylinder(int segments, int rings, int discRings, float radius, float height)
-{
+std::unique_ptr<Mesh> ProceduralMeshes::LayeredCylinder(int segments, int rings, int discRings, float radius,
+                                                        float height) {
     Builder b;
     const float tau = 2.0f * std::numbers::pi_v<float>;
     auto dir = [&](int s) {
@@ -173,7 +162,7 @@ std::unique_ptr<Mesh> ProceduralMeshes::LayeredCylinder(int segments, int rings,
             for (int s = 0; s < segments; ++s) {
                 glm::vec3 d = dir(s);
                 b.Add(d * radius + glm::vec3(0, y, 0),
-                    { static_cast<float>(s) / static_cast<float>(segments), (y + 0.5f * height) / height }, d);
+                      {static_cast<float>(s) / static_cast<float>(segments), (y + 0.5f * height) / height}, d);
             }
         }
         auto side = [&](int r, int s) { return base + static_cast<uint32_t>(r * segments + (s % segments)); };
@@ -195,10 +184,10 @@ std::unique_ptr<Mesh> ProceduralMeshes::LayeredCylinder(int segments, int rings,
                 for (int s = 0; s < segments; ++s) {
                     glm::vec3 d = dir(s);
                     glm::vec3 p = r == 0 ? d * radius + glm::vec3(0, y, 0) : d * rr + glm::vec3(0, y, 0);
-                    b.Add(p, { 0.5f + 0.5f * p.x / radius, 0.5f + 0.5f * p.z / radius }, n);
+                    b.Add(p, {0.5f + 0.5f * p.x / radius, 0.5f + 0.5f * p.z / radius}, n);
                 }
             }
-            uint32_t centre = b.Add({ 0.0f, y, 0.0f }, { 0.5f, 0.5f }, n);
+            uint32_t centre = b.Add({0.0f, y, 0.0f}, {0.5f, 0.5f}, n);
             auto disc = [&](int r, int s) { return discBase + static_cast<uint32_t>(r * segments + (s % segments)); };
             for (int r = 0; r < discRings; ++r) {
                 for (int s = 0; s < segments; ++s) {
@@ -211,9 +200,9 @@ std::unique_ptr<Mesh> ProceduralMeshes::LayeredCylinder(int segments, int rings,
                             Quad(out, o0, o1, i1, i0);
                         }
                     } else if (top) {
-                        out.insert(out.end(), { o0, centre, o1 });
+                        out.insert(out.end(), {o0, centre, o1});
                     } else {
-                        out.insert(out.end(), { o0, o1, centre });
+                        out.insert(out.end(), {o0, o1, centre});
                     }
                 }
             }

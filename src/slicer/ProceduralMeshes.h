@@ -18,5 +18,5 @@ public:
     // its own side and end discs: 3 * (2 * segments * rings + 2 * segments * (2 * discRings - 1))
     // triangles.
     static std::unique_ptr<Mesh> LayeredCylinder(int segments, int rings, int discRings, float radius = 0.5f,
-        float height = 1.0f);
+                                                 float height = 1.0f);
 };

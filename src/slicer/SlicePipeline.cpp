@@ -4,8 +4,7 @@
 
 #include "platform/core/Log.h"
 
-std::vector<SlicePlane> SlicePipeline::SubdivisionPlanes(const SlicerOptions& options)
-{
+std::vector<SlicePlane> SlicePipeline::SubdivisionPlanes(const SlicerOptions& options) {
     std::vector<SlicePlane> planes;
     if (options.cuts < 1) {
         return planes;
@@ -20,23 +19,18 @@ std::vector<SlicePlane> SlicePipeline::SubdivisionPlanes(const SlicerOptions& op
     return planes;
 }
 
-TextureRegion SlicePipeline::CapRegion(bool flipCapX)
-{
-    return flipCapX ? TextureRegion({ 1.0f, 0.0f }, { 0.0f, 1.0f }) : TextureRegion({ 0.0f, 0.0f }, { 1.0f, 1.0f });
+TextureRegion SlicePipeline::CapRegion(bool flipCapX) {
+    return flipCapX ? TextureRegion({1.0f, 0.0f}, {0.0f, 1.0f}) : TextureRegion({0.0f, 0.0f}, {1.0f, 1.0f});
 }
 
-void SlicePipeline::LogCapError(const std::exception& error, const char* where, size_t submesh)
-{
-    Log::Warning(std::string("Error in Cap creation: ") + error.what() + "\n  at " + where + ", cap of submesh "
-        + std::to_string(submesh));
+void SlicePipeline::LogCapError(const std::exception& error, const char* where, size_t submesh) {
+    Log::Warning(std::string("Error in Cap creation: ") + error.what() + "\n  at " + where + ", cap of submesh " +
+                 std::to_string(submesh));
 }
 
 SlicePipeline::MeshArrays::MeshArrays(VertexData vertexData, int32_t maxVerticeId)
-    : slots(maxVerticeId < 0 ? 0 : static_cast<size_t>(maxVerticeId) + 1),
-      hasUV(HasFlag(vertexData, VertexData::UV)),
-      hasNormal(HasFlag(vertexData, VertexData::NORMALS)),
-      hasColor(HasFlag(vertexData, VertexData::COLOR))
-{
+    : slots(maxVerticeId < 0 ? 0 : static_cast<size_t>(maxVerticeId) + 1), hasUV(HasFlag(vertexData, VertexData::UV)),
+      hasNormal(HasFlag(vertexData, VertexData::NORMALS)), hasColor(HasFlag(vertexData, VertexData::COLOR)) {
     positions.resize(slots);
     if (hasUV) {
         uv.resize(slots);
@@ -50,8 +44,7 @@ SlicePipeline::MeshArrays::MeshArrays(VertexData vertexData, int32_t maxVerticeI
 }
 
 BuildMeshJob SlicePipeline::MeshArrays::Job(std::span<const Triangle> triangles, uint32_t* indices,
-    const glm::vec3& offsetPivot)
-{
+                                            const glm::vec3& offsetPivot) {
     BuildMeshJob job;
     job.Triangles = triangles;
     job.ResultIndices = indices;
@@ -67,8 +60,7 @@ BuildMeshJob SlicePipeline::MeshArrays::Job(std::span<const Triangle> triangles,
     return job;
 }
 
-void SlicePipeline::MeshArrays::MoveInto(Mesh& mesh)
-{
+void SlicePipeline::MeshArrays::MoveInto(Mesh& mesh) {
     mesh.SetIndexFormat(slots > MAX_16BIT_VERTICES ? IndexFormat::UINT32 : IndexFormat::UINT16);
     mesh.SetVertices(std::move(positions));
     if (hasUV) {
@@ -82,8 +74,7 @@ void SlicePipeline::MeshArrays::MoveInto(Mesh& mesh)
     }
 }
 
-void SlicePipeline::SetBounds(Mesh& mesh, const std::vector<Bounds>& submeshBounds)
-{
+void SlicePipeline::SetBounds(Mesh& mesh, const std::vector<Bounds>& submeshBounds) {
     Bounds all;
     for (size_t i = 0; i < submeshBounds.size(); ++i) {
         mesh.SetSubMeshBounds(static_cast<int>(i), submeshBounds[i]);

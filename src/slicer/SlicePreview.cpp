@@ -21,10 +21,16 @@ constexpr VertexData CHANNELS = VertexData::UV | VertexData::NORMALS | VertexDat
 constexpr int PROFILE_HEIGHT = 512;
 }  // namespace
 
-SceneObject* SlicePreview::Body() const { return body; }
-SceneObject* SlicePreview::LastSlice() const { return slice; }
+SceneObject* SlicePreview::Body() const {
+    return body;
+}
+SceneObject* SlicePreview::LastSlice() const {
+    return slice;
+}
 
-void SlicePreview::Start() { Prepare(); }
+void SlicePreview::Start() {
+    Prepare();
+}
 
 bool SlicePreview::Prepare() {
     if (source) return true;
@@ -41,7 +47,8 @@ bool SlicePreview::Prepare() {
     if (knife) knifeRest = knife->GetTransform().Position().y;
     // As the level does: the template object stays hidden as the source, a body "main" shows it.
     source->Init();
-    body = SlicerUtils::CreateGameObject("main", &GetSceneObject(), source->mesh, source->materials, nullptr, source->castShadows);
+    body = SlicerUtils::CreateGameObject("main", &GetSceneObject(), source->mesh, source->materials, nullptr,
+                                         source->castShadows);
     body->SetLayer(Layers::OBJECTS);
     bounds = body->GetComponent<MeshRenderer>()->GetBounds();
     source->BuildSideMap(bounds, PROFILE_HEIGHT);
@@ -74,7 +81,8 @@ bool SlicePreview::Cut() {
     const Transform& bodyT = body->GetTransform();
     auto bodyMesh = body->GetComponent<MeshRenderer>()->GetMesh();
     SlicerOptions so;
-    so.planeSlice = SlicePlane(bodyT.InverseTransformPoint({knifeX, 0.0f, 0.0f}), glm::normalize(bodyT.InverseTransformDirection({1, 0, 0})));
+    so.planeSlice = SlicePlane(bodyT.InverseTransformPoint({knifeX, 0.0f, 0.0f}),
+                               glm::normalize(bodyT.InverseTransformDirection({1, 0, 0})));
     so.offsetPivot = {0.5f * a, -cutEnd, 0.0f};
     so.cuts = bendCuts;
     glm::vec3 up = glm::normalize(bodyT.InverseTransformDirection({0, 1, 0}));
@@ -90,9 +98,11 @@ bool SlicePreview::Cut() {
     for (auto& m : source->materials) sliceMaterials.push_back(m ? std::make_shared<Material>(*m) : nullptr);
     auto cross = source->GetCrossMaterials(percent, true, 0);
     for (auto& m : cross) sliceMaterials.push_back(m ? std::make_shared<Material>(*m) : nullptr);
-    slice = SlicerUtils::CreateGameObject("slice", &GetSceneObject(), std::shared_ptr<Mesh>(std::move(sliceMesh)),
-                                          std::vector<std::shared_ptr<Material>>(sliceMaterials.begin(), sliceMaterials.begin() + static_cast<long>(source->materials.size())),
-                                          nullptr, source->castShadows);
+    slice = SlicerUtils::CreateGameObject(
+        "slice", &GetSceneObject(), std::shared_ptr<Mesh>(std::move(sliceMesh)),
+        std::vector<std::shared_ptr<Material>>(sliceMaterials.begin(),
+                                               sliceMaterials.begin() + static_cast<long>(source->materials.size())),
+        nullptr, source->castShadows);
     slice->GetComponent<MeshRenderer>()->SetMaterials(sliceMaterials);
     slice->GetTransform().SetPosition(bodyT.Position());
     slice->GetTransform().SetLocalPosition(slice->GetTransform().LocalPosition() + glm::vec3(-0.5f * a, cutEnd, 0.0f));
@@ -116,8 +126,8 @@ bool SlicePreview::Cut() {
         (void)bodyVolume;
         auto bodyCross = source->GetCrossMaterials(percent, true, 1);
         SceneObject::Destroy(body);
-        body = SlicerUtils::CreateGameObject("main", &GetSceneObject(), std::shared_ptr<Mesh>(std::move(bodyNew)), source->materials,
-                                             &bodyCross, source->castShadows);
+        body = SlicerUtils::CreateGameObject("main", &GetSceneObject(), std::shared_ptr<Mesh>(std::move(bodyNew)),
+                                             source->materials, &bodyCross, source->castShadows);
         if (body) {
             body->SetLayer(Layers::OBJECTS);
             body->GetTransform().SetLocalPosition({-tray, 0.0f, 0.0f});
@@ -126,7 +136,8 @@ bool SlicePreview::Cut() {
     ++cutCount;
     cutTime = 0.0f;
     ApplyBend(0.0f);
-    Log::Info("#SlicePreview# cut " + std::to_string(cutCount) + ": " + std::to_string(a) + " thick, volume " + std::to_string(sliceVolume));
+    Log::Info("#SlicePreview# cut " + std::to_string(cutCount) + ": " + std::to_string(a) + " thick, volume " +
+              std::to_string(sliceVolume));
     return body != nullptr;
 }
 

@@ -23,14 +23,17 @@ void SliceableObject::Destroy() {
     Poolable::Destroy();
 }
 
-void SliceableObject::OnDestroy() { FreeProfile(); }
+void SliceableObject::OnDestroy() {
+    FreeProfile();
+}
 
 void SliceableObject::FreeProfile() {
     if (profile) profile->Dispose();
     profile.reset();
 }
 
-std::vector<std::shared_ptr<Material>> SliceableObject::GetCrossMaterials(float percent, bool useOverrides, int sliceId) {
+std::vector<std::shared_ptr<Material>> SliceableObject::GetCrossMaterials(float percent, bool useOverrides,
+                                                                          int sliceId) {
     if (!useOverrides) return materialsCross;
     for (size_t i = 0; i < cross.size(); ++i) {
         const MaterialCross& rule = cross[i];
@@ -79,42 +82,45 @@ bool SliceableObject::TryGetPosition(float x, const Bounds& bounds, SlicePositio
 }
 
 void SliceableObject::RegisterTemplateReader() {
-    TemplateLoader::RegisterComponent("SliceableObject", [](SceneObject& o, const nlohmann::json& d, const TemplateLoader::Context& ctx) {
-        auto* s = o.AddComponent<SliceableObject>();
-        if (!d.is_object()) {
-            ::Log::Warning("#SliceableObject# " + ctx.TemplateName() + ": component data is not an object");
-            return;
-        }
-        auto flag = [&](const char* k, bool fallback) {
-            auto it = d.find(k);
-            return it != d.end() && it->is_boolean() ? it->get<bool>() : fallback;
-        };
-        auto list = [&](const nlohmann::json& j, const char* k) {
-            auto it = j.find(k);
-            return it != j.end() ? ctx.GetMaterials(*it) : std::vector<std::shared_ptr<Material>>{};
-        };
-        s->UseGlobalUV = flag("UseGlobalUV", false);
-        s->castShadows = flag("castShadows", true);
-        s->materials = list(d, "materials");
-        s->materialsCross = list(d, "materialsCross");
-        if (auto it = d.find("cross"); it != d.end() && it->is_array()) {
-            for (auto& r : *it) {
-                if (!r.is_object()) continue;
-                MaterialCross rule;
-                rule.materials = list(r, "materials");
-                auto num = [&](const char* k, float fallback) {
-                    auto f = r.find(k);
-                    return f != r.end() && f->is_number() ? f->get<float>() : fallback;
-                };
-                rule.from = num("from", 0.0f);
-                rule.to = num("to", 1.0f);
-                rule.oneTimeUse = r.contains("oneTimeUse") && r["oneTimeUse"].is_boolean() && r["oneTimeUse"].get<bool>();
-                s->cross.push_back(std::move(rule));
+    TemplateLoader::RegisterComponent(
+        "SliceableObject", [](SceneObject& o, const nlohmann::json& d, const TemplateLoader::Context& ctx) {
+            auto* s = o.AddComponent<SliceableObject>();
+            if (!d.is_object()) {
+                ::Log::Warning("#SliceableObject# " + ctx.TemplateName() + ": component data is not an object");
+                return;
             }
-        }
-        if (auto it = d.find("Pattern"); it != d.end() && it->is_string()) s->Pattern = ctx.GetTexture(it->get<std::string>());
-        // The mesh to cut is the one the template's renderer shows.
-        if (auto* r = o.GetComponent<MeshRenderer>()) s->mesh = r->GetMesh();
-        if (!s->mesh) ::Log::Warning("#SliceableObject# " + ctx.TemplateName() + ": no mesh to cut");
-    });
+            auto flag = [&](const char* k, bool fallback) {
+                auto it = d.find(k);
+                return it != d.end() && it->is_boolean() ? it->get<bool>() : fallback;
+            };
+            auto list = [&](const nlohmann::json& j, const char* k) {
+                auto it = j.find(k);
+                return it != j.end() ? ctx.GetMaterials(*it) : std::vector<std::shared_ptr<Material>>{};
+            };
+            s->UseGlobalUV = flag("UseGlobalUV", false);
+            s->castShadows = flag("castShadows", true);
+            s->materials = list(d, "materials");
+            s->materialsCross = list(d, "materialsCross");
+            if (auto it = d.find("cross"); it != d.end() && it->is_array()) {
+                for (auto& r : *it) {
+                    if (!r.is_object()) continue;
+                    MaterialCross rule;
+                    rule.materials = list(r, "materials");
+                    auto num = [&](const char* k, float fallback) {
+                        auto f = r.find(k);
+                        return f != r.end() && f->is_number() ? f->get<float>() : fallback;
+                    };
+                    rule.from = num("from", 0.0f);
+                    rule.to = num("to", 1.0f);
+                    rule.oneTimeUse =
+                        r.contains("oneTimeUse") && r["oneTimeUse"].is_boolean() && r["oneTimeUse"].get<bool>();
+                    s->cross.push_back(std::move(rule));
+                }
+            }
+            if (auto it = d.find("Pattern"); it != d.end() && it->is_string())
+                s->Pattern = ctx.GetTexture(it->get<std::string>());
+            // The mesh to cut is the one the template's renderer shows.
+            if (auto* r = o.GetComponent<MeshRenderer>()) s->mesh = r->GetMesh();
+            if (!s->mesh) ::Log::Warning("#SliceableObject# " + ctx.TemplateName() + ": no mesh to cut");
+        });
 }

@@ -11,8 +11,7 @@
 #include "slicer/SlicerCapping.h"
 #include "slicer/TrianglesSumJob.h"
 
-std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexData vertexData)
-{
+std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexData vertexData) {
     if (!mesh) {
         return std::nullopt;
     }
@@ -27,10 +26,10 @@ std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexDat
         reader.GatherValid(indices, [&](const Triangle& t) { record->triangles.push_back(t); });
         const size_t before = indices.size() / 3;
         if (record->triangles.size() != before || indices.size() % 3 != 0) {
-            Log::Warning("#Slicer# BuildData: submesh " + std::to_string(k) + " has "
-                + std::to_string(before - record->triangles.size()) + " triangles with vertex indices outside 0.."
-                + std::to_string(reader.VertexCount()) + " and " + std::to_string(indices.size() % 3)
-                + " trailing indices; they are left out");
+            Log::Warning("#Slicer# BuildData: submesh " + std::to_string(k) + " has " +
+                         std::to_string(before - record->triangles.size()) +
+                         " triangles with vertex indices outside 0.." + std::to_string(reader.VertexCount()) + " and " +
+                         std::to_string(indices.size() % 3) + " trailing indices; they are left out");
         }
         result.push_back(std::move(record));
     }
@@ -38,14 +37,12 @@ std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexDat
 }
 
 Slicer::Result Slicer::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-    const std::set<int>* clearSubmeshes)
-{
+                             const std::set<int>* clearSubmeshes) {
     std::optional<SubmeshList> data = BuildData(&mesh, vertexData);
     return Slice(*data, options, clearSubmeshes);
 }
 
-Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
-{
+Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
     if (data.empty()) {
         throw std::invalid_argument("Slicer::Slice: no submesh records");
     }
@@ -63,11 +60,10 @@ Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, co
         record->triangles.clear();
         record->triangles.shrink_to_fit();
     }
-    return { std::move(mesh), static_cast<float>(volume) };
+    return {std::move(mesh), static_cast<float>(volume)};
 }
 
-void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
-{
+void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
     int32_t counter = data[0]->maxVerticeId;
     const size_t n = data.size();
     const int32_t vertexData = static_cast<int32_t>(data[0]->vertexData);
@@ -114,8 +110,7 @@ void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, cons
     }
 }
 
-void Slicer::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes)
-{
+void Slicer::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes) {
     if (data.empty()) {
         return;
     }
@@ -139,8 +134,7 @@ void Slicer::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& pl
     }
 }
 
-std::unique_ptr<Mesh> Slicer::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot)
-{
+std::unique_ptr<Mesh> Slicer::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot) {
     size_t total = 0;
     for (const auto& record : meshes) {
         total += record->triangles.size();

@@ -33,7 +33,7 @@ public:
 
     static std::optional<SubmeshList> BuildData(const Mesh* mesh, VertexData vertexData);
     static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-        const std::set<int>* clearSubmeshes = nullptr);
+                        const std::set<int>* clearSubmeshes = nullptr);
     // Afterwards `data` holds 2n records with emptied triangle lists.
     static Result Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes = nullptr);
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);

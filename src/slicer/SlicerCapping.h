@@ -13,5 +13,5 @@
 class SlicerCapping {
 public:
     static int32_t MonotoneChain(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-        const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+                                 const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
 };

@@ -17,5 +17,5 @@ public:
     // Returns the highest vertex id in use after the cap's vertices; may flip edges of
     // edgeList in place; overwrites uvMap's local range when a contour is found.
     static int32_t MonotoneChain(std::vector<Edge>& edgeList, NativeList<Triangle>& triangles, int32_t maxVertexId,
-        const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+                                 const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
 };

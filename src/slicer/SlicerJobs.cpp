@@ -25,10 +25,9 @@ namespace {
 
 constexpr size_t GATHER_BATCH = 1024;
 
-} // namespace
+}  // namespace
 
-std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, VertexData vertexData)
-{
+std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, VertexData vertexData) {
     if (!mesh) {
         return std::nullopt;
     }
@@ -52,7 +51,7 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = plan[b];
             invalid[b] = reader.Gather(mesh->GetIndices(static_cast<int>(batch.list)), batch.begin, batch.end,
-                result[batch.list]->triangles.Data() + batch.begin);
+                                       result[batch.list]->triangles.Data() + batch.begin);
         }
     });
     std::vector<size_t> bad(submeshCount, 0);
@@ -64,9 +63,9 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
         if (bad[k] == 0 && indices.size() % 3 == 0) {
             continue;
         }
-        Log::Warning("#SlicerJobs# BuildData: submesh " + std::to_string(k) + " has " + std::to_string(bad[k])
-            + " triangles with vertex indices outside 0.." + std::to_string(reader.VertexCount()) + " and "
-            + std::to_string(indices.size() % 3) + " trailing indices; they are left out");
+        Log::Warning("#SlicerJobs# BuildData: submesh " + std::to_string(k) + " has " + std::to_string(bad[k]) +
+                     " triangles with vertex indices outside 0.." + std::to_string(reader.VertexCount()) + " and " +
+                     std::to_string(indices.size() % 3) + " trailing indices; they are left out");
         NativeList<Triangle>& triangles = result[k]->triangles;
         triangles.Clear();
         reader.GatherValid(indices, [&](const Triangle& t) { triangles.Add(t); });
@@ -77,8 +76,7 @@ std::optional<SlicerJobs::SubmeshList> SlicerJobs::BuildData(const Mesh* mesh, V
 namespace {
 
 // Whether every submesh is whole triangles over existing vertices, as BuildData leaves them.
-bool AllIndicesValid(const Mesh& mesh)
-{
+bool AllIndicesValid(const Mesh& mesh) {
     const size_t vertexCount = mesh.VertexCount();
     for (int k = 0; k < mesh.SubMeshCount(); ++k) {
         const std::vector<uint32_t>& indices = mesh.GetIndices(k);
@@ -86,7 +84,7 @@ bool AllIndicesValid(const Mesh& mesh)
             return false;
         }
         // Four running maxima: the loop then keeps no chain of dependent compares.
-        uint32_t highest[4] = { 0, 0, 0, 0 };
+        uint32_t highest[4] = {0, 0, 0, 0};
         const uint32_t* index = indices.data();
         const size_t n = indices.size();
         size_t i = 0;
@@ -107,18 +105,16 @@ bool AllIndicesValid(const Mesh& mesh)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-    const std::set<int>* clearSubmeshes)
-{
+                                     const std::set<int>* clearSubmeshes) {
     SubmeshList records;
     return Slice(mesh, vertexData, options, clearSubmeshes, records);
 }
 
 SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-    const std::set<int>* clearSubmeshes, SubmeshList& records)
-{
+                                     const std::set<int>* clearSubmeshes, SubmeshList& records) {
     records.clear();
     if (mesh.SubMeshCount() < 1 || !AllIndicesValid(mesh)) {
         // BuildData reports and drops what is broken (or the empty list fails below).
@@ -138,14 +134,14 @@ SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, co
     return SliceRecords(records, options, clearSubmeshes, &reader, &mesh);
 }
 
-SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes)
-{
+SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options,
+                                     const std::set<int>* clearSubmeshes) {
     return SliceRecords(data, options, clearSubmeshes, nullptr, nullptr);
 }
 
 SlicerJobs::Result SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& options,
-    const std::set<int>* clearSubmeshes, const MeshDecomposer* reader, const Mesh* source)
-{
+                                            const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
+                                            const Mesh* source) {
     // Every cut replaces meshes of the same size: keep their pages mapped between cuts.
     ScratchMemory::RetainHeapPages();
     if (data.empty()) {
@@ -174,12 +170,11 @@ SlicerJobs::Result SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptio
     for (auto& record : data) {
         record->Dispose();
     }
-    return { std::move(mesh), static_cast<float>(volume) };
+    return {std::move(mesh), static_cast<float>(volume)};
 }
 
 void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-    const MeshDecomposer* reader, const Mesh* source)
-{
+                               const MeshDecomposer* reader, const Mesh* source) {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
     const size_t n = data.size();
@@ -219,7 +214,7 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     for (size_t i : cutRecords) {
         data[i]->triangles.Clear();
         // The cut already gave the survivors their volumes.
-        sums.push_back({ &kept[i], &data[i]->triangles, false });
+        sums.push_back({&kept[i], &data[i]->triangles, false});
         edges[i].assign(cutEdges[i].begin(), cutEdges[i].end());
     }
     TrianglesSumJob::RunAll(sums);
@@ -288,8 +283,7 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     }
 }
 
-void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes)
-{
+void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes) {
     if (data.empty()) {
         return;
     }
@@ -300,26 +294,25 @@ void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>
     job.Planes = planes;
     job.IndexCounter = &counter;
     for (size_t r = 0; r < data.size(); ++r) {
-        job.Records.push_back({ data[r]->triangles.AsSpan(), static_cast<int32_t>(data[r]->vertexData), &pieces[r] });
+        job.Records.push_back({data[r]->triangles.AsSpan(), static_cast<int32_t>(data[r]->vertexData), &pieces[r]});
     }
     job.Run();
     for (size_t r = 0; r < data.size(); ++r) {
         data[r]->triangles.Clear();
-        FillArrayJob<Triangle>{ &pieces[r], &data[r]->triangles }.Run();
+        FillArrayJob<Triangle>{&pieces[r], &data[r]->triangles}.Run();
         data[r]->maxVerticeId = counter.Count();
     }
 }
 
 std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
-    const glm::vec3& offsetPivot)
-{
+                                                    const glm::vec3& offsetPivot) {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
     InsertPlanesJob job;
     job.Planes = planes;
     job.IndexCounter = &counter;
     for (const auto& record : data) {
-        job.Records.push_back({ record->triangles.AsSpan(), static_cast<int32_t>(record->vertexData), nullptr });
+        job.Records.push_back({record->triangles.AsSpan(), static_cast<int32_t>(record->vertexData), nullptr});
     }
     std::optional<SlicePipeline::MeshArrays> arrays;
     std::vector<std::vector<uint32_t>> indices(data.size());
@@ -349,8 +342,7 @@ std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std
     return mesh;
 }
 
-std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot)
-{
+std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot) {
     size_t total = 0;
     for (const auto& record : meshes) {
         total += record->triangles.Length();

@@ -30,7 +30,7 @@ public:
     // Work record of one submesh.
     class SubmeshJobs {
     public:
-        NativeList<Triangle> triangles{ Allocator::TEMP_JOB };
+        NativeList<Triangle> triangles{Allocator::TEMP_JOB};
         VertexData vertexData = VertexData::NONE;
         // Highest vertex id in use; equal on every record of a list after each step.
         int32_t maxVerticeId = 0;
@@ -51,20 +51,19 @@ public:
 
     // Equals Slice(*BuildData(&mesh, vertexData), options, clearSubmeshes).
     static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-        const std::set<int>* clearSubmeshes = nullptr);
+                        const std::set<int>* clearSubmeshes = nullptr);
     // The same, leaving in `records` what that call leaves in its list (the caps' height
     // ranges, say) for callers that need them; faster than decomposing the mesh first, since
     // the triangles the plane drops are never decomposed.
     static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-        const std::set<int>* clearSubmeshes, SubmeshList& records);
+                        const std::set<int>* clearSubmeshes, SubmeshList& records);
 
     // Afterwards `data` holds the n input records followed by the n cap records, all with
     // their triangle lists freed; the other fields (the caps' min/maxPosition) stay readable.
     // Submeshes listed in clearSubmeshes lose all triangles and get no cap. The volume is
     // measured before subdivision and without offsetPivot. Throws std::invalid_argument for an
     // empty list.
-    static Result Slice(SubmeshList& data, const SlicerOptions& options,
-        const std::set<int>* clearSubmeshes = nullptr);
+    static Result Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes = nullptr);
 
     // Splits every triangle of every record along each plane in turn, keeping all pieces.
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
@@ -73,13 +72,13 @@ private:
     // Slice(data, ...); with a reader, the records hold no triangles yet and the cut reads them
     // from `source` (submesh i for record i).
     static Result SliceRecords(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-        const MeshDecomposer* reader, const Mesh* source);
+                               const MeshDecomposer* reader, const Mesh* source);
     static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-        const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
+                              const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
     // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never
     // into the records' lists (left as they were; maxVerticeId is advanced). Needs at least one
     // triangle and one plane.
     static std::unique_ptr<Mesh> SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
-        const glm::vec3& offsetPivot);
+                                                   const glm::vec3& offsetPivot);
 };

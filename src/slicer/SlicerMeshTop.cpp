@@ -74,9 +74,13 @@ std::unique_ptr<SlicerMeshTop::Profile> SlicerMeshTop::Build(const Bounds& bound
     return profile;
 }
 
-SlicerMeshTop::SlicerMeshTop(const Bounds& bounds, int height) { profile = Build(bounds, height, maxY); }
+SlicerMeshTop::SlicerMeshTop(const Bounds& bounds, int height) {
+    profile = Build(bounds, height, maxY);
+}
 
-SlicerMeshTop::~SlicerMeshTop() { Dispose(); }
+SlicerMeshTop::~SlicerMeshTop() {
+    Dispose();
+}
 
 void SlicerMeshTop::Dispose() {
     if (profile) profile->Dispose();

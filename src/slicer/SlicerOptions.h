@@ -10,7 +10,7 @@ struct SlicerOptions {
     // The part on the side the normal points to survives.
     SlicePlane planeSlice;
     // Added to every output vertex position (not to the returned volume).
-    glm::vec3 offsetPivot{ 0.0f };
+    glm::vec3 offsetPivot{0.0f};
     // Number of subdivision planes; 0 or less for none.
     int32_t cuts = 0;
     // Start of the subdivision range; its normal is every subdivision plane's normal.

@@ -21,7 +21,8 @@ float SlicerUtils::GetVolume(const Mesh& mesh) {
 
 SceneObject* SlicerUtils::CreateGameObject(const std::string& name, SceneObject* parent, std::shared_ptr<Mesh> mesh,
                                            const std::vector<std::shared_ptr<Material>>& materials,
-                                           const std::vector<std::shared_ptr<Material>>* materialsCross, bool castShadow) {
+                                           const std::vector<std::shared_ptr<Material>>* materialsCross,
+                                           bool castShadow) {
     if (!mesh) return nullptr;
     SceneObject* o = SceneObject::Create(name, parent);
     Transform& t = o->GetTransform();

@@ -41,18 +41,27 @@ void SnapshotFactory::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::unique_ptr<RenderTexture> SnapshotFactory::Snapshot(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation, const std::string& cache) {
+std::unique_ptr<RenderTexture> SnapshotFactory::Snapshot(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation,
+                                                         const std::string& cache) {
     if (!Instance) return nullptr;
     return Instance->SnapshotInternal(size, offset, rotation, cache);
 }
 
-Transform* SnapshotFactory::Holder() { return Instance ? Instance->holder : nullptr; }
+Transform* SnapshotFactory::Holder() {
+    return Instance ? Instance->holder : nullptr;
+}
 
-void SnapshotFactory::OnSnapshot() { SnapshotInternal({static_cast<float>(width), static_cast<float>(height)}, {}, {}, fileName); }
+void SnapshotFactory::OnSnapshot() {
+    SnapshotInternal({static_cast<float>(width), static_cast<float>(height)}, {}, {}, fileName);
+}
 
-void SnapshotFactory::OnPositionCamera() { DoPositionCamera({static_cast<float>(width), static_cast<float>(height)}, {}, {}); }
+void SnapshotFactory::OnPositionCamera() {
+    DoPositionCamera({static_cast<float>(width), static_cast<float>(height)}, {}, {});
+}
 
-void SnapshotFactory::DoPositionCamera(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation) { Prepare(size, offset, rotation, true); }
+void SnapshotFactory::DoPositionCamera(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation) {
+    Prepare(size, offset, rotation, true);
+}
 
 int SnapshotFactory::Prepare(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation, bool frame) {
     cameraRender->SetEnabled(true);
@@ -102,7 +111,8 @@ int SnapshotFactory::Prepare(glm::vec2 size, glm::vec3 offset, glm::vec3 rotatio
     return restore;
 }
 
-std::unique_ptr<RenderTexture> SnapshotFactory::SnapshotInternal(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation, const std::string&) {
+std::unique_ptr<RenderTexture> SnapshotFactory::SnapshotInternal(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation,
+                                                                 const std::string&) {
     int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
     auto texture = std::make_unique<RenderTexture>(w, h, 32);
     if (!texture->IsCreated()) {
@@ -119,8 +129,10 @@ std::unique_ptr<RenderTexture> SnapshotFactory::SnapshotInternal(glm::vec2 size,
     RenderTexture* previous = RenderTexture::Active();
     texture->Clear(1.0f, 1.0f, 1.0f, 1.0f);
     cameraRender->targetTexture = texture.get();
-    if (shader) cameraRender->RenderWithShader(shader);
-    else cameraRender->Render();
+    if (shader)
+        cameraRender->RenderWithShader(shader);
+    else
+        cameraRender->Render();
     cameraRender->targetTexture = nullptr;
     RenderTexture::SetActive(previous);
 

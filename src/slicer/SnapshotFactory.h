@@ -40,13 +40,15 @@ public:
     // A new render texture of the holder's contents (the caller owns it), or null when there is
     // no instance. Size in pixels; offset in multiples of the contents' radius along the
     // camera's axes; rotation in degrees about world x, then y, then z around the contents.
-    static std::unique_ptr<RenderTexture> Snapshot(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation, const std::string& cache);
+    static std::unique_ptr<RenderTexture> Snapshot(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation,
+                                                   const std::string& cache);
     static Transform* Holder();
 
     // Places the camera as for a snapshot without rendering: the objects stay on the layer
     // "Snapshot" and the camera stays enabled until the next snapshot ends.
     void DoPositionCamera(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation);
-    std::unique_ptr<RenderTexture> SnapshotInternal(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation, const std::string& cache);
+    std::unique_ptr<RenderTexture> SnapshotInternal(glm::vec2 size, glm::vec3 offset, glm::vec3 rotation,
+                                                    const std::string& cache);
 
     void Awake() override;
     void Start() override;

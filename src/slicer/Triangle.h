@@ -30,25 +30,21 @@ struct Triangle {
     Triangle() = default;
     // volume starts at 0.
     Triangle(const Vertex& a, const Vertex& b, const Vertex& c)
-        : volume(0.0f),
-          idA(a.id), posA(a.pos), uvA(a.uv), normalA(a.normal), colorA(a.color),
-          idB(b.id), posB(b.pos), uvB(b.uv), normalB(b.normal), colorB(b.color),
-          idC(c.id), posC(c.pos), uvC(c.uv), normalC(c.normal), colorC(c.color)
-    {
-    }
+        : volume(0.0f), idA(a.id), posA(a.pos), uvA(a.uv), normalA(a.normal), colorA(a.color), idB(b.id), posB(b.pos),
+          uvB(b.uv), normalB(b.normal), colorB(b.color), idC(c.id), posC(c.pos), uvC(c.uv), normalC(c.normal),
+          colorC(c.color) {}
 
     // Signed volume of the tetrahedron (origin, A, B, C); summed over a closed, consistently
     // wound mesh it is the enclosed volume. 0.16666667f is the float nearest 1/6.
-    void CalculateSignedVolume()
-    {
+    void CalculateSignedVolume() {
         const glm::vec3 bc(posB.y * posC.z - posC.y * posB.z, posB.z * posC.x - posC.z * posB.x,
-            posB.x * posC.y - posC.x * posB.y);
+                           posB.x * posC.y - posC.x * posB.y);
         volume = (posA.x * bc.x + posA.y * bc.y + posA.z * bc.z) * 0.16666667f;
     }
 
-    Vertex VertexA() const { return { idA, posA, uvA, normalA, colorA }; }
-    Vertex VertexB() const { return { idB, posB, uvB, normalB, colorB }; }
-    Vertex VertexC() const { return { idC, posC, uvC, normalC, colorC }; }
+    Vertex VertexA() const { return {idA, posA, uvA, normalA, colorA}; }
+    Vertex VertexB() const { return {idB, posB, uvB, normalB, colorB}; }
+    Vertex VertexC() const { return {idC, posC, uvC, normalC, colorC}; }
 };
 
 static_assert(sizeof(Vertex) == 52);

@@ -5,13 +5,11 @@
 #include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
 
-void TrianglesSumJob::Run()
-{
-    RunAll({ this, 1 });
+void TrianglesSumJob::Run() {
+    RunAll({this, 1});
 }
 
-void TrianglesSumJob::RunAll(std::span<TrianglesSumJob> jobs)
-{
+void TrianglesSumJob::RunAll(std::span<TrianglesSumJob> jobs) {
     std::vector<size_t> sizes;
     for (TrianglesSumJob& job : jobs) {
         if (job.List->IsEmpty()) {
@@ -33,8 +31,7 @@ void TrianglesSumJob::RunAll(std::span<TrianglesSumJob> jobs)
     });
 }
 
-double TrianglesSumJob::SumVolumes(std::span<const std::span<const Triangle>> lists, bool parallel)
-{
+double TrianglesSumJob::SumVolumes(std::span<const std::span<const Triangle>> lists, bool parallel) {
     std::vector<size_t> sizes;
     for (const auto& list : lists) {
         sizes.push_back(list.size());

@@ -5,10 +5,10 @@
 // pair for a whole object; the cap builder overwrites the local pair with each cap's extent.
 struct UVMap {
     bool useGlobal = false;
-    glm::vec2 minGlobal{ 0.0f };
-    glm::vec2 maxGlobal{ 0.0f };
-    glm::vec2 minLocal{ 0.0f };
-    glm::vec2 maxLocal{ 0.0f };
+    glm::vec2 minGlobal{0.0f};
+    glm::vec2 maxGlobal{0.0f};
+    glm::vec2 minLocal{0.0f};
+    glm::vec2 maxLocal{0.0f};
 
     glm::vec2 Min() const { return useGlobal ? minGlobal : minLocal; }
     glm::vec2 Max() const { return useGlobal ? maxGlobal : maxLocal; }

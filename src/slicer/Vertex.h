@@ -20,16 +20,13 @@ struct Vertex {
 
     Vertex() = default;
     Vertex(int32_t id, const glm::vec3& pos) : id(id), pos(pos), uv(0.0f), normal(0.0f), color(0.0f) {}
-    Vertex(int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal,
-        const glm::vec4& color)
-        : id(id), pos(pos), uv(uv), normal(normal), color(color)
-    {
-    }
+    Vertex(int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal, const glm::vec4& color)
+        : id(id), pos(pos), uv(uv), normal(normal), color(color) {}
     // A vertex on the edge a -> b of `triangle`, at parameter splitPercent from a. The texture
     // coordinate and normal are barycentric in the whole triangle, the colour is linear along
     // the edge; calculationFields is a VertexData set (0: position only).
-    Vertex(int32_t id, const glm::vec3& pos, float splitPercent, const Triangle& triangle,
-        const Vertex& a, const Vertex& b, int32_t calculationFields);
+    Vertex(int32_t id, const glm::vec3& pos, float splitPercent, const Triangle& triangle, const Vertex& a,
+           const Vertex& b, int32_t calculationFields);
 
     // Positions equal within POSITION_TOLERANCE per axis; other fields are ignored. This is how
     // the cap builder joins cut edges made independently by neighbouring triangles.

@@ -11,22 +11,18 @@ enum class VertexData : int32_t {
     ALL = 15,
 };
 
-constexpr VertexData operator|(VertexData a, VertexData b)
-{
+constexpr VertexData operator|(VertexData a, VertexData b) {
     return static_cast<VertexData>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
 
-constexpr VertexData operator&(VertexData a, VertexData b)
-{
+constexpr VertexData operator&(VertexData a, VertexData b) {
     return static_cast<VertexData>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
 }
 
-constexpr bool HasFlag(VertexData set, VertexData flag)
-{
+constexpr bool HasFlag(VertexData set, VertexData flag) {
     return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) != 0;
 }
 
-constexpr bool HasFlag(int32_t set, VertexData flag)
-{
+constexpr bool HasFlag(int32_t set, VertexData flag) {
     return (set & static_cast<int32_t>(flag)) != 0;
 }
