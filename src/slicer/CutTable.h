@@ -21,17 +21,16 @@
 // sides and emits no edge. Cases in the order they are tested (a, b, c the corners, q new
 // vertices on the plane; pieces listed in output order of insertion mode):
 //
-//   case            condition                    new vertices            cut edge   pieces kept when slicing SAME_SIDE
-//   sa = sb = sc                 -                       -          abc                             abc unless DOWN
-//   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP
-//   abc when the third is UP CORNER_ON       one ON, the others alike     -                       -          abc abc
-//   when they are UP A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc abq if b
-//   UP else aqc B_ON            b ON, a/c opposite           q on a->c               (b, q)     abq, qbc abq if a UP
-//   else qbc C_ON            c ON, a/b opposite           q on a->b               (c, q)     aqc, qbc aqc if a UP else
-//   qbc B_ALONE         none ON, sa != sb, sa = sc   q1 a->b, q2 b->c        (q1, q2)   q1 b q2, a q1 q2, a q2 c a UP:
-//   a q1 q2, a q2 c; else q1 b q2 A_ALONE         none ON, sa != sb, sa != sc  q1 a->b, q2 a->c        (q1, q2)   a q1
-//   q2, q1 b c, q2 q1 c        a UP: a q1 q2; else q1 b c, q2 q1 c C_ALONE         none ON, sa = sb != sc       qa
-//   c->a, qb c->b        (qa, qb)   qa qb c, a qb qa, a b qb        a UP: a qb qa, a b qb; else qa qb c
+//   case            condition                    new vertices            cut edge   pieces                          kept when slicing
+//   SAME_SIDE       sa = sb = sc                 -                       -          abc                             abc unless DOWN
+//   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP    abc when the third is UP
+//   CORNER_ON       one ON, the others alike     -                       -          abc                             abc when they are UP
+//   A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc                        abq if b UP else aqc
+//   B_ON            b ON, a/c opposite           q on a->c               (b, q)     abq, qbc                        abq if a UP else qbc
+//   C_ON            c ON, a/b opposite           q on a->b               (c, q)     aqc, qbc                        aqc if a UP else qbc
+//   B_ALONE         none ON, sa != sb, sa = sc   q1 a->b, q2 b->c        (q1, q2)   q1 b q2, a q1 q2, a q2 c        a UP: a q1 q2, a q2 c; else q1 b q2
+//   A_ALONE         none ON, sa != sb, sa != sc  q1 a->b, q2 a->c        (q1, q2)   a q1 q2, q1 b c, q2 q1 c        a UP: a q1 q2; else q1 b c, q2 q1 c
+//   C_ALONE         none ON, sa = sb != sc       qa c->a, qb c->b        (qa, qb)   qa qb c, a qb qa, a b qb        a UP: a qb qa, a b qb; else qa qb c
 //
 // New vertices take consecutive ids in the order listed. Two triangles meeting along a cut edge
 // each make their own vertex there.
