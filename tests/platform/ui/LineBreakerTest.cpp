@@ -1,0 +1,39 @@
+#include "platform/ui/LineBreaker.h"
+#include "platform/ui/TextShaper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// One letter per code point: '.' no break after it, '/' a break allowed, '!' a mandatory one.
+std::string Pattern(const std::string& utf8, const char* language) {
+    std::vector<char32_t> cps = TextShaper::DecodeUtf8(utf8);
+    std::vector<BreakKind> kinds;
+    LineBreaker::Breaks(cps, language, kinds);
+    std::string out;
+    for (BreakKind k : kinds) out += k == BreakKind::NONE ? '.' : k == BreakKind::ALLOWED ? '/' : '!';
+    return out;
+}
+
+TEST(LineBreakerTest, FollowsUnicodeRulesWithLanguageTailoring) {
+    struct Case {
+        const char* text;
+        const char* language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ab cd", "en", "../.!"},
+        {"a b\nc", "en", "./.!!"},
+        {"a\r\nb", "en", "..!!"},
+        // Chinese breaks between ideographs, never before a closing mark or after an opening one.
+        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE4\xB8\x96\xE7\x95\x8C", "zh", "/.//!"},          // 你好。世界
+        {"\xE3\x80\x8C\xE6\xBC\xA2\xE3\x80\x8D\xE5\xAD\x97", "zh", "../!"},                      // 「漢」字
+        {"\xE3\x81\x8B\xE3\x81\xAA\xEF\xBC\x81\xE3\x81\x8B", "ja", "/./!"},                       // かな！か
+        {"", "en", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pattern(c.text, c.language), c.expected) << c.text;
+}
+
+} // namespace
