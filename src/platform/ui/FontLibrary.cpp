@@ -37,7 +37,7 @@ std::vector<fs::path> SplitPathList(const char* list) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 struct FontLibrary::Face {
     std::string name;
@@ -75,7 +75,9 @@ FontLibrary& FontLibrary::Default() {
     return *instance;
 }
 
-void FontLibrary::Touch() { serial = nextSerial++; }
+void FontLibrary::Touch() {
+    serial = nextSerial++;
+}
 
 int FontLibrary::LoadFace(const fs::path& file, int faceIndex) {
     if (!library) return -1;
@@ -107,8 +109,8 @@ int FontLibrary::LoadFace(const fs::path& file, int faceIndex) {
     float em = static_cast<float>(face->unitsPerEm);
     face->metrics.ascender = static_cast<float>(sf->ascender) / em;
     face->metrics.descender = static_cast<float>(sf->descender) / em;
-    face->metrics.lineHeight = std::max(static_cast<float>(sf->height) / em,
-                                        face->metrics.ascender - face->metrics.descender);
+    face->metrics.lineHeight =
+        std::max(static_cast<float>(sf->height) / em, face->metrics.ascender - face->metrics.descender);
     face->name = std::string(sf->family_name ? sf->family_name : "?") + " " + (sf->style_name ? sf->style_name : "");
     faces.push_back(std::move(face));
     Touch();
@@ -119,7 +121,8 @@ void FontLibrary::LoadDefaultSet() {
     auto load = [this](const char* name) {
         fs::path file = FindFontFile(name);
         if (file.empty()) {
-            Log::Warning(std::string("#FontLibrary# Font file \"") + name + "\" not found (set PARING_FONT_DIRS); falling back to the fonts that exist");
+            Log::Warning(std::string("#FontLibrary# Font file \"") + name +
+                         "\" not found (set PARING_FONT_DIRS); falling back to the fonts that exist");
             return -1;
         }
         return LoadFace(file, 0);
@@ -129,12 +132,16 @@ void FontLibrary::LoadDefaultSet() {
     int cjk = load(CJK_COLLECTION);
 
     std::vector<ChainFace> regularChain, boldChain;
-    if (regular >= 0) regularChain.push_back({regular, false});
-    else if (bold >= 0) regularChain.push_back({bold, false});
+    if (regular >= 0)
+        regularChain.push_back({regular, false});
+    else if (bold >= 0)
+        regularChain.push_back({bold, false});
     if (cjk >= 0) regularChain.push_back({cjk, false});
 
-    if (bold >= 0) boldChain.push_back({bold, false});
-    else if (regular >= 0) boldChain.push_back({regular, true});
+    if (bold >= 0)
+        boldChain.push_back({bold, false});
+    else if (regular >= 0)
+        boldChain.push_back({regular, true});
     if (cjk >= 0) boldChain.push_back({cjk, true});
 
     if (regularChain.empty()) Log::Error("#FontLibrary# No font found; texts stay empty");
@@ -145,7 +152,8 @@ void FontLibrary::LoadDefaultSet() {
 void FontLibrary::SetChain(FontWeight weight, std::vector<ChainFace> chain) {
     std::erase_if(chain, [this](const ChainFace& c) {
         bool bad = c.face < 0 || c.face >= FaceCount();
-        if (bad) Log::Warning("#FontLibrary# Chain names face " + std::to_string(c.face) + ", which is not loaded; dropped");
+        if (bad)
+            Log::Warning("#FontLibrary# Chain names face " + std::to_string(c.face) + ", which is not loaded; dropped");
         return bad;
     });
     chains[static_cast<int>(weight)] = std::move(chain);
@@ -156,7 +164,9 @@ const std::vector<FontLibrary::ChainFace>& FontLibrary::Chain(FontWeight weight)
     return chains[static_cast<int>(weight)];
 }
 
-int FontLibrary::FaceCount() const { return static_cast<int>(faces.size()); }
+int FontLibrary::FaceCount() const {
+    return static_cast<int>(faces.size());
+}
 
 bool FontLibrary::HasGlyph(int face, char32_t codePoint) const {
     if (face < 0 || face >= FaceCount()) return false;
@@ -209,8 +219,10 @@ FT_FaceRec_* FontLibrary::RasterFace(int face, int pixelSize) {
 std::vector<fs::path> FontLibrary::SearchFolders() {
     std::vector<fs::path> out = SplitPathList(std::getenv("PARING_FONT_DIRS"));
     const char* home = std::getenv("HOME");
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) out.push_back(fs::path(dataHome) / "fonts");
-    else if (home && *home) out.push_back(fs::path(home) / ".local/share/fonts");
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        out.push_back(fs::path(dataHome) / "fonts");
+    else if (home && *home)
+        out.push_back(fs::path(home) / ".local/share/fonts");
     if (home && *home) out.push_back(fs::path(home) / ".fonts");
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::vector<fs::path> shared = SplitPathList(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share");

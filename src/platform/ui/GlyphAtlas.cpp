@@ -24,7 +24,7 @@ uint64_t Pack(const GlyphKey& k) {
            (static_cast<uint64_t>(static_cast<uint32_t>(k.pixelSize) & 0x7FFF) << 32) | k.glyph;
 }
 
-} // namespace
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(int width_, int initialHeight_, int maxHeight_)
     : width(std::max(16, width_)), initialHeight(std::max(16, initialHeight_)),
@@ -86,12 +86,14 @@ const AtlasGlyph& GlyphAtlas::Get(const GlyphKey& key, FontLibrary& fonts) {
     FT_Face face = fonts.RasterFace(key.face, key.pixelSize);
     if (!face) return out;
     if (FT_Load_Glyph(face, key.glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
-        Log::Warning("#GlyphAtlas# Glyph " + std::to_string(key.glyph) + " of \"" + fonts.FaceName(key.face) + "\" does not load");
+        Log::Warning("#GlyphAtlas# Glyph " + std::to_string(key.glyph) + " of \"" + fonts.FaceName(key.face) +
+                     "\" does not load");
         return out;
     }
     if (key.synthesizeBold) FT_GlyphSlot_Embolden(face->glyph);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        Log::Warning("#GlyphAtlas# Glyph " + std::to_string(key.glyph) + " of \"" + fonts.FaceName(key.face) + "\" does not render");
+        Log::Warning("#GlyphAtlas# Glyph " + std::to_string(key.glyph) + " of \"" + fonts.FaceName(key.face) +
+                     "\" does not render");
         return out;
     }
     const FT_Bitmap& bm = face->glyph->bitmap;
@@ -111,8 +113,8 @@ const AtlasGlyph& GlyphAtlas::Get(const GlyphKey& key, FontLibrary& fonts) {
     for (int row = 0; row < h; ++row) {
         // A negative pitch means FreeType stored the rows bottom-up.
         const unsigned char* src = bm.pitch >= 0 ? bm.buffer + row * bm.pitch : bm.buffer + (h - 1 - row) * -bm.pitch;
-        std::memcpy(&pixels[static_cast<size_t>(at.y + row) * static_cast<size_t>(width) + static_cast<size_t>(at.x)], src,
-                    static_cast<size_t>(w));
+        std::memcpy(&pixels[static_cast<size_t>(at.y + row) * static_cast<size_t>(width) + static_cast<size_t>(at.x)],
+                    src, static_cast<size_t>(w));
     }
     out.rect = {at.x, at.y, w, h};
     ++version;

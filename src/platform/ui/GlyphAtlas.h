@@ -12,14 +12,14 @@ class FontLibrary;
 struct GlyphKey {
     int face = -1;
     uint32_t glyph = 0;
-    int pixelSize = 0;            // pixels per em, a whole number so each size is rasterised once
+    int pixelSize = 0;  // pixels per em, a whole number so each size is rasterised once
     bool synthesizeBold = false;
 };
 
 // A glyph's place in the atlas and where its bitmap sits against the pen: `bearing` is the
 // bitmap's left edge and top edge in pixels from the origin on the baseline (y up).
 struct AtlasGlyph {
-    glm::ivec4 rect{0};           // x, y, w, h in atlas pixels; w or h 0 for a blank glyph
+    glm::ivec4 rect{0};  // x, y, w, h in atlas pixels; w or h 0 for a blank glyph
     glm::ivec2 bearing{0};
     bool Blank() const { return rect.z <= 0 || rect.w <= 0; }
 };

@@ -13,13 +13,19 @@ void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view langua
     static_assert(sizeof(utf32_t) == sizeof(char32_t));
     std::vector<char> raw(text.size());
     std::string lang(language);
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), lang.empty() ? nullptr : lang.c_str(),
-                         raw.data());
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(),
+                         lang.empty() ? nullptr : lang.c_str(), raw.data());
     for (size_t i = 0; i < text.size(); ++i) {
         switch (raw[i]) {
-        case LINEBREAK_MUSTBREAK: out[i] = BreakKind::MANDATORY; break;
-        case LINEBREAK_ALLOWBREAK: out[i] = BreakKind::ALLOWED; break;
-        default: out[i] = BreakKind::NONE; break;
+        case LINEBREAK_MUSTBREAK:
+            out[i] = BreakKind::MANDATORY;
+            break;
+        case LINEBREAK_ALLOWBREAK:
+            out[i] = BreakKind::ALLOWED;
+            break;
+        default:
+            out[i] = BreakKind::NONE;
+            break;
         }
     }
 }

@@ -21,16 +21,16 @@ constexpr float FIT_TOLERANCE_EM = 1e-4f;
 // A shaped string with what line breaking needs, all in ems so one entry serves every size.
 struct Prepared {
     ShapedText shaped;
-    std::vector<BreakKind> breaks;   // after code point i
-    std::vector<float> prefix;       // advance of code points [0, i); n + 1 entries
-    std::vector<uint8_t> boundary;   // position i starts a cluster (a break may fall there); n + 1
-    std::vector<int> inkEnd;         // for position i: end of the last non-blank code point before it
+    std::vector<BreakKind> breaks;  // after code point i
+    std::vector<float> prefix;      // advance of code points [0, i); n + 1 entries
+    std::vector<uint8_t> boundary;  // position i starts a cluster (a break may fall there); n + 1
+    std::vector<int> inkEnd;        // for position i: end of the last non-blank code point before it
     FontLibrary::Metrics metrics;
 };
 
 struct Line {
-    int start, end;                  // code points [start, end), trailing blanks included
-    float width;                     // ems, trailing blanks excluded
+    int start, end;  // code points [start, end), trailing blanks included
+    float width;     // ems, trailing blanks excluded
 };
 
 class PreparedCache {
@@ -65,7 +65,7 @@ public:
 
 private:
     std::string key;
-    std::list<std::string> order;    // most recent first
+    std::list<std::string> order;  // most recent first
     std::unordered_map<std::string, std::pair<Prepared, std::list<std::string>::iterator>> map;
 
     static void Build(Prepared& p, std::string_view utf8, const TextSettings& s, const FontLibrary& fonts) {
@@ -135,16 +135,18 @@ bool BreakLines(const Prepared& p, bool wrap, float maxWidth, std::vector<Line>&
             }
             emit(end);
         }
-        if (!mandatory) candidate = i;
-        else if (i > start) emit(i); // a cut above may already have ended the line here
+        if (!mandatory)
+            candidate = i;
+        else if (i > start)
+            emit(i);  // a cut above may already have ended the line here
     }
     return clean;
 }
 
 struct Fit {
     float size;
-    float width, height;             // canvas units
-    bool clean;                      // no word had to be cut
+    float width, height;  // canvas units
+    bool clean;           // no word had to be cut
 };
 
 Fit Evaluate(const Prepared& p, const TextSettings& s, float size, glm::vec2 rect, std::vector<Line>& lines) {
@@ -165,9 +167,11 @@ bool FitsRect(const Fit& f, glm::vec2 rect) {
     return f.width <= rect.x + tolerance && f.height <= rect.y + tolerance;
 }
 
-} // namespace
+}  // namespace
 
-void TextLayout::ClearCache() { Cache().Clear(); }
+void TextLayout::ClearCache() {
+    Cache().Clear();
+}
 
 TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s, glm::vec2 rect, float pixelsPerUnit,
                                     GlyphAtlas& atlas, FontLibrary& fonts) {
@@ -176,13 +180,15 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     if (utf8.empty()) return result;
     const Prepared& p = Cache().Get(utf8, s, fonts);
     result.charCount = static_cast<int>(p.shaped.codePoints.size());
-    if (!(rect.x > 0.0f) || !(rect.y > 0.0f) || !std::isfinite(rect.x) || !std::isfinite(rect.y) || p.shaped.glyphs.empty()) {
+    if (!(rect.x > 0.0f) || !(rect.y > 0.0f) || !std::isfinite(rect.x) || !std::isfinite(rect.y) ||
+        p.shaped.glyphs.empty()) {
         result.overflows = result.charCount > 0;
         return result;
     }
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) {
         static bool reported = false;
-        if (!reported) Log::Warning("#TextLayout# Pixels per unit " + std::to_string(pixelsPerUnit) + " is not positive; using 1");
+        if (!reported)
+            Log::Warning("#TextLayout# Pixels per unit " + std::to_string(pixelsPerUnit) + " is not positive; using 1");
         reported = true;
         pixelsPerUnit = 1.0f;
     }
@@ -198,8 +204,10 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
             return f.clean && FitsRect(f, rect);
         };
         float chosen;
-        if (fits(hi)) chosen = hi;
-        else if (!fits(lo)) chosen = lo;
+        if (fits(hi))
+            chosen = hi;
+        else if (!fits(lo))
+            chosen = lo;
         else {
             // fits(lo) and not fits(hi): bisect on whole sizes.
             while (hi - lo > 1.0f) {
@@ -227,7 +235,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     const std::vector<char32_t>& cps = p.shaped.codePoints;
     std::vector<int> lineOf(cps.size(), 0);
     std::vector<float> penPx(lines.size()), baselinePx(lines.size());
-    float unitPx = size * pixelsPerUnit; // screen pixels per em
+    float unitPx = size * pixelsPerUnit;  // screen pixels per em
     for (size_t l = 0; l < lines.size(); ++l) {
         for (int c = lines[l].start; c < lines[l].end; ++c) lineOf[static_cast<size_t>(c)] = static_cast<int>(l);
         float w = lines[l].width * size;
@@ -237,7 +245,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     }
 
     int pixelSize = std::clamp(static_cast<int>(std::lround(unitPx)), 1, MAX_PIXEL_SIZE);
-    float bitmapScale = unitPx / static_cast<float>(pixelSize); // bitmap pixels to screen pixels
+    float bitmapScale = unitPx / static_cast<float>(pixelSize);  // bitmap pixels to screen pixels
     float toUnits = 1.0f / pixelsPerUnit;
     result.quads.reserve(p.shaped.glyphs.size());
     for (const ShapedGlyph& g : p.shaped.glyphs) {

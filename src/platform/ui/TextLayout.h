@@ -10,39 +10,45 @@
 #include <vector>
 
 enum class TextAnchor {
-    UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-    MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-    LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT
+    UPPER_LEFT,
+    UPPER_CENTER,
+    UPPER_RIGHT,
+    MIDDLE_LEFT,
+    MIDDLE_CENTER,
+    MIDDLE_RIGHT,
+    LOWER_LEFT,
+    LOWER_CENTER,
+    LOWER_RIGHT
 };
 
 struct TextSettings {
-    float fontSize = 44;            // canvas units
+    float fontSize = 44;  // canvas units
     FontWeight weight = FontWeight::REGULAR;
     TextAnchor alignment = TextAnchor::MIDDLE_CENTER;
-    bool wrap = true;               // wrap at the rect width on Unicode line-break opportunities
-    bool bestFit = false;           // the largest whole size in [minSize, maxSize] that fits the rect
+    bool wrap = true;      // wrap at the rect width on Unicode line-break opportunities
+    bool bestFit = false;  // the largest whole size in [minSize, maxSize] that fits the rect
     float minSize = 30, maxSize = 84;
-    float lineSpacing = 1.0f;       // multiple of the primary face's line height
-    bool tabularFigures = false;    // OpenType "tnum", so counters do not jitter
-    std::string language;           // "", "en", "zh", "ja", "ko", ...: line-breaking and shaping tailoring
+    float lineSpacing = 1.0f;     // multiple of the primary face's line height
+    bool tabularFigures = false;  // OpenType "tnum", so counters do not jitter
+    std::string language;         // "", "en", "zh", "ja", "ko", ...: line-breaking and shaping tailoring
 };
 
 // One drawn glyph.
 struct GlyphQuad {
-    glm::vec2 min{0}, max{0};       // corners in the rect's space: origin at its bottom left, y up, canvas units
-    glm::ivec4 atlasRect{0};        // x, y, w, h in atlas pixels, y from the atlas's top row (see GlyphAtlas); the
-                                    // quad's top edge (max.y) shows atlas row y
-    int charIndex = 0;              // code point index in the source (the first one of a ligature)
+    glm::vec2 min{0}, max{0};  // corners in the rect's space: origin at its bottom left, y up, canvas units
+    glm::ivec4 atlasRect{0};   // x, y, w, h in atlas pixels, y from the atlas's top row (see GlyphAtlas); the
+                               // quad's top edge (max.y) shows atlas row y
+    int charIndex = 0;         // code point index in the source (the first one of a ligature)
     int line = 0;
 };
 
 struct TextLayoutResult {
     std::vector<GlyphQuad> quads;
-    float fontSize = 0;             // the size used (after best fit)
-    glm::vec2 size{0};              // width and height of the laid-out block, canvas units
+    float fontSize = 0;  // the size used (after best fit)
+    glm::vec2 size{0};   // width and height of the laid-out block, canvas units
     int lineCount = 0;
-    int charCount = 0;              // code points in the source
-    bool overflows = false;         // does not fit the rect (with best fit: not even at minSize)
+    int charCount = 0;       // code points in the source
+    bool overflows = false;  // does not fit the rect (with best fit: not even at minSize)
 };
 
 // Lays out UTF-8 text in a rect: shaping (HarfBuzz), per-glyph font fallback, Unicode line

@@ -8,7 +8,9 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
 bool IsNeutralScript(hb_script_t s) {
     return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
@@ -30,15 +32,19 @@ std::vector<Run> Itemise(const std::vector<char32_t>& text, FontWeight weight, c
     hb_script_t last = HB_SCRIPT_INVALID;
     for (size_t i = 0; i < n; ++i) {
         hb_script_t s = hb_unicode_script(unicode, text[i]);
-        if (IsNeutralScript(s)) s = last;
-        else last = s;
+        if (IsNeutralScript(s))
+            s = last;
+        else
+            last = s;
         scripts[i] = s;
     }
     // Leading neutrals take the first strong script after them.
     hb_script_t next = HB_SCRIPT_COMMON;
     for (size_t i = n; i-- > 0;) {
-        if (scripts[i] == HB_SCRIPT_INVALID) scripts[i] = next;
-        else next = scripts[i];
+        if (scripts[i] == HB_SCRIPT_INVALID)
+            scripts[i] = next;
+        else
+            next = scripts[i];
     }
 
     std::vector<Run> runs;
@@ -46,12 +52,14 @@ std::vector<Run> Itemise(const std::vector<char32_t>& text, FontWeight weight, c
         char32_t c = text[i];
         FontLibrary::ChainFace face;
         bool neutral = IsNeutralScript(hb_unicode_script(unicode, c));
-        if (!runs.empty() && neutral && fonts.HasGlyph(runs.back().face.face, c)) face = runs.back().face;
-        else face = fonts.FaceFor(c, weight);
+        if (!runs.empty() && neutral && fonts.HasGlyph(runs.back().face.face, c))
+            face = runs.back().face;
+        else
+            face = fonts.FaceFor(c, weight);
         int index = static_cast<int>(i);
         Run& back = runs.empty() ? runs.emplace_back(Run{index, index, face, scripts[i]}) : runs.back();
-        if (back.end > back.start &&
-            (back.face.face != face.face || back.face.synthesizeBold != face.synthesizeBold || back.script != scripts[i])) {
+        if (back.end > back.start && (back.face.face != face.face || back.face.synthesizeBold != face.synthesizeBold ||
+                                      back.script != scripts[i])) {
             runs.push_back({index, index, face, scripts[i]});
         }
         runs.back().end = index + 1;
@@ -59,7 +67,7 @@ std::vector<Run> Itemise(const std::vector<char32_t>& text, FontWeight weight, c
     return runs;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<char32_t> TextShaper::DecodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
@@ -75,20 +83,24 @@ std::vector<char32_t> TextShaper::DecodeUtf8(std::string_view s) {
         }
         int length;
         char32_t value;
-        unsigned char lo = 0x80, hi = 0xBF; // valid range of the second byte
+        unsigned char lo = 0x80, hi = 0xBF;  // valid range of the second byte
         if (b >= 0xC2 && b <= 0xDF) {
             length = 2;
             value = b & 0x1F;
         } else if (b >= 0xE0 && b <= 0xEF) {
             length = 3;
             value = b & 0x0F;
-            if (b == 0xE0) lo = 0xA0;      // overlong
-            else if (b == 0xED) hi = 0x9F; // surrogates
+            if (b == 0xE0)
+                lo = 0xA0;  // overlong
+            else if (b == 0xED)
+                hi = 0x9F;  // surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
             length = 4;
             value = b & 0x07;
-            if (b == 0xF0) lo = 0x90;      // overlong
-            else if (b == 0xF4) hi = 0x8F; // past U+10FFFF
+            if (b == 0xF0)
+                lo = 0x90;  // overlong
+            else if (b == 0xF4)
+                hi = 0x8F;  // past U+10FFFF
         } else {
             out.push_back(REPLACEMENT);
             ++i;
@@ -114,8 +126,17 @@ std::vector<char32_t> TextShaper::DecodeUtf8(std::string_view s) {
 bool TextShaper::IsWhitespace(char32_t c) {
     if (IsControl(c)) return true;
     switch (c) {
-    case 0x20: case 0xA0: case 0x1680: case 0x202F: case 0x205F: case 0x3000: case 0x200B: case 0xFEFF: return true;
-    default: return c >= 0x2000 && c <= 0x200A;
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0x200B:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -138,7 +159,8 @@ ShapedText TextShaper::Shape(std::vector<char32_t> codePoints, FontWeight weight
                                           : hb_language_from_string(language.data(), static_cast<int>(language.size()));
     hb_feature_t features[1];
     unsigned featureCount = 0;
-    if (tabularFigures) features[featureCount++] = {HB_TAG('t', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+    if (tabularFigures)
+        features[featureCount++] = {HB_TAG('t', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
 
     out.glyphs.reserve(text.size());
     for (const Run& run : Itemise(text, weight, fonts)) {
@@ -158,8 +180,9 @@ ShapedText TextShaper::Shape(std::vector<char32_t> codePoints, FontWeight weight
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
         float toEm = 1.0f / (64.0f * static_cast<float>(fonts.UnitsPerEm(run.face.face)));
         for (unsigned g = 0; g < count; ++g) {
-            out.glyphs.push_back({run.face.face, info[g].codepoint, run.face.synthesizeBold, static_cast<int>(info[g].cluster),
-                                  static_cast<float>(pos[g].x_advance) * toEm, static_cast<float>(pos[g].x_offset) * toEm,
+            out.glyphs.push_back({run.face.face, info[g].codepoint, run.face.synthesizeBold,
+                                  static_cast<int>(info[g].cluster), static_cast<float>(pos[g].x_advance) * toEm,
+                                  static_cast<float>(pos[g].x_offset) * toEm,
                                   static_cast<float>(pos[g].y_offset) * toEm});
         }
     }

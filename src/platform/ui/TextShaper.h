@@ -8,9 +8,9 @@
 // One glyph out of HarfBuzz. Lengths are in ems (multiply by the font size), x right, y up.
 struct ShapedGlyph {
     int face = -1;
-    uint32_t glyph = 0;           // 0 is the face's .notdef box
+    uint32_t glyph = 0;  // 0 is the face's .notdef box
     bool synthesizeBold = false;
-    int cluster = 0;              // index of the first code point this glyph draws
+    int cluster = 0;  // index of the first code point this glyph draws
     float advance = 0.0f;
     float offsetX = 0.0f, offsetY = 0.0f;
 };

@@ -19,8 +19,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:
@@ -79,4 +81,4 @@ TEST(FontLibraryTest, BadFilesAndIdsAreRefusedWithALogLine) {
     EXPECT_EQ(fonts.RasterFace(0, 20), nullptr);
 }
 
-} // namespace
+}  // namespace

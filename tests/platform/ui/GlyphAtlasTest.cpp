@@ -23,7 +23,8 @@ protected:
     static std::vector<uint8_t> PixelsOf(const GlyphAtlas& atlas, glm::ivec4 r) {
         std::vector<uint8_t> out;
         for (int y = r.y; y < r.y + r.w; ++y)
-            for (int x = r.x; x < r.x + r.z; ++x) out.push_back(atlas.Pixels()[static_cast<size_t>(y * atlas.Size().x + x)]);
+            for (int x = r.x; x < r.x + r.z; ++x)
+                out.push_back(atlas.Pixels()[static_cast<size_t>(y * atlas.Size().x + x)]);
         return out;
     }
 };
@@ -102,4 +103,4 @@ TEST_F(GlyphAtlasTest, FullAtlasDropsGlyphsWithOneWarning) {
     EXPECT_EQ(atlas.Size(), glm::ivec2(64, 32));
 }
 
-} // namespace
+}  // namespace

@@ -28,12 +28,12 @@ TEST(LineBreakerTest, FollowsUnicodeRulesWithLanguageTailoring) {
         {"a b\nc", "en", "./.!!"},
         {"a\r\nb", "en", "..!!"},
         // Chinese breaks between ideographs, never before a closing mark or after an opening one.
-        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE4\xB8\x96\xE7\x95\x8C", "zh", "/.//!"},          // 你好。世界
-        {"\xE3\x80\x8C\xE6\xBC\xA2\xE3\x80\x8D\xE5\xAD\x97", "zh", "../!"},                      // 「漢」字
-        {"\xE3\x81\x8B\xE3\x81\xAA\xEF\xBC\x81\xE3\x81\x8B", "ja", "/./!"},                       // かな！か
+        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE4\xB8\x96\xE7\x95\x8C", "zh", "/.//!"},  // 你好。世界
+        {"\xE3\x80\x8C\xE6\xBC\xA2\xE3\x80\x8D\xE5\xAD\x97", "zh", "../!"},               // 「漢」字
+        {"\xE3\x81\x8B\xE3\x81\xAA\xEF\xBC\x81\xE3\x81\x8B", "ja", "/./!"},               // かな！か
         {"", "en", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Pattern(c.text, c.language), c.expected) << c.text;
 }
 
-} // namespace
+}  // namespace

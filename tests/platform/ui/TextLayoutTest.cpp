@@ -18,7 +18,9 @@ class TextLayoutTest : public testing::Test {
 protected:
     FontLibrary& fonts = FontLibrary::Default();
     GlyphAtlas atlas;
-    void SetUp() override { ASSERT_EQ(fonts.Chain(FontWeight::REGULAR).size(), 2u) << "default fonts missing (scripts/setup.sh)"; }
+    void SetUp() override {
+        ASSERT_EQ(fonts.Chain(FontWeight::REGULAR).size(), 2u) << "default fonts missing (scripts/setup.sh)";
+    }
 
     TextLayoutResult Lay(const std::string& text, const TextSettings& s, glm::vec2 rect) {
         return TextLayout::Layout(text, s, rect, 1.0f, atlas, fonts);
@@ -52,7 +54,8 @@ TEST_F(TextLayoutTest, LatinWrapsBetweenWordsAndMatchesMeasure) {
     EXPECT_FALSE(r.overflows);
     EXPECT_EQ(r.charCount, static_cast<int>(text.size()));
     EXPECT_EQ(r.quads.size(), text.size() - 8) << "spaces draw nothing";
-    for (int start : LineStarts(r)) EXPECT_TRUE(start == 0 || text[static_cast<size_t>(start) - 1] == ' ') << "line starts mid-word at " << start;
+    for (int start : LineStarts(r))
+        EXPECT_TRUE(start == 0 || text[static_cast<size_t>(start) - 1] == ' ') << "line starts mid-word at " << start;
     ExpectInside(r, rect);
     glm::vec2 measured = TextLayout::Measure(text, s, rect.x, fonts);
     EXPECT_FLOAT_EQ(measured.x, r.size.x);
@@ -70,11 +73,12 @@ TEST_F(TextLayoutTest, LatinWrapsBetweenWordsAndMatchesMeasure) {
 
 TEST_F(TextLayoutTest, CjkBreaksBetweenCharactersButNeverBeforeAClosingMark) {
     // 「今日は、いい天気ですね。」と彼は言った。我们明天去公园散步，好吗？
-    const std::string text = "\xE3\x80\x8C\xE4\xBB\x8A\xE6\x97\xA5\xE3\x81\xAF\xE3\x80\x81\xE3\x81\x84\xE3\x81\x84\xE5\xA4\xA9"
-                             "\xE6\xB0\x97\xE3\x81\xA7\xE3\x81\x99\xE3\x81\xAD\xE3\x80\x82\xE3\x80\x8D\xE3\x81\xA8\xE5\xBD\xBC"
-                             "\xE3\x81\xAF\xE8\xA8\x80\xE3\x81\xA3\xE3\x81\x9F\xE3\x80\x82\xE6\x88\x91\xE4\xBB\xAC\xE6\x98\x8E"
-                             "\xE5\xA4\xA9\xE5\x8E\xBB\xE5\x85\xAC\xE5\x9B\xAD\xE6\x95\xA3\xE6\xAD\xA5\xEF\xBC\x8C\xE5\xA5\xBD"
-                             "\xE5\x90\x97\xEF\xBC\x9F";
+    const std::string text =
+        "\xE3\x80\x8C\xE4\xBB\x8A\xE6\x97\xA5\xE3\x81\xAF\xE3\x80\x81\xE3\x81\x84\xE3\x81\x84\xE5\xA4\xA9"
+        "\xE6\xB0\x97\xE3\x81\xA7\xE3\x81\x99\xE3\x81\xAD\xE3\x80\x82\xE3\x80\x8D\xE3\x81\xA8\xE5\xBD\xBC"
+        "\xE3\x81\xAF\xE8\xA8\x80\xE3\x81\xA3\xE3\x81\x9F\xE3\x80\x82\xE6\x88\x91\xE4\xBB\xAC\xE6\x98\x8E"
+        "\xE5\xA4\xA9\xE5\x8E\xBB\xE5\x85\xAC\xE5\x9B\xAD\xE6\x95\xA3\xE6\xAD\xA5\xEF\xBC\x8C\xE5\xA5\xBD"
+        "\xE5\x90\x97\xEF\xBC\x9F";
     std::vector<char32_t> cps = TextShaper::DecodeUtf8(text);
     const std::set<char32_t> closing = {0x3002, 0x300D, 0x3001, 0xFF0C, 0xFF1F};
     TextSettings s;
@@ -91,7 +95,8 @@ TEST_F(TextLayoutTest, CjkBreaksBetweenCharactersButNeverBeforeAClosingMark) {
             // Full-width characters all advance one em, so lines hold about perLine of them.
             EXPECT_GE(r.lineCount, static_cast<int>(cps.size()) / perLine);
             EXPECT_LE(r.lineCount, static_cast<int>(cps.size()) / (perLine - 2) + 1);
-            for (int start : LineStarts(r)) EXPECT_EQ(closing.count(cps[static_cast<size_t>(start)]), 0u) << "line starts at " << start;
+            for (int start : LineStarts(r))
+                EXPECT_EQ(closing.count(cps[static_cast<size_t>(start)]), 0u) << "line starts at " << start;
             ExpectInside(r, rect);
             glm::vec2 m = TextLayout::Measure(text, s, rect.x, fonts);
             EXPECT_FLOAT_EQ(m.y, r.size.y);
@@ -153,7 +158,8 @@ TEST_F(TextLayoutTest, WordWiderThanTheRectIsCutSoItStaysInside) {
 TEST_F(TextLayoutTest, EmptyRectTextOrFontsLayOutEmpty) {
     TextSettings s;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (glm::vec2 rect : {glm::vec2{0, 100}, glm::vec2{100, 0}, glm::vec2{-5, 100}, glm::vec2{100, -1}, glm::vec2{nan, 100}}) {
+    for (glm::vec2 rect :
+         {glm::vec2{0, 100}, glm::vec2{100, 0}, glm::vec2{-5, 100}, glm::vec2{100, -1}, glm::vec2{nan, 100}}) {
         TextLayoutResult r = Lay("Hello", s, rect);
         EXPECT_TRUE(r.quads.empty());
         EXPECT_EQ(r.lineCount, 0);
@@ -175,7 +181,10 @@ TEST_F(TextLayoutTest, QuadsCarryCodePointIndicesAndLines) {
     TextSettings s;
     s.alignment = TextAnchor::UPPER_LEFT;
     // é (2 bytes) 漢 (3 bytes) a, space, tab, line feed, b; invalid byte then c.
-    TextLayoutResult r = Lay("\xC3\xA9\xE6\xBC\xA2" "a \t\nb\xFF" "c", s, {1000, 1000});
+    TextLayoutResult r = Lay("\xC3\xA9\xE6\xBC\xA2"
+                             "a \t\nb\xFF"
+                             "c",
+                             s, {1000, 1000});
     std::vector<std::pair<int, int>> got;
     for (const GlyphQuad& q : r.quads) got.push_back({q.charIndex, q.line});
     std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {6, 1}, {7, 1}, {8, 1}};
@@ -187,9 +196,10 @@ TEST_F(TextLayoutTest, QuadsCarryCodePointIndicesAndLines) {
 TEST_F(TextLayoutTest, AlignsTheBlockInsideTheRect) {
     struct Case {
         TextAnchor anchor;
-        float x, y; // where the block's centre should be, as fractions of the free space
+        float x, y;  // where the block's centre should be, as fractions of the free space
     };
-    const Case cases[] = {{TextAnchor::UPPER_LEFT, 0, 1}, {TextAnchor::MIDDLE_CENTER, 0.5f, 0.5f}, {TextAnchor::LOWER_RIGHT, 1, 0}};
+    const Case cases[] = {
+        {TextAnchor::UPPER_LEFT, 0, 1}, {TextAnchor::MIDDLE_CENTER, 0.5f, 0.5f}, {TextAnchor::LOWER_RIGHT, 1, 0}};
     glm::vec2 rect{800, 600};
     for (const Case& c : cases) {
         TextSettings s;
@@ -207,4 +217,4 @@ TEST_F(TextLayoutTest, AlignsTheBlockInsideTheRect) {
     }
 }
 
-} // namespace
+}  // namespace
