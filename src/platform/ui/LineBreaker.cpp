@@ -2,8 +2,8 @@
 
 #include <linebreak.h>
 
+#include <cctype>
 #include <mutex>
-#include <string>
 
 void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view language, std::vector<BreakKind>& out) {
     static std::once_flag initialised;
@@ -12,7 +12,7 @@ void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view langua
     if (text.empty()) return;
     static_assert(sizeof(utf32_t) == sizeof(char32_t));
     std::vector<char> raw(text.size());
-    std::string lang(language);
+    std::string lang = LanguageTag(language);
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(),
                          lang.empty() ? nullptr : lang.c_str(), raw.data());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -28,4 +28,20 @@ void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view langua
             break;
         }
     }
+}
+
+std::string LineBreaker::LanguageTag(std::string_view language) {
+    std::string tag;
+    tag.reserve(language.size());
+    for (char c : language)
+        tag.push_back(c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    // Country codes the game's tables use where a language code belongs.
+    auto primaryIs = [&](std::string_view code) {
+        return tag.compare(0, code.size(), code) == 0 && (tag.size() == code.size() || tag[code.size()] == '-');
+    };
+    if (primaryIs("jp"))
+        tag.replace(0, 2, "ja");
+    else if (primaryIs("kr"))
+        tag.replace(0, 2, "ko");
+    return tag;
 }

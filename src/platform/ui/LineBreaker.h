@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ enum class BreakKind : uint8_t { NONE, ALLOWED, MANDATORY };
 class LineBreaker {
 public:
     // out[i] says what may follow text[i]; out has text.size() entries. `language` is a BCP 47
-    // tag such as "en", "zh", "ja" or "ko"; empty for none.
+    // tag such as "en", "zh", "ja" or "ko", or one of the game's codes ("ZH-CN", "JP"); empty for none.
     static void Breaks(std::span<const char32_t> text, std::string_view language, std::vector<BreakKind>& out);
+
+    // The lowercase BCP 47 tag libunibreak and HarfBuzz match on: "ZH-TW" -> "zh-tw", "JP" -> "ja",
+    // "KR" -> "ko", "pt_BR" -> "pt-br".
+    static std::string LanguageTag(std::string_view language);
 };

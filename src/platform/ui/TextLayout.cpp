@@ -69,10 +69,11 @@ private:
     std::unordered_map<std::string, std::pair<Prepared, std::list<std::string>::iterator>> map;
 
     static void Build(Prepared& p, std::string_view utf8, const TextSettings& s, const FontLibrary& fonts) {
-        p.shaped = TextShaper::Shape(TextShaper::DecodeUtf8(utf8), s.weight, s.tabularFigures, s.language, fonts);
+        std::string language = LineBreaker::LanguageTag(s.language);
+        p.shaped = TextShaper::Shape(TextShaper::DecodeUtf8(utf8), s.weight, s.tabularFigures, language, fonts);
         const std::vector<char32_t>& cps = p.shaped.codePoints;
         size_t n = cps.size();
-        LineBreaker::Breaks(cps, s.language, p.breaks);
+        LineBreaker::Breaks(cps, language, p.breaks);
         std::vector<float> advance(n, 0.0f);
         p.boundary.assign(n + 1, 0);
         p.boundary[0] = p.boundary[n] = 1;

@@ -30,7 +30,8 @@ struct TextSettings {
     float minSize = 30, maxSize = 84;
     float lineSpacing = 1.0f;     // multiple of the primary face's line height
     bool tabularFigures = false;  // OpenType "tnum", so counters do not jitter
-    std::string language;         // "", "en", "zh", "ja", "ko", ...: line-breaking and shaping tailoring
+    std::string language;         // "", "en", "zh", "ja", "ko" or the game's "ZH-CN", "JP"...: line-breaking and
+                                  // shaping tailoring
 };
 
 // One drawn glyph.

@@ -31,9 +31,21 @@ TEST(LineBreakerTest, FollowsUnicodeRulesWithLanguageTailoring) {
         {"\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x82\xE4\xB8\x96\xE7\x95\x8C", "zh", "/.//!"},  // 你好。世界
         {"\xE3\x80\x8C\xE6\xBC\xA2\xE3\x80\x8D\xE5\xAD\x97", "zh", "../!"},               // 「漢」字
         {"\xE3\x81\x8B\xE3\x81\xAA\xEF\xBC\x81\xE3\x81\x8B", "ja", "/./!"},               // かな！か
+        // Curly quotes open and close in Chinese (and English): a break may come before one.
+        {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "zh", "/../!"},  // 你“好”世
+        {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "ZH-CN", "/../!"},
+        {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "", "....!"},
         {"", "en", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Pattern(c.text, c.language), c.expected) << c.text;
+}
+
+TEST(LineBreakerTest, LanguageTagAcceptsTheGamesCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"EN", "en"}, {"ZH-TW", "zh-tw"}, {"JP", "ja"},   {"KO", "ko"},
+        {"KR", "ko"}, {"pt_BR", "pt-br"}, {"jpn", "jpn"}, {"", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(LineBreaker::LanguageTag(in), out) << in;
 }
 
 }  // namespace
