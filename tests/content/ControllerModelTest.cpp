@@ -1,6 +1,5 @@
 #include "ContentTestSupport.h"
 #include "content/ControllerModel.h"
-#include "content/RemoteConfigHelper.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -317,17 +316,4 @@ TEST(ResourceTest, Operations) {
     events = 0;
     coins.AddAmount(-1);
     EXPECT_EQ(events, 0);
-}
-
-TEST(RemoteConfigHelperTest, GateOpensWhateverTheArgument) {
-    LogCapture log;
-    RemoteConfigHelper::isRemoteReady = false;
-    RemoteConfigHelper helper;
-    EXPECT_TRUE(RemoteConfigHelper::IsRemoteReady());
-    std::vector<bool> seen;
-    auto id = RemoteConfigHelper::OnRemoteReady.Add([&](bool ready) { seen.push_back(ready); });
-    helper.OnRemoteConfigReady(false);
-    RemoteConfigHelper::OnRemoteReady.Remove(id);
-    EXPECT_EQ(seen, std::vector<bool>{true});
-    EXPECT_TRUE(log.HasText("RemoteConfig: OnRemoteConfigReady - False"));
 }

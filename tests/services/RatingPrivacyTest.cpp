@@ -1,0 +1,101 @@
+#include "ServicesFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace services_test;
+
+class RatingPrivacy : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        MoxaP::Sdk::SetUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        MoxaP::Sdk::SetUrlOpener(nullptr);
+        ServicesFixture::TearDown();
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(RatingPrivacy, TheAutomaticPromptAsksOncePerChosenLevelAndOnlyOnline) {
+    Start();
+    Frames(2);
+    rateUs->Show(4);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+
+    Reachability::SetOverride(false);
+    Frames(1);
+    rateUs->Show(3);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_FALSE(rateUs->WasOffered(3));  // not shown, so not marked
+
+    Reachability::SetOverride(true);
+    Frames(1);
+    rateUs->Show(3);
+    ASSERT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay()->kind, MoxaP::SdkOverlay::Kind::RATING);
+    EXPECT_TRUE(rateUs->WasOffered(3));
+    EXPECT_EQ(PlayerPrefs::Default().GetInt("rateUsShownLevel3"), 1);
+    EXPECT_TRUE(MoxaP::Sdk::TopOverlay()->Choose("rate"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://paring.example/store"});
+    rateUs->Show(3);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+}
+
+TEST_F(RatingPrivacy, ConsentIsKeptInThePreferencesAndDecidesThePrivacyOption) {
+    MoxaP::SdkConfig config = QuickConfig();
+    config.consentPrompt = true;
+    Start(config);
+    MoxaWPrivacyService privacy;
+    ASSERT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay()->kind, MoxaP::SdkOverlay::Kind::CONSENT);
+    EXPECT_FALSE(privacy.ShouldShowPrivacyPolicyOption());
+    EXPECT_TRUE(MoxaP::Sdk::TopOverlay()->Choose("personalised"));
+    EXPECT_TRUE(privacy.ShouldShowPrivacyPolicyOption());
+    PlayerPrefs::ResetDefault();  // read back from the file
+    EXPECT_EQ(MoxaP::Sdk::GetConsentState(), MoxaP::Sdk::ConsentState::PERSONALISED);
+
+    // Answered: the next start does not ask again.
+    TearDown();
+    SetUp();
+    PlayerPrefs::Default().SetInt(MoxaP::Sdk::CONSENT_KEY, 4);
+    Start(config);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_FALSE(privacy.ShouldShowPrivacyPolicyOption());  // undetermined
+    PlayerPrefs::Default().SetInt(MoxaP::Sdk::CONSENT_KEY, 1);
+    EXPECT_TRUE(privacy.ShouldShowPrivacyPolicyOption());
+    privacy.ShowPrivacySettings();
+    ASSERT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_TRUE(MoxaP::Sdk::TopOverlay()->Choose("policy"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://paring.example/privacy"});
+}
+
+TEST_F(RatingPrivacy, CrossPromotionOpensAnAppOnlineAndThePopupOffline) {
+    Start();
+    Frames(2);
+    bool closed = false;
+    MoxaWrapper::MoreApps().Show("Main", [&] { closed = true; });
+    ASSERT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    ASSERT_FALSE(MoxaP::Sdk::TopOverlay()->choices.empty());
+    std::string first = MoxaP::Sdk::TopOverlay()->choices.front().id;
+    EXPECT_TRUE(MoxaP::Sdk::TopOverlay()->Choose(first));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(opened, std::vector<std::string>{first});
+    // Only web addresses are opened.
+    EXPECT_FALSE(MoxaP::Sdk::OpenUrl("file:///etc/passwd"));
+    EXPECT_EQ(opened.size(), 1u);
+
+    Reachability::SetOverride(false);
+    Frames(1);
+    closed = false;
+    MoxaWrapper::MoreApps().Show("Main", [&] { closed = true; });
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_FALSE(closed);
+}
+
+}  // namespace
