@@ -1,6 +1,7 @@
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/UiGalleryScene.h"
 #include "platform/app/ViewerScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -16,6 +17,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
+#include "platform/ui/UiDump.h"
 #include "slicer/SnapshotFactory.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicePreview.h"
@@ -75,6 +77,9 @@ int main(int argc, char** argv) {
     CommandLine::AddOption("record", "FILE", "write the touches of this run as JSON lines");
     CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame");
     CommandLine::AddOption("debug-lines", "", "draw the debug lines over the scene (a development aid)");
+    CommandLine::AddOption("ui-gallery", "", "open the interface gallery: every control of the toolkit");
+    CommandLine::AddOption("dump-ui", "FILE", "write the live widget tree as JSON lines (after the last frame)");
+    CommandLine::AddOption("dump-every", "N", "with --dump-ui, dump every N frames");
     SliceableObject::RegisterTemplateReader();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
@@ -114,8 +119,16 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
     });
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
-    Scene::LoadSceneImmediate(PlayScene::Register(options));
+    UiGalleryScene::Register();
+    std::string playScene = PlayScene::Register(options);
+    Scene::LoadSceneImmediate(options.Extra("ui-gallery") == "1" ? UiGalleryScene::NAME : playScene);
+    if (std::string dump = options.Extra("dump-ui"); !dump.empty() &&
+        !UiDump::Start(dump, std::atoi(options.Extra("dump-every", "0").c_str()))) {
+        app.Shutdown();
+        return 2;
+    }
     int status = app.Run();
+    UiDump::Finish();
     app.Shutdown();
     return status;
 }

@@ -1,0 +1,151 @@
+#include "platform/app/UiGalleryScene.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+
+const glm::vec4 INK{0.13f, 0.14f, 0.20f, 1.0f};
+const glm::vec4 PAPER{0.97f, 0.95f, 0.91f, 1.0f};
+const glm::vec4 ACCENT{0.96f, 0.45f, 0.26f, 1.0f};
+const glm::vec4 CARD{1.0f, 1.0f, 1.0f, 1.0f};
+
+// A node pinned to the top centre of its parent at `y` below the top edge.
+RectTransform& Row(SceneObject* parent, const std::string& name, float y, glm::vec2 size, float x = 0.0f) {
+    RectTransform& rt = Canvas::CreateNode(name, parent);
+    rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rt.SetPivot({0.5f, 1.0f});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition({x, -y});
+    return rt;
+}
+
+Text* Label(SceneObject* parent, const std::string& name, const std::string& text, float y, glm::vec2 size, float fontSize,
+            FontWeight weight = FontWeight::REGULAR, TextAnchor align = TextAnchor::MIDDLE_LEFT) {
+    auto* t = Row(parent, name, y, size).GetSceneObject().AddComponent<Text>();
+    TextSettings s;
+    s.fontSize = fontSize;
+    s.weight = weight;
+    s.alignment = align;
+    s.bestFit = true;
+    s.maxSize = fontSize;
+    s.minSize = fontSize * 0.75f;
+    t->SetSettings(s);
+    t->SetText(text);
+    t->SetColor(INK);
+    t->raycastTarget = false;
+    return t;
+}
+
+Image* Panel(SceneObject* parent, const std::string& name, float y, glm::vec2 size, float x, const std::string& sprite,
+             const glm::vec4& color) {
+    auto* img = Row(parent, name, y, size, x).GetSceneObject().AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->type = Image::Type::SLICED;
+    img->SetColor(color);
+    return img;
+}
+
+// A capsule button with a label that counts its taps.
+void CountingButton(SceneObject* parent, const std::string& name, float y, float x, const std::string& caption) {
+    Image* back = Panel(parent, name, y, {420, 132}, x, "capsule", ACCENT);
+    auto* button = back->GetSceneObject().AddComponent<Button>();
+    RectTransform& labelRt = Canvas::CreateNode("Label", &back->GetSceneObject());
+    labelRt.Stretch();
+    auto* label = labelRt.GetSceneObject().AddComponent<Text>();
+    TextSettings s;
+    s.fontSize = 52;
+    s.weight = FontWeight::BOLD;
+    s.tabularFigures = true;
+    label->SetSettings(s);
+    label->SetText(caption);
+    label->raycastTarget = false;
+    auto count = std::make_shared<int>(0);
+    button->OnClick.Add([label, caption, count] { label->SetText(caption + " " + std::to_string(++*count)); });
+    button->OnDown.Add([rt = &back->GetTransform()](PointerEventData&) { rt->SetLocalScale(glm::vec3(0.93f)); });
+    button->OnUp.Add([rt = &back->GetTransform()](PointerEventData&) { rt->SetLocalScale(glm::vec3(1.0f)); });
+}
+
+}  // namespace
+
+SceneObject* UiGalleryScene::Build() {
+    SceneObject* root = SceneObject::Create("GalleryCanvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    RectTransform& bg = Canvas::CreateNode("Background", root);
+    bg.Stretch();
+    auto* bgImage = bg.GetSceneObject().AddComponent<Image>();
+    bgImage->SetColor(PAPER);
+    bgImage->raycastTarget = false;
+    SceneObject* page = &bg.GetSceneObject();
+
+    Label(page, "Title", "Interface gallery", 96, {984, 110}, 84, FontWeight::BOLD, TextAnchor::MIDDLE_CENTER);
+    const char* samples[][2] = {
+        {"Latin", "The quick brown fox jumps over the lazy dog — fi fl 0123456789"},
+        {"Greek", "Ελληνικά: Γειά σου, κόσμε!"},
+        {"Cyrillic", "Русский: Съешь же ещё этих мягких французских булок"},
+        {"Chinese", "中文：你好，世界！这是一个需要在字与字之间换行的长句子。"},
+        {"Japanese", "日本語：こんにちは、世界。「括弧」は行頭に来ません。"},
+        {"Korean", "한국어: 안녕하세요, 세계! 다람쥐 헌 쳇바퀴에 타고파"},
+    };
+    float y = 220;
+    for (auto& s : samples) {
+        Label(page, std::string("Script") + s[0], s[1], y, {984, 110}, 44)->SetWrap(true);
+        y += 118;
+    }
+
+    // Nine-slice panels at three sizes: the corners stay round and the same size.
+    y += 12;
+    Panel(page, "PanelSmall", y, {180, 180}, -380, "panel", CARD);
+    Panel(page, "PanelMedium", y, {300, 240}, -120, "panel_outline", INK);
+    Panel(page, "PanelLarge", y, {440, 320}, 270, "panel", CARD);
+    y += 350;
+
+    CountingButton(page, "ButtonTap", y, -240, "Tap");
+    CountingButton(page, "ButtonAgain", y, 240, "Again");
+    y += 170;
+
+    // Icons, tinted like the game tints them.
+    const char* icons[] = {"coin", "knife", "shop", "collection", "gear", "sound_on", "sound_off", "vibration_on",
+                           "vibration_off", "zen", "restart", "skip", "advert", "lock", "check", "star", "arrow",
+                           "close", "wheel", "hand", "question", "heart", "target", "scales"};
+    int column = 0;
+    for (const char* name : icons) {
+        float x = -450.0f + 112.0f * static_cast<float>(column);
+        auto* img = Row(page, std::string("Icon_") + name, y, {96, 96}, x).GetSceneObject().AddComponent<Image>();
+        img->SetSprite(name);
+        img->preserveAspect = true;
+        if (std::string(name) != "coin" && std::string(name) != "hand") img->SetColor(INK);
+        img->raycastTarget = false;
+        if (++column == 9) {
+            column = 0;
+            y += 112;
+        }
+    }
+    y += 130;
+
+    // Fills: a capsule bar at 60 % (sliced, so its round ends keep their shape) and a radial
+    // fill at 70 %.
+    Panel(page, "BarBack", y + 40, {700, 60}, -120, "bar_back", {0.85f, 0.83f, 0.80f, 1.0f});
+    Panel(page, "BarFill", y + 40, {420, 60}, -260, "bar_fill", ACCENT);
+    auto* radial = Row(page, "Radial", y, {140, 140}, 380).GetSceneObject().AddComponent<Image>();
+    radial->SetSprite("circle");
+    radial->type = Image::Type::FILLED;
+    radial->fillMethod = Image::FillMethod::RADIAL_360;
+    radial->fillOrigin = 2;
+    radial->SetFillAmount(0.7f);
+    radial->SetColor(ACCENT);
+    return root;
+}
+
+void UiGalleryScene::Register() {
+    Scene::Register(NAME, [](Scene&) { Build(); });
+}
