@@ -2,6 +2,10 @@
 // mode a level won and a level lost, and the cutting loop's own ways of winning, losing and
 // refusing to cut.
 #include "PlayHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "gameplay/Blade.h"
 #include "gameplay/Board.h"
 #include "platform/audio/AudioDevice.h"
@@ -708,3 +712,33 @@ TEST_F(PlayLevels, SettingALevelDuringTheSetUpOfAnotherStartsCleanly) {
 }
 
 }  // namespace
+
+TEST_F(PlayScene_, ATouchOnAWidgetNeverReachesTheKnife) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}});
+    Play(rows, 1);
+    // A button over the whole knife's travel: the game must not see the finger at all.
+    SceneObject* canvasObject = SceneObject::Create("TestCanvas");
+    canvasObject->AddComponent<Canvas>();
+    RectTransform& cover = Canvas::CreateNode("Cover", canvasObject);
+    cover.Stretch();
+    cover.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
+    int clicks = 0;
+    cover.GetSceneObject().AddComponent<Button>()->OnClick.Add([&] { ++clicks; });
+    Frames(1);
+    glm::vec2 knife = G().BladePosition();
+    Press();
+    HoldAt(G().ObjectTop() - 0.5f, [] { return false; }, 60);
+    EXPECT_EQ(G().BladePosition(), knife);
+    EXPECT_TRUE(G().IsReadyToStart()) << "a claimed touch must not start the level";
+    EXPECT_EQ(M().TotalCuts(), 0);
+    Release();
+    EXPECT_EQ(clicks, 1) << "the widget had the touch from down to up";
+
+    // Without the widget the same finger cuts.
+    SceneObject::Destroy(canvasObject);
+    Frames(1);
+    Press();
+    ASSERT_TRUE(CutThrough());
+    EXPECT_EQ(M().TotalCuts(), 1);
+}
