@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path UiDir() { return SourceDir() / "assets" / "ui"; }
+fs::path UiDir() {
+    return SourceDir() / "assets" / "ui";
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,11 +102,43 @@ TEST(UiSprites, ThePicturesTheScreensNeedArePresent) {
     nlohmann::json index = LoadIndex();
     ASSERT_FALSE(index.is_discarded());
     const auto& sprites = index["sprites"];
-    for (const char* name :
-         {"panel", "panel_outline", "capsule", "capsule_outline", "shadow_panel", "bar_back", "bar_fill", "badge",
-          "page_dot", "circle", "circle_outline", "square", "glow", "coin", "knife", "shop", "collection", "gear",
-          "sound_on", "sound_off", "vibration_on", "vibration_off", "zen", "restart", "skip", "advert", "lock",
-          "check", "star", "arrow", "close", "wheel", "hand", "question", "heart", "target", "scales"}) {
+    for (const char* name : {"panel",
+                             "panel_outline",
+                             "capsule",
+                             "capsule_outline",
+                             "shadow_panel",
+                             "bar_back",
+                             "bar_fill",
+                             "badge",
+                             "page_dot",
+                             "circle",
+                             "circle_outline",
+                             "square",
+                             "glow",
+                             "coin",
+                             "knife",
+                             "shop",
+                             "collection",
+                             "gear",
+                             "sound_on",
+                             "sound_off",
+                             "vibration_on",
+                             "vibration_off",
+                             "zen",
+                             "restart",
+                             "skip",
+                             "advert",
+                             "lock",
+                             "check",
+                             "star",
+                             "arrow",
+                             "close",
+                             "wheel",
+                             "hand",
+                             "question",
+                             "heart",
+                             "target",
+                             "scales"}) {
         EXPECT_TRUE(sprites.contains(name)) << name;
     }
     // The panels stretch: each has nine-slice insets.

@@ -1,5 +1,6 @@
 #include "IconPictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Sdf;
@@ -33,7 +34,9 @@ Shape Speaker() {
     return Stroke(Polygon({{14, 37}, {28, 37}, {46, 21}, {46, 75}, {28, 59}, {14, 59}}), W);
 }
 
-Shape Phone() { return Outline(Box({48, 48}, {17, 30}, 7), W); }
+Shape Phone() {
+    return Outline(Box({48, 48}, {17, 30}, 7), W);
+}
 
 // Lines drawn over `under` keep a clear gap of `gap` from it, as a slash over a symbol does.
 void DrawSlashed(Raster& r, const Shape& under, const Shape& slash, float gap) {
@@ -58,20 +61,21 @@ void DrawCoinMono(Raster& r) {
 }
 
 // A chef's knife along the diagonal, tip to the top right.
+Vec Quadratic(Vec a, Vec c, Vec b, float t) {
+    return (1 - t) * (1 - t) * a + 2 * (1 - t) * t * c + t * t * b;
+}
+
+// A chef's knife along the diagonal, tip to the top right: the spine dips and the edge sweeps up to
+// meet it at the tip.
 void DrawKnife(Raster& r) {
-    std::vector<Vec> blade{{-14, -9}, {40, -9}};
-    // The edge curves up to meet the spine at the tip.
-    Vec a{24, 13}, c{50, 12}, b{54, -8};
-    for (int i = 0; i <= 12; ++i) {
-        float t = static_cast<float>(12 - i) / 12.0f;
-        Vec q = (1 - t) * (1 - t) * a + 2 * (1 - t) * t * c + t * t * b;
-        blade.push_back(q);
-    }
+    const Vec tip{58, -4};
+    std::vector<Vec> blade{{-14, -9}};
+    for (int i = 0; i <= 10; ++i) blade.push_back(Quadratic({32, -9}, {46, -9}, tip, i / 10.0f));
+    for (int i = 1; i <= 14; ++i) blade.push_back(Quadratic(tip, {40, 7}, {4, 13}, i / 14.0f));
     blade.push_back({-14, 13});
     Shape bladeShape = Outline(Grow(Polygon(blade), 1.0f), W);
-    Shape handle = Union({Rect(-50, -6, 32, 14, 7), Rect(-22, -10, 6, 23, 2)});
-    Shape knife = Union({bladeShape, handle});
-    r.Fill(Rotate(Move(knife, MID + Vec(-2, 2)), MID, -45.0f));
+    Shape handle = Union({Rect(-50, -6, 32, 14, 7), Rect(-21, -11, 7, 25, 2.5f)});
+    r.Fill(Rotate(Move(Union({bladeShape, handle}), MID + Vec(-3, 2)), MID, -45.0f));
 }
 
 void DrawShop(Raster& r) {
@@ -107,7 +111,9 @@ Shape Buzz() {
                   Line({{87, 41}, {87, 55}}, W)});
 }
 
-void DrawVibrationOn(Raster& r) { r.Fill(Union({Phone(), Buzz(), Line({{44, 68}, {52, 68}}, W)})); }
+void DrawVibrationOn(Raster& r) {
+    r.Fill(Union({Phone(), Buzz(), Line({{44, 68}, {52, 68}}, W)}));
+}
 
 void DrawVibrationOff(Raster& r) {
     DrawSlashed(r, Union({Phone(), Buzz(), Line({{44, 68}, {52, 68}}, W)}), Line({{14, 14}, {82, 82}}, W), 4);
@@ -115,9 +121,16 @@ void DrawVibrationOff(Raster& r) {
 
 // A leaf with its midrib and stem, pointing to the top right.
 void DrawZen(Raster& r) {
-    const float k = 20, radius = std::sqrt(30.0f * 30.0f + k * k);
-    Shape leaf = Intersect(Circle({0, k}, radius), Circle({0, -k}, radius));
-    Shape drawing = Union({Outline(leaf, W), Line({{-40, 0}, {16, 0}}, W)});
+    // Two arches make the blade, pointed at both ends; growing the exact polygon rounds the points.
+    auto arch = [](int i, int n) {
+        float s = std::max(std::sin(3.14159265f * static_cast<float>(i) / n), 0.0f);  // sin(pi) is just below 0
+        return 15.0f * std::pow(s, 1.4f);
+    };
+    std::vector<Vec> leaf;
+    const int n = 24;
+    for (int i = 0; i <= n; ++i) leaf.push_back({-28 + 56.0f * i / n, -arch(i, n)});
+    for (int i = n - 1; i > 0; --i) leaf.push_back({-28 + 56.0f * i / n, arch(i, n)});
+    Shape drawing = Union({Outline(Grow(Polygon(leaf), 2.0f), W), Line({{-40, 0}, {16, 0}}, W)});
     r.Fill(Rotate(Move(drawing, MID + Vec(4, -4)), MID, -45.0f));
 }
 
@@ -126,12 +139,13 @@ void DrawRestart(Raster& r) {
     const float radius = 29, end = 250;
     Vec tip = Polar(c, radius, end);
     Vec along = Polar(Vec(0), 1, end + 90), out = Polar(Vec(0), 1, end);
-    Shape head = Grow(Polygon({tip + along * 13.0f, tip + out * 11.0f - along * 2.0f, tip - out * 11.0f - along * 2.0f}), 2);
+    Shape head =
+        Grow(Polygon({tip + along * 13.0f, tip + out * 11.0f - along * 2.0f, tip - out * 11.0f - along * 2.0f}), 2);
     r.Fill(Union({Arc(c, radius, end + 50, 310, W), head}));
 }
 
 void DrawSkip(Raster& r) {
-    r.Fill(Union({PlayTriangle({30, 48}, 46), PlayTriangle({56, 48}, 46), Line({{79, 27}, {79, 69}}, W)}));
+    r.Fill(Union({PlayTriangle({25, 48}, 44), PlayTriangle({49, 48}, 44), Line({{79, 27}, {79, 69}}, W)}));
 }
 
 void DrawAdvert(Raster& r) {
@@ -139,26 +153,38 @@ void DrawAdvert(Raster& r) {
 }
 
 void DrawLock(Raster& r) {
-    Shape shackle = Union({Arc({48, 38}, 16, 180, 180, W), Line({{32, 38}, {32, 48}}, W), Line({{64, 38}, {64, 48}}, W)});
+    Shape shackle =
+        Union({Arc({48, 38}, 16, 180, 180, W), Line({{32, 38}, {32, 48}}, W), Line({{64, 38}, {64, 48}}, W)});
     Shape body = Outline(Rect(20, 46, 56, 42, 8), W);
     Shape hole = Union({Circle({48, 63}, 6), Line({{48, 63}, {48, 74}}, 6)});
     r.Fill(Union({shackle, body, hole}));
 }
 
-void DrawCheck(Raster& r) { r.Fill(Line({{20, 50}, {39, 69}, {76, 30}}, W)); }
+void DrawCheck(Raster& r) {
+    r.Fill(Line({{20, 50}, {39, 69}, {76, 30}}, W));
+}
 
-void DrawStar(Raster& r) { r.Fill(Grow(Polygon(StarPoints({48, 51}, 41, 17)), 3)); }
+void DrawStar(Raster& r) {
+    r.Fill(Grow(Polygon(StarPoints({48, 51}, 39, 16)), 3));
+}
 
-void DrawStarOutline(Raster& r) { r.Fill(Outline(Grow(Polygon(StarPoints({48, 51}, 41, 17)), 3), W)); }
+void DrawStarOutline(Raster& r) {
+    r.Fill(Outline(Grow(Polygon(StarPoints({48, 51}, 39, 16)), 3), W));
+}
 
-void DrawArrow(Raster& r) { r.Fill(Union({Line({{16, 48}, {78, 48}}, W), Line({{56, 26}, {78, 48}, {56, 70}}, W)})); }
+void DrawArrow(Raster& r) {
+    r.Fill(Union({Line({{16, 48}, {78, 48}}, W), Line({{56, 26}, {78, 48}, {56, 70}}, W)}));
+}
 
-void DrawClose(Raster& r) { r.Fill(Union({Line({{24, 24}, {72, 72}}, W), Line({{72, 24}, {24, 72}}, W)})); }
+void DrawClose(Raster& r) {
+    r.Fill(Union({Line({{24, 24}, {72, 72}}, W), Line({{72, 24}, {24, 72}}, W)}));
+}
 
 void DrawWheel(Raster& r) {
     const Vec c{48, 52};
     std::vector<Shape> parts{Outline(Circle(c, 40), W), Circle(c, 8)};
-    for (int i = 0; i < 4; ++i) parts.push_back(Line({Polar(c, 37, 22.5f + 45.0f * i), Polar(c, 37, 202.5f + 45.0f * i)}, W * 0.67f));
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(Line({Polar(c, 37, 22.5f + 45.0f * i), Polar(c, 37, 202.5f + 45.0f * i)}, W * 0.67f));
     r.Fill(Union(parts));
     r.Cut(Grow(Polygon({{39, 2}, {57, 2}, {48, 20}}), 4));
     r.Fill(Grow(Polygon({{40, 4}, {56, 4}, {48, 18}}), 2));
@@ -173,23 +199,28 @@ void DrawHand(Raster& r) {
         r.Fill(Grow(s, line), ink);
         r.Fill(s, glove);
     };
-    part(Rect(37, 80, 40, 10, 3));             // cuff
-    part(Line({{38, 70}, {22, 58}}, 15));      // thumb
-    part(Rect(32, 50, 50, 34, 14));            // palm
-    part(Line({{75, 53}, {75, 63}}, 12));      // folded fingers, back to front
+    part(Rect(37, 80, 40, 10, 3));         // cuff
+    part(Line({{38, 70}, {22, 58}}, 15));  // thumb
+    part(Rect(32, 50, 50, 34, 14));        // palm
+    part(Line({{75, 53}, {75, 63}}, 12));  // folded fingers, back to front
     part(Line({{65, 49}, {65, 63}}, 13));
     part(Line({{54, 47}, {54, 63}}, 14));
-    part(Line({{41, 14}, {41, 58}}, 18));      // pointing finger
+    part(Line({{41, 14}, {41, 58}}, 18));  // pointing finger
 }
 
 void DrawQuestion(Raster& r) {
-    r.Fill(Union({Arc({48, 34}, 17, 180, 250, W * 1.34f), Line({{Polar({48, 34}, 17, 70)}, {48, 58}, {48, 64}}, W * 1.34f),
-                  Circle({48, 80}, 5.5f)}));
+    // Three quarters of a circle, open at the lower left, then the stem and the dot.
+    const float w = W * 1.34f;
+    r.Fill(Union({Arc({48, 33}, 17, 180, 270, w), Line({{48, 50}, {48, 60}}, w), Circle({48, 77}, 5.5f)}));
 }
 
-void DrawHeart(Raster& r) { r.Fill(Outline(Heart({48, 84}, 80), W)); }
+void DrawHeart(Raster& r) {
+    r.Fill(Outline(Heart({48, 84}, 80), W));
+}
 
-void DrawHeartFilled(Raster& r) { r.Fill(Heart({48, 84}, 80)); }
+void DrawHeartFilled(Raster& r) {
+    r.Fill(Heart({48, 84}, 80));
+}
 
 void DrawTarget(Raster& r) {
     r.Fill(Union({Outline(Circle(MID, 40), W), Outline(Circle(MID, 25), W), Circle(MID, 9)}));
@@ -198,7 +229,8 @@ void DrawTarget(Raster& r) {
 void DrawScales(Raster& r) {
     auto pan = [](float x) {
         return Union({Line({{x, 27}, {x - 12, 58}}, W * 0.5f), Line({{x, 27}, {x + 12, 58}}, W * 0.5f),
-                      Intersect(Outline(Circle({x, 56}, 15), W), Rect(x - 20, 58, 40, 20)), Line({{x - 15, 58}, {x + 15, 58}}, W)});
+                      Intersect(Outline(Circle({x, 56}, 15), W), Rect(x - 20, 58, 40, 20)),
+                      Line({{x - 15, 58}, {x + 15, 58}}, W)});
     };
     r.Fill(Union({Line({{48, 18}, {48, 82}}, W), Line({{30, 84}, {66, 84}}, W), Line({{18, 26}, {78, 26}}, W),
                   Circle({48, 16}, 5), pan(18), pan(78)}));
@@ -211,9 +243,13 @@ Shape FishBody() {
     return Union({body, tail});
 }
 
-void DrawFish(Raster& r) { r.Fill(FishBody()); }
+void DrawFish(Raster& r) {
+    r.Fill(FishBody());
+}
 
-void DrawFishOutline(Raster& r) { r.Fill(Union({Outline(FishBody(), W), Circle({30, 44}, 4)})); }
+void DrawFishOutline(Raster& r) {
+    r.Fill(Union({Outline(FishBody(), W), Circle({30, 44}, 4)}));
+}
 
 }  // namespace
 

@@ -57,7 +57,9 @@ std::vector<Picture> PanelPictures() {
         const float radius = 36, flat = 8, sigma = 4, reach = 12;
         const float size = 2 * (radius + reach) + flat;
         Picture p("shadow_panel", size, size, {radius + reach, radius + reach, radius + reach, radius + reach});
-        p.draw = [=](Raster& r) { r.FillBlurred(Rect(reach, reach, size - 2 * reach, size - 2 * reach, radius), sigma); };
+        p.draw = [=](Raster& r) {
+            r.FillBlurred(Rect(reach, reach, size - 2 * reach, size - 2 * reach, radius), sigma);
+        };
         out.push_back(p);
     }
 
