@@ -12,7 +12,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -248,6 +250,21 @@ TEST_F(UiCoreTest, CanvasDrawsInFewBatchesAndFadesThroughGroups) {
     group->alpha = 0.0f;
     UiRenderer::Render();
     EXPECT_EQ(UiRenderer::LastStats().graphics, 0);
+}
+
+TEST_F(UiCoreTest, AMissingSpriteLogsOnceAndDrawsAPlainQuad) {
+    LogCapture log;
+    auto* img = Add<Image>("Missing", {0, 0}, {100, 100});
+    img->SetSprite("no_such_sprite");
+    img->type = Image::Type::SLICED;
+    Add<Image>("MissingToo", {0, 0}, {100, 100})->SetSprite("no_such_sprite");
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "no_such_sprite"), 1);
+    EXPECT_EQ(img->GetSprite(), nullptr);
+    const UiMesh& mesh = img->GetMesh(canvas->ScaleFactor());
+    EXPECT_EQ(mesh.vertices.size(), 4u);
+    EXPECT_EQ(img->MainTexture(), nullptr);
+    // The committed atlas is found: the game's pictures are there.
+    for (const char* name : {"panel", "capsule", "coin", "hand", "close"}) EXPECT_NE(SpriteAtlas::Get(name), nullptr) << name;
 }
 
 }  // namespace
