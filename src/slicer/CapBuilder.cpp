@@ -5,6 +5,7 @@
 #include "slicer/CapBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -124,6 +125,59 @@ private:
     std::vector<Entry> entries;
 };
 
+// An edge lying in the plane between two kept triangles (a crease resting on the plane) is
+// emitted by both and borders nothing: such pairs, equal ends in either direction, are removed.
+// Only edges between input vertices can repeat exactly, so a cut through no band vertex keeps
+// every edge in its order.
+void DropSharedEdges(std::vector<Edge>& edges) {
+    struct Key {
+        glm::vec3 lo;
+        glm::vec3 hi;
+        size_t index;
+    };
+    auto less = [](const glm::vec3& x, const glm::vec3& y) {
+        if (x.x != y.x) return x.x < y.x;
+        if (x.y != y.y) return x.y < y.y;
+        return x.z < y.z;
+    };
+    std::vector<Key> keys;
+    keys.reserve(edges.size());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const glm::vec3& a = edges[i].vA.pos;
+        const glm::vec3& b = edges[i].vB.pos;
+        keys.push_back(less(b, a) ? Key{b, a, i} : Key{a, b, i});
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
+        if (x.lo != y.lo) return less(x.lo, y.lo);
+        if (x.hi != y.hi) return less(x.hi, y.hi);
+        return x.index < y.index;
+    });
+    std::vector<bool> drop(edges.size(), false);
+    bool any = false;
+    // So is an edge of no length (a cut point put on a vertex next to the plane, twice).
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (edges[i].vA.pos == edges[i].vB.pos) {
+            drop[i] = any = true;
+        }
+    }
+    for (size_t i = 0; i + 1 < keys.size();) {
+        if (drop[keys[i].index]) {
+            ++i;
+        } else if (keys[i].lo == keys[i + 1].lo && keys[i].hi == keys[i + 1].hi) {
+            drop[keys[i].index] = drop[keys[i + 1].index] = any = true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    if (!any) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (!drop[i]) edges[kept++] = edges[i];
+    }
+    edges.resize(kept);
+}
+
 }  // namespace
 
 float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -200,6 +254,7 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
     if (edgeList.size() < MIN_CONTOUR_EDGES) {
         return maxVertexId;
     }
+    DropSharedEdges(edgeList);
     std::vector<std::vector<Edge>> contours = SortEdges(edgeList);
     if (contours.empty()) {
         Log::Info("No Countours found");
@@ -230,7 +285,25 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         maxVertexId += static_cast<int32_t>(contour.size());
         tess.AddContour(contourVertices, ContourOrientation::CLOCKWISE);
     }
-    tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3);
+    // The tessellator merges outline points that coincide (an outline through one vertex twice,
+    // where the plane meets a saddle) and splits edges where they cross. Either way the point it
+    // makes must be one of the outline's own, or the cap's border gains a point the side's seam
+    // lacks (or loses the triangles around it): it takes the nearest of its source points.
+    auto combine = [&mapped](const glm::vec3& position, const std::array<int, 4>& data, const std::array<float, 4>&) {
+        int nearest = TessVertex::NO_DATA;
+        float best = 0.0f;
+        for (int source : data) {
+            if (source == TessVertex::NO_DATA) continue;
+            const glm::vec2 d = mapped[static_cast<size_t>(source)].position - glm::vec2(position);
+            const float distance = glm::dot(d, d);
+            if (nearest == TessVertex::NO_DATA || distance < best) {
+                nearest = source;
+                best = distance;
+            }
+        }
+        return nearest;
+    };
+    tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
 
     const glm::vec2 d = uvMap.Diff();
     const glm::vec2 mn = uvMap.Min();
@@ -244,7 +317,11 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             data[k] = vertices[static_cast<size_t>(elements[e + static_cast<size_t>(k)])].Data;
             invented = invented || data[k] == TessVertex::NO_DATA;
         }
-        if (invented) {
+        // A triangle that a merge or a snapped crossing collapsed onto one point covers nothing.
+        if (invented ||
+            mapped[static_cast<size_t>(data[0])].vertex.pos == mapped[static_cast<size_t>(data[1])].vertex.pos ||
+            mapped[static_cast<size_t>(data[1])].vertex.pos == mapped[static_cast<size_t>(data[2])].vertex.pos ||
+            mapped[static_cast<size_t>(data[0])].vertex.pos == mapped[static_cast<size_t>(data[2])].vertex.pos) {
             continue;
         }
         Vertex corner[3];

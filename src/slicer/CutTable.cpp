@@ -24,7 +24,10 @@ constexpr Entry MakeEntry(SideOfPlane sa, SideOfPlane sb, SideOfPlane sc, bool s
                      static_cast<uint8_t>(ids), !(slice && edges > 0) && pass};
     };
     if (sa == sb && sb == sc) {
-        return entry(Case::SAME_SIDE, sa == DOWN ? 0 : 1, 0, 0, 1, true);
+        // A triangle lying in the plane is dropped when slicing: the cap covers it, built from
+        // the edges its neighbours on the kept side emit. Kept, it would double the cap (or stay
+        // behind alone when its neighbours are dropped).
+        return entry(Case::SAME_SIDE, sa == UP ? 1 : 0, 0, 0, 1, true);
     }
     if (on == 2) {
         SideOfPlane third = sa != ON ? sa : (sb != ON ? sb : sc);
@@ -70,6 +73,12 @@ Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const 
     return Vertex(id, q, s, t, x, y, vertexData);
 }
 
+bool PositionLess(const glm::vec3& x, const glm::vec3& y) {
+    if (x.x != y.x) return x.x < y.x;
+    if (x.y != y.y) return x.y < y.y;
+    return x.z < y.z;
+}
+
 }  // namespace
 
 const std::array<Entry, 27> CutTable::SLICE = MakeTable(true);
@@ -97,6 +106,24 @@ glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const
             s = 0.5f;
         }
         q = x + (y - x) * s;
+    }
+    // A cut point within the join tolerance of an end of its edge becomes that end. Left apart,
+    // the two would make a seam edge shorter than the tolerance: welding folds it into a point
+    // on the side while the cap's outline keeps or skips it, and the two no longer meet. The
+    // test reads only |dx|, |dy| and |y - x|, which are the same from either end, so both
+    // triangles on an edge snap alike; it can hold only for an end within
+    // sqrt(3) * SNAP_DISTANCE of the plane.
+    const glm::vec3 e = glm::abs(y - x);
+    const float span = std::max(e.x, std::max(e.y, e.z));
+    const float drop = std::fabs(dx - dy);
+    const float ax = std::fabs(dx);
+    const float ay = std::fabs(dy);
+    const bool nearX = ax * span <= SNAP_DISTANCE * drop;
+    const bool nearY = ay * span <= SNAP_DISTANCE * drop;
+    if (nearX || nearY) {
+        const bool toX = nearX && (!nearY || ax < ay || (ax == ay && PositionLess(x, y)));
+        q = toX ? x : y;
+        s = toX ? 0.0f : 1.0f;
     }
     return q;
 }

@@ -22,7 +22,7 @@
 // vertices on the plane; pieces listed in output order of insertion mode):
 //
 //   case            condition                    new vertices            cut edge   pieces                          kept when slicing
-//   SAME_SIDE       sa = sb = sc                 -                       -          abc                             abc unless DOWN
+//   SAME_SIDE       sa = sb = sc                 -                       -          abc                             abc when UP
 //   EDGE_ON         two corners ON               -                       the two ON corners, only when the third is UP    abc when the third is UP
 //   CORNER_ON       one ON, the others alike     -                       -          abc                             abc when they are UP
 //   A_ON            a ON, b/c opposite           q on b->c               (a, q)     abq, aqc                        abq if b UP else aqc
@@ -39,6 +39,9 @@ public:
     // Half-width of the band around the plane in which a corner counts as ON: absorbs the
     // rounding of vertices that were themselves made on this plane.
     static constexpr float SIDE_TOLERANCE = 0.0001f;
+    // A cut point this close (per axis) to an end of its edge is put on that end: the
+    // tolerance within which positions join into one (Vertex::POSITION_TOLERANCE).
+    static constexpr float SNAP_DISTANCE = 0.0001f;
     // Accepted range of the intersection parameter along an edge.
     static constexpr float T_MIN = -0.0001f;
     static constexpr float T_MAX = 1.0001f;
@@ -141,7 +144,8 @@ public:
     // Where the edge x -> y (signed distances dx, dy) meets the plane, and the parameter from x
     // in `s`: Intersect's point, or for a parameter it rejects (non-finite or extreme
     // coordinates; the corners lie on opposite sides of the band) the one from the two
-    // distances, which is the stable choice and always lies on the edge.
+    // distances, which is the stable choice and always lies on the edge. A point within
+    // SNAP_DISTANCE of an end is that end (s = 0 or 1).
     static glm::vec3 EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
                                float& s);
 

@@ -304,3 +304,39 @@ TEST(CapBuilderTest, BothFacadesAppendTheSameCap)
     ASSERT_EQ(native.Length(), plain.size());
     EXPECT_EQ(0, std::memcmp(native.Data(), plain.data(), plain.size() * sizeof(Triangle)));
 }
+
+TEST(CapBuilderTest, OutlineThroughOnePointTwiceAndCreaseEdgesStillCoverEverything)
+{
+    struct Row {
+        const char* name;
+        std::vector<Edge> edges;
+        double area;
+    };
+    // Two squares meeting at a corner: the tessellator merges the corner, which keeps its point.
+    std::vector<Edge> touching = Outline(Square(0, 0, 1));
+    for (const Edge& e : Outline(Square(1, 1, 1))) touching.push_back(e);
+    // A crease resting on the plane emits its edge once from each side; the pair borders nothing.
+    std::vector<Edge> crease = Outline(Square(0, 0, 1));
+    crease.emplace_back(P(0.5f, 0.5f), P(0.5f, 3.0f));
+    crease.emplace_back(P(0.5f, 3.0f), P(0.5f, 0.5f));
+    // An edge of no length, as a cut point put on a vertex next to the plane leaves.
+    std::vector<Edge> point = Outline(Square(0, 0, 2));
+    point.emplace_back(P(1, 1), P(1, 1));
+    const Row rows[] = { { "touching squares", touching, 2.0 }, { "crease", crease, 1.0 }, { "point", point, 4.0 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<Edge> edges = row.edges;
+        std::vector<Triangle> cap;
+        UVMap map = LocalMap();
+        CapBuilder::Build(edges, cap, MAX_ID, NORMAL, REGION, map);
+        EXPECT_NEAR(Area(cap), row.area, 1e-5);
+        std::set<glm::vec3, bool (*)(const glm::vec3&, const glm::vec3&)> corners(
+            [](const glm::vec3& a, const glm::vec3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
+        for (const Edge& e : row.edges) corners.insert(e.vA.pos);
+        for (const Triangle& t : cap) {
+            for (const glm::vec3& p : { t.posA, t.posB, t.posC }) {
+                EXPECT_TRUE(corners.count(p)) << "cap point not on the outline";
+            }
+        }
+    }
+}

@@ -46,7 +46,8 @@ struct Row {
 const Row ROWS[] = {
     { "1 all up", UP, UP, UP, { { 0, 1, 2 } }, {}, { { 0, 1, 2 } }, {} },
     { "1 all down", DN, DN, DN, {}, {}, { { 0, 1, 2 } }, {} },
-    { "1 all on", ON, ON, ON, { { 0, 1, 2 } }, {}, { { 0, 1, 2 } }, {} },
+    // Lying in the plane: the cap takes its place when slicing.
+    { "1 all on", ON, ON, ON, {}, {}, { { 0, 1, 2 } }, {} },
     { "2 ab on, c up", ON, ON, UP, { { 0, 1, 2 } }, { { 0, 1 } }, { { 0, 1, 2 } }, {} },
     { "2 ac on, b up", ON, UP, ON, { { 0, 1, 2 } }, { { 0, 2 } }, { { 0, 1, 2 } }, {} },
     { "2 bc on, a up", UP, ON, ON, { { 0, 1, 2 } }, { { 1, 2 } }, { { 0, 1, 2 } }, {} },

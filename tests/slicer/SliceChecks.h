@@ -78,8 +78,10 @@ private:
 
 // The surface made of the given submeshes is closed and consistently wound: after welding,
 // every edge (u, v) of a non-degenerate triangle is matched by exactly one (v, u) and no other
-// (u, v). Returns a description of the first faults, empty when closed.
-inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes)
+// (u, v). With `allowPinches`, an edge may be used several times as long as it is used as often
+// each way (a surface that touches itself along it, as a cut through a saddle vertex makes).
+// Returns a description of the first faults, empty when closed.
+inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes, bool allowPinches = false)
 {
     Welder welder;
     std::map<std::pair<int, int>, int> directed;
@@ -101,7 +103,7 @@ inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes
     for (const auto& [edge, count] : directed) {
         auto back = directed.find({ edge.second, edge.first });
         int opposite = back == directed.end() ? 0 : back->second;
-        if (count != 1 || opposite != 1) {
+        if (allowPinches ? count != opposite : (count != 1 || opposite != 1)) {
             if (shown++ < 5) {
                 faults += "edge " + std::to_string(edge.first) + "->" + std::to_string(edge.second) + " x"
                     + std::to_string(count) + ", back x" + std::to_string(opposite) + "; ";
