@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -146,6 +147,48 @@ TEST(UiSprites, ThePicturesTheScreensNeedArePresent) {
         ASSERT_TRUE(sprites.contains(name)) << name;
         EXPECT_NE(sprites[name]["border"].get<std::vector<int>>(), (std::vector<int>{0, 0, 0, 0})) << name;
     }
+}
+
+// A nine-slice picture stretches its middle band: every row must be constant across the columns
+// between the left and right borders, and every column constant across the rows between the top
+// and bottom ones, or a stretched panel shows streaks of its corners.
+TEST(UiSprites, NineSliceCentresAreUniform) {
+    nlohmann::json index = LoadIndex();
+    ASSERT_FALSE(index.is_discarded());
+    std::vector<std::vector<uint8_t>> pixels;
+    std::vector<int> widths;
+    for (const auto& name : index["pages"]) {
+        int w = 0, h = 0, n = 0;
+        std::string path = (UiDir() / name.get<std::string>()).string();
+        uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(data, nullptr) << path;
+        pixels.emplace_back(data, data + static_cast<size_t>(w) * h * 4);
+        widths.push_back(w);
+        stbi_image_free(data);
+    }
+    int sliced = 0;
+    for (const auto& [name, s] : index["sprites"].items()) {
+        auto b = s["border"].get<std::vector<int>>();
+        if (b == std::vector<int>{0, 0, 0, 0}) continue;
+        ++sliced;
+        SCOPED_TRACE(name);
+        auto r = s["rect"].get<std::vector<int>>();
+        const auto& page = pixels[s["page"].get<size_t>()];
+        const int pw = widths[s["page"].get<size_t>()];
+        auto at = [&](int x, int y) {
+            size_t i = (static_cast<size_t>(y) * pw + x) * 4;
+            return std::array<uint8_t, 4>{page[i], page[i + 1], page[i + 2], page[i + 3]};
+        };
+        // Columns x0..x1 and rows y0..y1 (exclusive) are the stretched bands, rows counted from the top.
+        int x0 = r[0] + b[0], x1 = r[0] + r[2] - b[2], y0 = r[1] + b[3], y1 = r[1] + r[3] - b[1];
+        ASSERT_GE(x1 - x0, 2) << "centre too narrow to stretch";
+        ASSERT_GE(y1 - y0, 2) << "centre too short to stretch";
+        for (int y = r[1]; y < r[1] + r[3]; ++y)
+            for (int x = x0 + 1; x < x1; ++x) ASSERT_EQ(at(x, y), at(x0, y)) << "row " << y - r[1];
+        for (int x = r[0]; x < r[0] + r[2]; ++x)
+            for (int y = y0 + 1; y < y1; ++y) ASSERT_EQ(at(x, y), at(x, y0)) << "column " << x - r[0];
+    }
+    EXPECT_GT(sliced, 0);
 }
 
 // The committed atlas is the generator's output: a changed picture that was not regenerated, or a
