@@ -210,8 +210,7 @@ void DrawHand(Raster& r) {
 
 void DrawQuestion(Raster& r) {
     // Three quarters of a circle, open at the lower left, then the stem and the dot.
-    const float w = W * 1.34f;
-    r.Fill(Union({Arc({48, 33}, 17, 180, 270, w), Line({{48, 50}, {48, 60}}, w), Circle({48, 77}, 5.5f)}));
+    r.Fill(Union({Arc({48, 33}, 17, 180, 270, W), Line({{48, 50}, {48, 60}}, W), Circle({48, 76}, 5)}));
 }
 
 void DrawHeart(Raster& r) {
