@@ -39,15 +39,16 @@ std::vector<Vec> StarPoints(Vec centre, float outer, float inner) {
 std::vector<Picture> PanelPictures() {
     std::vector<Picture> out;
 
-    // Panels: corner radius 36. Capsules: radius 48, to be drawn with their borders scaled to
-    // half the height they are shown at.
+    // Panels: corner radius 36. Capsules and bars are drawn with a radius as large as the tallest
+    // they are shown at (capsule buttons up to 180 units, outlined ones 132, bars 72): the image
+    // shrinks borders that do not fit, so a shorter one is still round to half its height.
     out.push_back(NineSlice("panel", 36, 8));
     out.push_back(NineSlice("panel_outline", 36, 8, OUTLINE));
-    out.push_back(NineSlice("capsule", 48, 8));
-    out.push_back(NineSlice("capsule_outline", 48, 8, OUTLINE));
-    out.push_back(NineSlice("bar_back", 20, 8));
-    out.push_back(NineSlice("bar_outline", 20, 8, BAR_OUTLINE));
-    out.push_back(NineSlice("bar_fill", 14, 8));
+    out.push_back(NineSlice("capsule", 90, 8));
+    out.push_back(NineSlice("capsule_outline", 66, 8, OUTLINE));
+    out.push_back(NineSlice("bar_back", 36, 8));
+    out.push_back(NineSlice("bar_outline", 36, 8, BAR_OUTLINE));
+    out.push_back(NineSlice("bar_fill", 36, 8));
     out.push_back(NineSlice("badge", 24, 8));
     out.push_back(NineSlice("page_dot", 12, 4));
 

@@ -2,10 +2,10 @@
 // edges, straight alpha, at 1.5 pixels per reference unit.
 //
 // Pictures (white unless noted, for tinting):
-//   nine-slice  panel, panel_outline (corner radius 36, outline 6); capsule, capsule_outline
-//               (radius 48: show with the border scaled to half the height); shadow_panel (the
-//               panel blurred by 8, reaching 12 past the panel it lies under); bar_back,
-//               bar_outline (radius 20, outline 4), bar_fill (radius 14); badge (radius 24);
+//   nine-slice  panel, panel_outline (corner radius 36, outline 6); capsule (radius 90),
+//               capsule_outline (radius 66): shorter ones shrink to half their height; shadow_panel
+//               (the panel blurred by 8, reaching 12 past the panel it lies under); bar_back,
+//               bar_outline (radius 36, outline 4), bar_fill (radius 36); badge (radius 24);
 //               page_dot (radius 12)
 //   plain       circle, circle_outline (160 across), square (a plain quad; its edges repeat into
 //               its margin so a stretched quad stays hard-edged), glow (radial, 192 across)
