@@ -8,8 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/particles/ParticleSystem.h"
 #include "services/MoxaWrapper.h"
-#include "ui/DialogView.h"
-#include "ui/GameUI.h"
 #include "util/Pooler.h"
 
 using MoxaW::Services::MoxaWrapper;
@@ -25,7 +23,7 @@ Game* GameController::Game() {
     return gc ? gc->game : nullptr;
 }
 
-GameUI* GameController::UI() {
+IGameDisplay* GameController::UI() {
     GameController* gc = instance.Get();
     return gc ? gc->ui : nullptr;
 }
@@ -60,7 +58,7 @@ void GameController::Init() {
     instance = this;
     modelRef = model;
     gameRef = game;
-    uiRef = ui;
+    uiRef = dynamic_cast<Component*>(ui);
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
@@ -75,7 +73,7 @@ void GameController::Destroy() {
         m->OnLevelChanged.RemoveAll(this);
         m->Destroy();
     }
-    if (GameUI* u = uiRef.Get()) u->Destroy();
+    if (uiRef.Get() && ui) ui->Destroy();
     if (::Game* g = gameRef.Get()) g->Destroy();
     if (instance.Get() == this) instance.Reset();
 }
@@ -91,7 +89,7 @@ void GameController::EndGame(GameEnd endReason) {
 
 Routine GameController::coEndGame(GameEnd endReason) {
     float delay = 1.5f;
-    DialogView::Clear(true);
+    if (ui) ui->ClearDialogs();
     gameEndType = endReason;
     Log::Info(std::string("#GameEnd# END GAME: ") + ToString(endReason));
     ControllerModel* app = Controller::Model();
@@ -104,8 +102,13 @@ Routine GameController::coEndGame(GameEnd endReason) {
             if (audio) audio->PlayOneShot(audioLevelWin);
             if (game) game->StopGame(delay, true);
             auto level = model ? model->CurrentLevel() : nullptr;
+            int coinsBefore = app ? app->ResCoins.Amount() : 0;
             if (app && level) app->ResCoins.AddAmount(level->Def->Reward);
+            if (ui) ui->AnimateCoinsFrom(coinsBefore, delay, 0.5f);
             co_await WaitSeconds{delay + 0.8f};
+            if (auto closed = std::make_shared<bool>(false);
+                ui && ui->ShowVerdict(IGameDisplay::Verdict::WIN, level, level ? level->Def->Reward : 0, [closed] { *closed = true; }))
+                co_await Until{[closed] { return *closed; }};
             bool mystery = level && level->Def->IsMystery();
             Log::Info(mystery ? "#GameEnd# COMPLETED MYSTERY OBJECT: " + std::to_string(level->Def->Id)
                               : std::string("#GameEnd# COMPLETED LEVEL"));
@@ -118,8 +121,11 @@ Routine GameController::coEndGame(GameEnd endReason) {
             if (ui) ui->HideTitle(delay);
             if (audio) audio->PlayOneShot(audioLevelLose);
             if (game) game->StopGame(delay, true);
-            // Without the failure dialog the player's choice is taken as "skip".
+            // The failure dialog's only choice for now is "skip"; without a screen it is taken at once.
             co_await WaitSeconds{delay + 0.8f};
+            if (auto closed = std::make_shared<bool>(false);
+                ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0, [closed] { *closed = true; }))
+                co_await Until{[closed] { return *closed; }};
             Log::Info("LevelFailedCallback -> SkipLevel: True");
             if (model) model->ChangeLevel(1, true, Change::LEVEL_SKIP);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 #include "gameplay/GameModel.h"
+#include "gameplay/IGameDisplay.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -9,7 +10,6 @@ class AudioClip;
 class Camera;
 class ParticleSystem;
 class Game;
-class GameUI;
 class LevelData;
 
 // Stand-in for the game scene's controller until the level flow with its dialogs, adverts and
@@ -23,7 +23,7 @@ public:
     GameModel* model = nullptr;
     Camera* cameraWorld = nullptr;
     ::Game* game = nullptr;
-    GameUI* ui = nullptr;
+    IGameDisplay* ui = nullptr;
     std::shared_ptr<AudioClip> audioLevelWin;
     std::shared_ptr<AudioClip> audioLevelLose;
     ParticleSystem* confetti = nullptr;
@@ -31,7 +31,7 @@ public:
     static GameController* Instance() { return instance.Get(); }
     static GameModel* Model();
     static ::Game* Game();
-    static GameUI* UI();
+    static IGameDisplay* UI();
     static Camera* CameraWorld();
 
     // Wires the scene's parts and sets the stored level.
@@ -58,7 +58,7 @@ private:
     // The scene-set parts as Init found them; tear-down asks these, as the parts may go first.
     Ref<GameModel> modelRef;
     Ref<::Game> gameRef;
-    Ref<GameUI> uiRef;
+    Ref<Component> uiRef;
     GameEnd gameEndType = GameEnd::NONE;
     RoutineHandle _coEndGame;
     bool animateLevelChange = true;

@@ -21,7 +21,6 @@
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
 #include "slicer/SlicerUtils.h"
-#include "ui/GameUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,7 +372,7 @@ void Game::DropSlice(Slice& slice, int index, int count) {
 void Game::EndCutting() {
     if (state != KnifeState::CUTTING || !levelData) return;
     state = KnifeState::NONE;
-    if (GameUI* ui = GameController::UI()) ui->AddMessage();
+    if (IGameDisplay* ui = GameController::UI()) ui->AddMessage();
     RemoveCutSubmeshes();
     if (hapticManager) hapticManager->Stop();
     if (Blade* b = blade.Get()) b->EndCutting();

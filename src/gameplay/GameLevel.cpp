@@ -19,8 +19,6 @@
 #include "services/MoxaWrapper.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerUtils.h"
-#include "ui/DialogView.h"
-#include "ui/GameUI.h"
 #include "util/PoolableRef.h"
 #include "util/Pooler.h"
 
@@ -89,7 +87,9 @@ void Game::SetLevel(std::shared_ptr<::LevelData> data, bool animate) {
     if (shaderManager) shaderManager->SetLevel();
     ControllerModel* app = Controller::Model();
     bool zen = app && app->Settings().ZenMode();
-    if (levelData && !zen && !levelData->Def->Intro.empty()) DialogView::AddDialog("DialogLevelIntro");
+    if (levelData && !zen && !levelData->Def->Intro.empty()) {
+        if (IGameDisplay* ui = GameController::UI()) ui->ShowLevelIntro(levelData);
+    }
     setLevelRoutine = StartRoutine(coSetLevel(animate));
     MoxaWrapper::AddBreadCrumb("Game::SetLevel:: Exit");
 }
@@ -158,7 +158,7 @@ Routine Game::coSetLevel(bool animate) {
         model->ObjectSize.volume = SlicerUtils::GetVolume(*object->mesh);
         model->ObjectSize.thickness = size.x;
     }
-    if (GameUI* ui = GameController::UI()) ui->SetLevel(levelData);
+    if (IGameDisplay* ui = GameController::UI()) ui->SetLevel(levelData);
     if (model) {
         Log("Object size: thickness=" + Str(model->ObjectSize.thickness) + ", volume=" + Str(model->ObjectSize.volume));
     }
@@ -337,7 +337,7 @@ void Game::RemoveCutSubmeshes() {
             continue;
         }
         flyingPieces.emplace_back(piece);
-        GameUI* ui = GameController::UI();
+        IGameDisplay* ui = GameController::UI();
         glm::vec3 target = ui ? ui->GetParticleTargetWorldPoint() : glm::vec3(0.0f);
         auto* particleTarget = ui ? ui->GetParticleTarget() : nullptr;
         Ref<Game> self(this);

@@ -29,8 +29,6 @@
 #include "platform/core/Templates.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
-#include "ui/GameUI.h"
-#include "util/ParticleTarget.h"
 #include "util/PoolerPart.h"
 
 #include <charconv>
@@ -44,6 +42,7 @@ struct AppState {
     std::string blades;
     int startLevel = 0;
     Ref<Audio> audio;
+    PlayScene::DisplayBuilder displayBuilder;
 };
 
 AppState& State() {
@@ -117,6 +116,20 @@ void OpenDevices() {
     Haptics::HasDevice();
 }
 
+// Every text on screen goes through the table by key; without it each would read "N/A".
+void LoadTranslations(Translations& translations) {
+    auto table = TextResources::Load("1.0.8_TRANS");
+    if (!table || !translations.Parse(*table)) {
+        Log::Warning("#PlayScene# The translations table 1.0.8_TRANS cannot be read; texts show their fallbacks");
+        return;
+    }
+    try {
+        translations.SetLanguage(Translations::GetSystemLanguage());
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("#PlayScene# The translations table 1.0.8_TRANS has a broken header: ") + e.what());
+    }
+}
+
 void Build() {
     ControllerModel& app = PlayScene::AppModel();
     Controller::Set(&app, AppAudio());
@@ -158,9 +171,7 @@ void Build() {
 
     SceneObject* controllerObject = SceneObject::Create("GameController", root);
     auto* model = controllerObject->AddComponent<GameModel>();
-    auto* ui = controllerObject->AddComponent<GameUI>();
-    ui->cameraWorld = camera;
-    ui->particleTarget = SceneObject::Create("ParticleTarget", controllerObject)->AddComponent<Quillfen::Utils::ParticleTarget>();
+    IGameDisplay* ui = State().displayBuilder ? State().displayBuilder(*root, camera, *model, app) : nullptr;
     auto* controller = controllerObject->AddComponent<GameController>();
     controller->model = model;
     controller->cameraWorld = camera;
@@ -190,6 +201,7 @@ ControllerModel& PlayScene::AppModel() {
         auto blades = s.blades.empty() ? TextResources::Load("BLADES") : std::optional<std::string>(s.blades);
         s.model->Levels().Parse(levels ? *levels : std::string());
         s.model->Blades().Parse(blades ? *blades : std::string());
+        LoadTranslations(s.model->Translations());
         s.model->Load();
     }
     return *s.model;
@@ -207,6 +219,8 @@ void PlayScene::SetTables(std::string levels, std::string blades) {
 }
 
 void PlayScene::SetStartLevel(int level) { State().startLevel = level; }
+
+void PlayScene::SetDisplayBuilder(DisplayBuilder builder) { State().displayBuilder = std::move(builder); }
 
 std::string PlayScene::Register(const AppOptions& options) {
     GameTemplates::Register();

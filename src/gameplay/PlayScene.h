@@ -1,8 +1,13 @@
 #pragma once
+#include <functional>
 #include <string>
 
 struct AppOptions;
+class Camera;
 class ControllerModel;
+class GameModel;
+class IGameDisplay;
+class SceneObject;
 
 // The scene that plays the level table until the full game scene with its start-up, display and
 // dialogs exists: camera, light and sky, the tray and knife holders, the pools of every object,
@@ -28,4 +33,9 @@ public:
     static void SetTables(std::string levels, std::string blades);
     // The level the scene starts with, when not the stored one (0: the stored level).
     static void SetStartLevel(int level);
+    // Builds the screen over the game under the scene's root (the interface code registers it;
+    // without one the scene plays with no screen). The display it returns lives under `root`.
+    using DisplayBuilder = std::function<IGameDisplay*(SceneObject& root, Camera* cameraWorld, GameModel& model,
+                                                       ControllerModel& app)>;
+    static void SetDisplayBuilder(DisplayBuilder builder);
 };

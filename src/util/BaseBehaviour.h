@@ -14,14 +14,14 @@ public:
     virtual void Log(std::string_view message);
     virtual void LogWarning(std::string_view message);
 
-    // The element's layout rectangle, kept once found (empty until set).
-    RectTransform* LayoutRect() const { return layoutRect; }
+    // The element's layout rectangle, looked up on first use and kept; null off a canvas node.
+    RectTransform* LayoutRect() const;
 
 protected:
     void SetLayoutRect(RectTransform* rect) { layoutRect = rect; }
 
 private:
-    RectTransform* layoutRect = nullptr;
+    mutable RectTransform* layoutRect = nullptr;
 };
 
 }  // namespace Quillfen::Utils

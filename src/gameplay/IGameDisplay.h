@@ -1,0 +1,49 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+
+class LevelData;
+
+namespace Quillfen::Utils {
+class ParticleTarget;
+}
+
+// What the game asks of the screen over it: the heads-up display and the dialogs the level flow
+// opens. Gameplay owns this interface and the interface code implements it, so gameplay never
+// includes the interface; the scene hands the implementation in (null: play without a screen).
+class IGameDisplay {
+public:
+    enum class Verdict { WIN, LOSE };
+
+    virtual ~IGameDisplay() = default;
+
+    // Once, before the first level; Destroy once when the scene is torn down.
+    virtual void Init() = 0;
+    virtual void Destroy() = 0;
+
+    // A new level, once its object is measured.
+    virtual void SetLevel(const std::shared_ptr<LevelData>& data) = 0;
+    // The level is decided: the title and the goal widget go after `delay`.
+    virtual void HideTitle(float delay) = 0;
+    // A congratulation for a completed cut (at most one at a time).
+    virtual void AddMessage() = 0;
+
+    // Where found pieces fly: the element that pulses on arrival (null when there is none) and a
+    // world point in front of the world camera under it.
+    virtual Quillfen::Utils::ParticleTarget* GetParticleTarget() const = 0;
+    virtual glm::vec3 GetParticleTargetWorldPoint() const = 0;
+
+    // The coin counter counts from `amount` up to the player's coins.
+    virtual void AnimateCoinsFrom(int amount, float delay, float time) = 0;
+
+    // Dialogs. Every dialog is given back at once.
+    virtual void ClearDialogs() = 0;
+    // The level's intro, when it has one.
+    virtual void ShowLevelIntro(const std::shared_ptr<LevelData>& data) = 0;
+    // The end of a level; `onClosed` runs once when the player leaves the dialog. False (and
+    // `onClosed` never runs) when no dialog could be opened: the caller goes on by itself.
+    virtual bool ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
+                             std::function<void()> onClosed) = 0;
+};
