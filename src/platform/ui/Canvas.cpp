@@ -150,7 +150,10 @@ void Canvas::Layout(const std::vector<RectTransform*>& list) {
             }
             for (RectTransform* n : list) {
                 if (n != list.front()) n->UpdateRect();
-                for (ILayoutController* c : EnabledOf<ILayoutController>(*n)) {
+                auto controllers = EnabledOf<ILayoutController>(*n);
+                std::stable_partition(controllers.begin(), controllers.end(),
+                                      [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c); });
+                for (ILayoutController* c : controllers) {
                     if (axis == 0) c->SetLayoutHorizontal();
                     else c->SetLayoutVertical();
                 }

@@ -26,3 +26,7 @@ public:
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 };
+
+// A controller that sizes its own node (the fitters). On a node that also has a group, it runs
+// first, so the group lays the children out inside the fitted size.
+class ILayoutSelfController : public ILayoutController {};
