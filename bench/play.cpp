@@ -155,8 +155,7 @@ Alone SlicerCallsAlone(const std::string& object, int planes) {
         SlicerOptions bo;
         bo.planeSlice = SlicePlane({x, 0, 0}, {-1, 0, 0});
         bo.flipCapX = true;
-        SlicerJobs::SubmeshList records;  // the game reads the cut faces' heights from them
-        return SlicerJobs::Slice(mesh, vd, bo, nullptr, records).first;
+        return SlicerJobs::Slice(mesh, vd, bo).Piece;  // the game also reads its caps' height ranges
     };
     auto time = [&](const Mesh& input, float x) {
         std::vector<double> ms;

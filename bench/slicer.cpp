@@ -222,13 +222,13 @@ int main(int argc, char** argv)
             JobSystem::SetWorkerCount(1);
             double twin = Measure([&] {
                 auto result = Slicer::Slice(mesh, GAME_CHANNELS, options);
-                benchmark::DoNotOptimize(result.first.get());
+                benchmark::DoNotOptimize(result.Piece.get());
             }, 3, 100.0, 1);
             for (int workers : { 1, 2, allCores }) {
                 JobSystem::SetWorkerCount(workers);
                 double ms = Measure([&] {
                     auto result = SlicerJobs::Slice(mesh, GAME_CHANNELS, options);
-                    benchmark::DoNotOptimize(result.first.get());
+                    benchmark::DoNotOptimize(result.Piece.get());
                 });
                 PrintRow({ in.name, triangles, planes, workers, ms, floor, twin, planes == 0 ? cgal : -1.0 });
             }
@@ -236,8 +236,7 @@ int main(int argc, char** argv)
     }
 
     // A game cut: the slice (from the body mesh, 20 rows to bend) and the new body (from the
-    // whole object's mesh, opposite plane, mirrored cap texture, its records kept for the caps'
-    // height ranges). The game runs the body's call as a job beside the slice's, as here; the
+    // whole object's mesh, opposite plane, mirrored cap texture, its caps' height ranges read). The game runs the body's call as a job beside the slice's, as here; the
     // second row runs them one after the other for comparison.
     const Mesh& object = *inputs.back().mesh;
     SlicerOptions sliceOptions = Options(object, 20);
@@ -252,23 +251,22 @@ int main(int argc, char** argv)
             auto slice = Slicer::Slice(object, GAME_CHANNELS, sliceOptions);
             auto data = *Slicer::BuildData(&object, GAME_CHANNELS);
             auto body = Slicer::Slice(data, bodyOptions);
-            benchmark::DoNotOptimize(body.first.get());
+            benchmark::DoNotOptimize(body.Piece.get());
             return;
         }
-        SlicerJobs::SubmeshList records;
-        SlicerJobs::Result body;
-        auto cutBody = [&] { body = SlicerJobs::Slice(object, GAME_CHANNELS, bodyOptions, nullptr, records); };
+        SliceResult body;  // the game reads the caps' height ranges from it
+        auto cutBody = [&] { body = SlicerJobs::Slice(object, GAME_CHANNELS, bodyOptions); };
         if (run == Run::IN_TURN) {
             auto slice = SlicerJobs::Slice(object, GAME_CHANNELS, sliceOptions);
             cutBody();
-            benchmark::DoNotOptimize(slice.first.get());
+            benchmark::DoNotOptimize(slice.Piece.get());
         } else {
             JobHandle bodyJob = JobSystem::Schedule(cutBody);
             auto slice = SlicerJobs::Slice(object, GAME_CHANNELS, sliceOptions);
             bodyJob.Complete();
-            benchmark::DoNotOptimize(slice.first.get());
+            benchmark::DoNotOptimize(slice.Piece.get());
         }
-        benchmark::DoNotOptimize(body.first.get());
+        benchmark::DoNotOptimize(body.Piece.get());
     };
     if (gameCutCalls > 0) {
         JobSystem::SetWorkerCount(argc > 3 ? std::atoi(argv[3]) : 1);

@@ -148,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::set<int>* clearPtr = clear.empty() ? nullptr : &clear;
 
-    auto [sliced, volume] = SlicerJobs::Slice(*mesh, channels, options, clearPtr);
-    auto [twin, twinVolume] = Slicer::Slice(*mesh, channels, options, clearPtr);
+    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, channels, options, clearPtr);
+    auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, channels, options, clearPtr);
     Check(std::isfinite(volume), "volume not finite");
     Check(std::memcmp(&volume, &twinVolume, sizeof volume) == 0, "volume differs from the twin");
     Check((sliced == nullptr) == (twin == nullptr), "one slicer returned no mesh");

@@ -187,9 +187,9 @@ std::shared_ptr<Mesh> Game::SliceOffBody(float a, float t, float& volume) {
     options.planeTo = SlicePlane({0.0f, cuttingEnd, 0.0f}, up);
     options.uvMap = uvMap;
     options.flipCapX = false;
-    auto [mesh, v] = SlicerJobs::Slice(*bodyMesh, SLICE_CHANNELS, options, &submeshesCut);
-    volume = v;
-    return std::shared_ptr<Mesh>(std::move(mesh));
+    SliceResult slice = SlicerJobs::Slice(*bodyMesh, SLICE_CHANNELS, options, &submeshesCut);
+    volume = slice.Volume;
+    return std::shared_ptr<Mesh>(std::move(slice.Piece));
 }
 
 void Game::StartCutting() {
@@ -217,12 +217,9 @@ void Game::StartCutting() {
 
     // 2. (begun first) The new body, always cut afresh from the whole object, on a worker
     // while this thread cuts the slice: the two calls share only their inputs, which nothing
-    // changes until the body's call is done. Its records are those of the whole mesh's
-    // submeshes, then of their cut faces: the mesh form of the call leaves them as decomposing
-    // the mesh first and slicing those records would, without decomposing the triangles the
-    // plane drops.
-    SlicerJobs::SubmeshList data;
-    SlicerJobs::Result newBody;
+    // changes until the body's call is done. Its caps' height ranges say where this cut loses
+    // or scores.
+    SliceResult newBody;
     SlicerOptions bodyOptions;
     const bool cutBody = object->mesh->SubMeshCount() > 0 && holder && bladeHolder;
     if (cutBody) {
@@ -240,7 +237,7 @@ void Game::StartCutting() {
     if (cutBody) {
         const Mesh& whole = *object->mesh;
         bodyJob = JobSystem::Schedule(
-            [&] { newBody = SlicerJobs::Slice(whole, SLICE_CHANNELS, bodyOptions, &submeshesCut, data); });
+            [&] { newBody = SlicerJobs::Slice(whole, SLICE_CHANNELS, bodyOptions, &submeshesCut); });
     }
 
     // 1. The slice, off the current body.
@@ -297,9 +294,8 @@ void Game::StartCutting() {
 
     // 2. The new body, done.
     bodyJob.Complete();
-    std::shared_ptr<Mesh> bodyMesh(std::move(newBody.first));
-    const float bodyVolume = newBody.second;
-    const int records = static_cast<int>(data.size());
+    std::shared_ptr<Mesh> bodyMesh(std::move(newBody.Piece));
+    const float bodyVolume = newBody.Volume;
 
     // Heights at which this cut loses, read from the cut faces of the listed pieces.
     losePosition = -1.0f;
@@ -308,15 +304,13 @@ void Game::StartCutting() {
             losePosition = std::max(losePosition, 0.001f);  // cutting into the tray loses
             continue;
         }
-        int i = e + n;
-        if (i >= 0 && i < records) losePosition = std::max(losePosition, data[i]->maxPosition);
+        if (const CapRange* cap = newBody.Cap(e)) losePosition = std::max(losePosition, cap->MaxPosition);
     }
     // Heights at which this cut scores: the bottoms of the target pieces, highest first.
     if (goal.mode == GameDef::GameMode::SUBMESH_CUT && !goal.targets.empty()) {
         cutTargets.clear();
         for (int e : goal.targets) {
-            int i = e + n;
-            if (i >= 0 && i < records) cutTargets.push_back(data[i]->minPosition);
+            if (const CapRange* cap = newBody.Cap(e)) cutTargets.push_back(cap->MinPosition);
         }
         std::sort(cutTargets.begin(), cutTargets.end(), std::greater<float>());
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -250,7 +251,8 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
 }
 
 int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-                          const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap) {
+                          const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap, std::string& error) {
+    const int32_t firstId = maxVertexId;
     if (edgeList.size() < MIN_CONTOUR_EDGES) {
         return maxVertexId;
     }
@@ -303,7 +305,12 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         }
         return nearest;
     };
-    tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
+    try {
+        tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return firstId;
+    }
 
     const glm::vec2 d = uvMap.Diff();
     const glm::vec2 mn = uvMap.Min();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,10 +31,11 @@ public:
 
     // Appends the cap triangles to `triangles` and returns the highest id in use afterwards.
     // Ends of edges meet when their positions agree within Vertex::POSITION_TOLERANCE. With a
-    // contour found, uvMap's local range is overwritten with the cap's extent. Throws
-    // std::runtime_error when the tessellator fails.
+    // contour found, uvMap's local range is overwritten with the cap's extent. When the
+    // tessellator fails, `error` gets its message, nothing is appended and maxVertexId comes
+    // back unchanged; `error` is left alone otherwise.
     static int32_t Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-                         const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+                         const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap, std::string& error);
 
     // Chains edges into contours: seeds are taken from the free edge with the highest index,
     // each step takes the lowest-index free edge whose vA (else vB, flipping it in place in

@@ -23,9 +23,8 @@ TextureRegion SlicePipeline::CapRegion(bool flipCapX) {
     return flipCapX ? TextureRegion({1.0f, 0.0f}, {0.0f, 1.0f}) : TextureRegion({0.0f, 0.0f}, {1.0f, 1.0f});
 }
 
-void SlicePipeline::LogCapError(const std::exception& error, const char* where, size_t submesh) {
-    Log::Warning(std::string("Error in Cap creation: ") + error.what() + "\n  at " + where + ", cap of submesh " +
-                 std::to_string(submesh));
+void SlicePipeline::LogCapError(const std::string& error, const char* where, size_t submesh) {
+    Log::Warning("Error in Cap creation: " + error + "\n  at " + where + ", cap of submesh " + std::to_string(submesh));
 }
 
 SlicePipeline::MeshArrays::MeshArrays(VertexData vertexData, int32_t maxVerticeId)

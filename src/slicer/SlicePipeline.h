@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -31,7 +31,7 @@ public:
     // (0, 0)-(1, 1), or mirrored along the first axis.
     static TextureRegion CapRegion(bool flipCapX);
 
-    static void LogCapError(const std::exception& error, const char* where, size_t submesh);
+    static void LogCapError(const std::string& error, const char* where, size_t submesh);
 
     // The output vertex arrays of one mesh: one zeroed slot per vertex id, channels as the
     // first record's flags ask.

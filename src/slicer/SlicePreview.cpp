@@ -90,7 +90,9 @@ bool SlicePreview::Cut() {
     so.planeTo = SlicePlane({0.0f, cutEnd, 0.0f}, up);
     so.uvMap = uvMap;
     so.flipCapX = false;
-    auto [sliceMesh, sliceVolume] = SlicerJobs::Slice(*bodyMesh, CHANNELS, so);
+    SliceResult sliced = SlicerJobs::Slice(*bodyMesh, CHANNELS, so);
+    std::unique_ptr<Mesh> sliceMesh = std::move(sliced.Piece);
+    const float sliceVolume = sliced.Volume;
     if (!sliceMesh) return false;
 
     // The slice draws with its own material instances: the bend is per slice.
@@ -122,8 +124,7 @@ bool SlicePreview::Cut() {
         bo.offsetPivot = {tray, 0.0f, 0.0f};
         bo.uvMap = uvMap;
         bo.flipCapX = true;
-        auto [bodyNew, bodyVolume] = SlicerJobs::Slice(*data, bo);
-        (void)bodyVolume;
+        std::unique_ptr<Mesh> bodyNew = SlicerJobs::Slice(*data, bo).Piece;
         auto bodyCross = source->GetCrossMaterials(percent, true, 1);
         SceneObject::Destroy(body);
         body = SlicerUtils::CreateGameObject("main", &GetSceneObject(), std::shared_ptr<Mesh>(std::move(bodyNew)),

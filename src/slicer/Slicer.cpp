@@ -1,5 +1,6 @@
 #include "slicer/Slicer.h"
 
+#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -36,17 +37,19 @@ std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexDat
     return result;
 }
 
-Slicer::Result Slicer::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                             const std::set<int>* clearSubmeshes) {
+SliceResult Slicer::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+                          const std::set<int>* clearSubmeshes) {
     std::optional<SubmeshList> data = BuildData(&mesh, vertexData);
     return Slice(*data, options, clearSubmeshes);
 }
 
-Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
+SliceResult Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
+    assert(!data.empty() && "a slice needs at least one submesh record");
     if (data.empty()) {
-        throw std::invalid_argument("Slicer::Slice: no submesh records");
+        return {};
     }
-    SliceInternal(data, options, clearSubmeshes);
+    const size_t n = data.size();
+    const std::vector<CapStatus> status = SliceInternal(data, options, clearSubmeshes);
     std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
         lists.push_back(record->triangles);
@@ -60,10 +63,17 @@ Slicer::Result Slicer::Slice(SubmeshList& data, const SlicerOptions& options, co
         record->triangles.clear();
         record->triangles.shrink_to_fit();
     }
-    return {std::move(mesh), static_cast<float>(volume)};
+    SliceResult result;
+    result.Piece = std::move(mesh);
+    result.Volume = static_cast<float>(volume);
+    for (size_t k = 0; k < n; ++k) {
+        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, status[k]});
+    }
+    return result;
 }
 
-void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
+std::vector<CapStatus> Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options,
+                                             const std::set<int>* clearSubmeshes) {
     int32_t counter = data[0]->maxVerticeId;
     const size_t n = data.size();
     const int32_t vertexData = static_cast<int32_t>(data[0]->vertexData);
@@ -89,6 +99,7 @@ void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, cons
 
     int32_t c = counter;
     UVMap uvMap = options.uvMap;
+    std::vector<CapStatus> status(n, CapStatus::NONE);
     for (size_t k = 0; k < n; ++k) {
         auto cap = std::make_unique<Submesh>();
         cap->vertexData = data[0]->vertexData;
@@ -98,9 +109,11 @@ void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, cons
                 c = SlicerCapping::MonotoneChain(edges[k], cap->triangles, c, options.planeSlice.normal, region, uvMap);
                 cap->minPosition = uvMap.minLocal.y;
                 cap->maxPosition = uvMap.maxLocal.y;
+                status[k] = CapStatus::BUILT;
             } catch (const std::exception& e) {
                 cap->triangles.clear();
-                SlicePipeline::LogCapError(e, "Slicer::SliceInternal", k);
+                status[k] = CapStatus::FAILED;
+                SlicePipeline::LogCapError(e.what(), "Slicer::SliceInternal", k);
             }
         }
         data.push_back(std::move(cap));
@@ -108,6 +121,7 @@ void Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options, cons
     for (auto& record : data) {
         record->maxVerticeId = c;
     }
+    return status;
 }
 
 void Slicer::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes) {

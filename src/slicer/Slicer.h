@@ -10,6 +10,7 @@
 
 #include "platform/render/Mesh.h"
 #include "slicer/SlicePlane.h"
+#include "slicer/SliceResult.h"
 #include "slicer/SlicerOptions.h"
 #include "slicer/Triangle.h"
 #include "slicer/VertexData.h"
@@ -29,16 +30,16 @@ public:
     };
 
     using SubmeshList = std::vector<std::unique_ptr<Submesh>>;
-    using Result = std::pair<std::unique_ptr<Mesh>, float>;
-
     static std::optional<SubmeshList> BuildData(const Mesh* mesh, VertexData vertexData);
-    static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                        const std::set<int>* clearSubmeshes = nullptr);
-    // Afterwards `data` holds 2n records with emptied triangle lists.
-    static Result Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes = nullptr);
+    static SliceResult Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+                             const std::set<int>* clearSubmeshes = nullptr);
+    // Afterwards `data` holds 2n records with emptied triangle lists. `data` must not be empty.
+    static SliceResult Slice(SubmeshList& data, const SlicerOptions& options,
+                             const std::set<int>* clearSubmeshes = nullptr);
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
 
 private:
-    static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes);
+    static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
+                                                const std::set<int>* clearSubmeshes);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
 };

@@ -1,8 +1,16 @@
 #include "slicer/SlicerCapping.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "slicer/CapBuilder.h"
 
 int32_t SlicerCapping::MonotoneChain(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
                                      const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap) {
-    return CapBuilder::Build(edgeList, triangles, maxVertexId, normal, texRegion, uvMap);
+    std::string error;
+    int32_t result = CapBuilder::Build(edgeList, triangles, maxVertexId, normal, texRegion, uvMap, error);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
+    }
+    return result;
 }

@@ -1,10 +1,9 @@
 #include "slicer/SlicerJobs.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -107,17 +106,11 @@ bool AllIndicesValid(const Mesh& mesh) {
 
 }  // namespace
 
-SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                                     const std::set<int>* clearSubmeshes) {
+SliceResult SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+                              const std::set<int>* clearSubmeshes) {
     SubmeshList records;
-    return Slice(mesh, vertexData, options, clearSubmeshes, records);
-}
-
-SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                                     const std::set<int>* clearSubmeshes, SubmeshList& records) {
-    records.clear();
     if (mesh.SubMeshCount() < 1 || !AllIndicesValid(mesh)) {
-        // BuildData reports and drops what is broken (or the empty list fails below).
+        // BuildData reports and drops what is broken.
         records = std::move(*BuildData(&mesh, vertexData));
         return Slice(records, options, clearSubmeshes);
     }
@@ -134,21 +127,22 @@ SlicerJobs::Result SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, co
     return SliceRecords(records, options, clearSubmeshes, &reader, &mesh);
 }
 
-SlicerJobs::Result SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options,
-                                     const std::set<int>* clearSubmeshes) {
+SliceResult SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
     return SliceRecords(data, options, clearSubmeshes, nullptr, nullptr);
 }
 
-SlicerJobs::Result SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& options,
-                                            const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
-                                            const Mesh* source) {
+SliceResult SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& options,
+                                     const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
+                                     const Mesh* source) {
+    assert(!data.empty() && "a slice needs at least one submesh record");
+    if (data.empty()) {
+        return {};
+    }
     // Every cut replaces meshes of the same size: keep their pages mapped between cuts.
     ScratchMemory::RetainHeapPages();
-    if (data.empty()) {
-        throw std::invalid_argument("SlicerJobs::Slice: no submesh records");
-    }
     JobSystem::Wake();
-    SliceInternal(data, options, clearSubmeshes, reader, source);
+    const size_t n = data.size();
+    const std::vector<CapStatus> status = SliceInternal(data, options, clearSubmeshes, reader, source);
 
     std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
@@ -170,11 +164,18 @@ SlicerJobs::Result SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptio
     for (auto& record : data) {
         record->Dispose();
     }
-    return {std::move(mesh), static_cast<float>(volume)};
+    SliceResult result;
+    result.Piece = std::move(mesh);
+    result.Volume = static_cast<float>(volume);
+    for (size_t k = 0; k < n; ++k) {
+        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, status[k]});
+    }
+    return result;
 }
 
-void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-                               const MeshDecomposer* reader, const Mesh* source) {
+std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options,
+                                                 const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
+                                                 const Mesh* source) {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
     const size_t n = data.size();
@@ -226,7 +227,7 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
         std::vector<Triangle> triangles;
         int32_t ids = 0;
         UVMap uvMap;
-        std::exception_ptr error;
+        std::string error;
     };
     std::vector<CapWork> work(n);
     const TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
@@ -239,16 +240,13 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
             w.uvMap = options.uvMap;
             // Stays NaN unless the builder takes the range over (it never leaves NaN there).
             w.uvMap.minLocal.x = std::numeric_limits<float>::quiet_NaN();
-            try {
-                w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap);
-            } catch (...) {
-                w.error = std::current_exception();
-            }
+            w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap, w.error);
         }
     });
 
     int32_t c = counter.Count();
     UVMap uvMap = options.uvMap;
+    std::vector<CapStatus> status(n, CapStatus::NONE);
     for (size_t k = 0; k < n; ++k) {
         auto cap = std::make_unique<SubmeshJobs>();
         cap->vertexData = data[0]->vertexData;
@@ -258,10 +256,11 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
                 uvMap.minLocal = w.uvMap.minLocal;
                 uvMap.maxLocal = w.uvMap.maxLocal;
             }
-            try {
-                if (w.error) {
-                    std::rethrow_exception(w.error);
-                }
+            if (!w.error.empty()) {
+                status[k] = CapStatus::FAILED;
+                SlicePipeline::LogCapError(w.error, "SlicerJobs::SliceInternal", k);
+            } else {
+                status[k] = CapStatus::BUILT;
                 for (Triangle& t : w.triangles) {
                     t.idA += c;
                     t.idB += c;
@@ -271,9 +270,6 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
                 c += w.ids;
                 cap->minPosition = uvMap.minLocal.y;
                 cap->maxPosition = uvMap.maxLocal.y;
-            } catch (const std::exception& e) {
-                cap->triangles.Clear();
-                SlicePipeline::LogCapError(e, "SlicerJobs::SliceInternal", k);
             }
         }
         data.push_back(std::move(cap));
@@ -281,6 +277,7 @@ void SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options, 
     for (auto& record : data) {
         record->maxVerticeId = c;
     }
+    return status;
 }
 
 void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes) {

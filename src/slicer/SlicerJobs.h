@@ -12,6 +12,7 @@
 #include "platform/render/Mesh.h"
 #include "slicer/MeshDecomposer.h"
 #include "slicer/SlicePlane.h"
+#include "slicer/SliceResult.h"
 #include "slicer/SlicerOptions.h"
 #include "slicer/Triangle.h"
 #include "slicer/VertexData.h"
@@ -43,27 +44,21 @@ public:
     };
 
     using SubmeshList = std::vector<std::unique_ptr<SubmeshJobs>>;
-    // The new mesh (null when nothing is left) and the kept part's volume.
-    using Result = std::pair<std::unique_ptr<Mesh>, float>;
 
     // One record per submesh, in submesh order; nullopt for a null mesh.
     static std::optional<SubmeshList> BuildData(const Mesh* mesh, VertexData vertexData);
 
-    // Equals Slice(*BuildData(&mesh, vertexData), options, clearSubmeshes).
-    static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                        const std::set<int>* clearSubmeshes = nullptr);
-    // The same, leaving in `records` what that call leaves in its list (the caps' height
-    // ranges, say) for callers that need them; faster than decomposing the mesh first, since
-    // the triangles the plane drops are never decomposed.
-    static Result Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
-                        const std::set<int>* clearSubmeshes, SubmeshList& records);
+    // Equals Slice(*BuildData(&mesh, vertexData), options, clearSubmeshes), but faster: the
+    // triangles the plane drops are never decomposed.
+    static SliceResult Slice(const Mesh& mesh, VertexData vertexData, const SlicerOptions& options,
+                             const std::set<int>* clearSubmeshes = nullptr);
 
     // Afterwards `data` holds the n input records followed by the n cap records, all with
     // their triangle lists freed; the other fields (the caps' min/maxPosition) stay readable.
     // Submeshes listed in clearSubmeshes lose all triangles and get no cap. The volume is
-    // measured before subdivision and without offsetPivot. Throws std::invalid_argument for an
-    // empty list.
-    static Result Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes = nullptr);
+    // measured before subdivision and without offsetPivot. `data` must not be empty.
+    static SliceResult Slice(SubmeshList& data, const SlicerOptions& options,
+                             const std::set<int>* clearSubmeshes = nullptr);
 
     // Splits every triangle of every record along each plane in turn, keeping all pieces.
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
@@ -71,10 +66,13 @@ public:
 private:
     // Slice(data, ...); with a reader, the records hold no triangles yet and the cut reads them
     // from `source` (submesh i for record i).
-    static Result SliceRecords(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-                               const MeshDecomposer* reader, const Mesh* source);
-    static void SliceInternal(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes,
-                              const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
+    static SliceResult SliceRecords(SubmeshList& data, const SlicerOptions& options,
+                                    const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
+                                    const Mesh* source);
+    // Appends the cap records and returns what became of each cap.
+    static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
+                                                const std::set<int>* clearSubmeshes,
+                                                const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
     // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never
     // into the records' lists (left as they were; maxVerticeId is advanced). Needs at least one

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,16 @@ UVMap LocalMap()
     return UVMap{};
 }
 
+// A cap whose tessellation must not fail.
+int32_t BuildCap(std::vector<Edge>& edges, std::vector<Triangle>& cap, int32_t maxId, const glm::vec3& normal,
+    const TextureRegion& region, UVMap& map)
+{
+    std::string error;
+    int32_t id = CapBuilder::Build(edges, cap, maxId, normal, region, map, error);
+    EXPECT_EQ(error, "");
+    return id;
+}
+
 } // namespace
 
 TEST(CapBuilderTest, ShuffledSquareMakesOneCapFacingAwayFromTheKeptSide)
@@ -87,7 +98,7 @@ TEST(CapBuilderTest, ShuffledSquareMakesOneCapFacingAwayFromTheKeptSide)
 
         std::vector<Triangle> cap;
         UVMap map = LocalMap();
-        int32_t result = CapBuilder::Build(edges, cap, MAX_ID, NORMAL, REGION, map);
+        int32_t result = BuildCap(edges, cap, MAX_ID, NORMAL, REGION, map);
         EXPECT_EQ(result, MAX_ID + 4);
         ASSERT_EQ(cap.size(), 2u);
         EXPECT_NEAR(Area(cap), 1.0, 1e-6);
@@ -120,7 +131,7 @@ TEST(CapBuilderTest, DisjointOutlinesAndHoles)
     Shuffle(two, 3);
     std::vector<Triangle> cap;
     UVMap map;
-    EXPECT_EQ(CapBuilder::Build(two, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 8);
+    EXPECT_EQ(BuildCap(two, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 8);
     EXPECT_EQ(cap.size(), 4u);
     EXPECT_NEAR(Area(cap), 1.0 + 4.0, 1e-5);
 
@@ -129,7 +140,7 @@ TEST(CapBuilderTest, DisjointOutlinesAndHoles)
     ring.insert(ring.end(), hole.begin(), hole.end());
     Shuffle(ring, 5);
     cap.clear();
-    CapBuilder::Build(ring, cap, MAX_ID, NORMAL, REGION, map);
+    BuildCap(ring, cap, MAX_ID, NORMAL, REGION, map);
     EXPECT_EQ(cap.size(), 8u);
     EXPECT_NEAR(Area(cap), 16.0 - 4.0, 1e-5);
     for (const Triangle& t : cap) {
@@ -147,11 +158,11 @@ TEST(CapBuilderTest, TooFewOrUnconnectedEdgesGiveNoCap)
     std::vector<Triangle> cap;
 
     std::vector<Edge> two = { Edge(P(0, 0), P(1, 0)), Edge(P(1, 0), P(1, 1)) };
-    EXPECT_EQ(CapBuilder::Build(two, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
+    EXPECT_EQ(BuildCap(two, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
     EXPECT_EQ(log.Lines().size(), 0u);
 
     std::vector<Edge> apart = { Edge(P(0, 0), P(1, 0)), Edge(P(5, 0), P(6, 0)), Edge(P(10, 0), P(11, 0)) };
-    EXPECT_EQ(CapBuilder::Build(apart, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
+    EXPECT_EQ(BuildCap(apart, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
     EXPECT_TRUE(cap.empty());
     EXPECT_EQ(log.Count(LogLevel::INFO, "No Countours found"), 1);
     EXPECT_EQ(map.minLocal, glm::vec2(7, 7)); // untouched without a contour
@@ -161,7 +172,7 @@ TEST(CapBuilderTest, TooFewOrUnconnectedEdgesGiveNoCap)
     // seed's vB only, so the seed (the last edge) must be where the open chain starts.
     std::vector<Edge> open = { Edge(P(1, 0), P(1, 1)), Edge(P(1, 1), P(0, 1)), Edge(P(0, 0), P(1, 0)) };
     // Only each edge's vA enters the contour, so the open end (0, 1) is cut off.
-    EXPECT_EQ(CapBuilder::Build(open, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 3);
+    EXPECT_EQ(BuildCap(open, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 3);
     EXPECT_NEAR(Area(cap), 0.5, 1e-6);
 }
 
@@ -185,7 +196,7 @@ TEST(CapBuilderTest, ChainLimitCountsEveryChainStarted)
     }
     std::vector<Triangle> cap;
     UVMap map;
-    EXPECT_EQ(CapBuilder::Build(edges, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 29 * 3);
+    EXPECT_EQ(BuildCap(edges, cap, MAX_ID, NORMAL, REGION, map), MAX_ID + 29 * 3);
     EXPECT_EQ(cap.size(), 29u);
 
     // Short chains count towards the limit too: 29 lone edges above a square leave it uncapped.
@@ -196,7 +207,7 @@ TEST(CapBuilderTest, ChainLimitCountsEveryChainStarted)
     }
     LogCapture log;
     cap.clear();
-    EXPECT_EQ(CapBuilder::Build(lone, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
+    EXPECT_EQ(BuildCap(lone, cap, MAX_ID, NORMAL, REGION, map), MAX_ID);
     EXPECT_TRUE(cap.empty());
     EXPECT_EQ(log.Count(LogLevel::INFO, "No Countours found"), 1);
 }
@@ -281,7 +292,7 @@ TEST(CapBuilderTest, GlobalRangeAndMirroredRegion)
     map.minGlobal = { -1, -1 };
     map.maxGlobal = { 3, 3 };
     std::vector<Triangle> cap;
-    CapBuilder::Build(edges, cap, MAX_ID, NORMAL, TextureRegion({ 1, 0 }, { 0, 1 }), map);
+    BuildCap(edges, cap, MAX_ID, NORMAL, TextureRegion({ 1, 0 }, { 0, 1 }), map);
     ASSERT_FALSE(cap.empty());
     for (const Triangle& t : cap) {
         for (const Vertex& v : { t.VertexA(), t.VertexB(), t.VertexC() }) {
@@ -328,7 +339,7 @@ TEST(CapBuilderTest, OutlineThroughOnePointTwiceAndCreaseEdgesStillCoverEverythi
         std::vector<Edge> edges = row.edges;
         std::vector<Triangle> cap;
         UVMap map = LocalMap();
-        CapBuilder::Build(edges, cap, MAX_ID, NORMAL, REGION, map);
+        BuildCap(edges, cap, MAX_ID, NORMAL, REGION, map);
         EXPECT_NEAR(Area(cap), row.area, 1e-5);
         std::set<glm::vec3, bool (*)(const glm::vec3&, const glm::vec3&)> corners(
             [](const glm::vec3& a, const glm::vec3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });

@@ -122,7 +122,7 @@ TEST(BuildDataTest, IndicesOutsideTheVertexArraysAreDroppedWithAWarning)
     // Slicing the mesh itself drops them the same way, with the same warning.
     SlicerOptions keepAll;
     keepAll.planeSlice = SlicePlane({ 0, 0, -1 }, { 0, 0, 1 });
-    auto [kept, volume] = SlicerJobs::Slice(*mesh, VertexData::ALL, keepAll);
+    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, VertexData::ALL, keepAll);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetIndices(0).size(), 3u);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "#SlicerJobs# BuildData: submesh 0"), 2);
@@ -133,7 +133,7 @@ TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing)
     auto sphere = ProceduralMeshes::Icosphere(2);
     double whole = Volume(*sphere);
     LogCapture log;
-    auto [kept, volume] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, -2, 0 }, { 0, 1, 0 }));
+    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, -2, 0 }, { 0, 1, 0 }));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->SubMeshCount(), 2);
     EXPECT_EQ(kept->GetIndices(0), sphere->GetIndices(0));
@@ -142,11 +142,11 @@ TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing)
     EXPECT_NEAR(volume, whole, whole * 1e-5);
     EXPECT_EQ(log.Warnings(), 0);
 
-    auto [none, noVolume] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
+    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
     EXPECT_FALSE(none);
     EXPECT_EQ(noVolume, 0.0f);
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "Not enough triangles: 0"));
-    auto [twinNone, twinVolume] = Slicer::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
+    auto [twinNone, twinVolume, twinNoneCaps] = Slicer::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
     EXPECT_FALSE(twinNone);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "Not enough triangles: 0"), 2);
 }
@@ -158,7 +158,7 @@ TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare)
         SCOPED_TRACE(testing::Message() << "normal " << normal.x << "," << normal.y << "," << normal.z);
         SlicerOptions options = Options({ 0, 0, 0 }, normal);
         auto data = *SlicerJobs::BuildData(cube.get(), GAME_CHANNELS);
-        auto [half, volume] = SlicerJobs::Slice(data, options);
+        auto [half, volume, halfCaps] = SlicerJobs::Slice(data, options);
         ASSERT_TRUE(half);
         EXPECT_NEAR(volume, 0.5f, 1e-6f);
         EXPECT_NEAR(Volume(*half), 0.5, 1e-6);
@@ -196,7 +196,7 @@ TEST(SliceTest, CapRecordsCarryTheHeightRangeOfTheirFace)
 {
     auto layered = ProceduralMeshes::LayeredCylinder(32, 4, 3, 0.5f, 1.5f);
     auto data = *SlicerJobs::BuildData(layered.get(), GAME_CHANNELS);
-    auto [mesh, volume] = SlicerJobs::Slice(data, Options({ 0.1f, 0, 0 }, { 1, 0, 0 }));
+    auto [mesh, volume, meshCaps] = SlicerJobs::Slice(data, Options({ 0.1f, 0, 0 }, { 1, 0, 0 }));
     ASSERT_TRUE(mesh);
     ASSERT_EQ(data.size(), 6u);
     // Layers of height 0.5 from -0.75: the caps span those heights.
@@ -207,6 +207,38 @@ TEST(SliceTest, CapRecordsCarryTheHeightRangeOfTheirFace)
     }
     for (const auto& record : data) {
         EXPECT_EQ(record->maxVerticeId, static_cast<int32_t>(mesh->VertexCount()) - 1);
+    }
+    // The result names the same ranges per source submesh, and where its submeshes are.
+    ASSERT_EQ(meshCaps.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(meshCaps[static_cast<size_t>(k)].MinPosition, data[3 + static_cast<size_t>(k)]->minPosition);
+        EXPECT_EQ(meshCaps[static_cast<size_t>(k)].MaxPosition, data[3 + static_cast<size_t>(k)]->maxPosition);
+        EXPECT_EQ(meshCaps[static_cast<size_t>(k)].Status, CapStatus::BUILT);
+    }
+}
+
+TEST(SliceTest, ResultNamesEachSourceSubmeshsKeptPartCapAndStatus)
+{
+    auto layered = ProceduralMeshes::LayeredCylinder(32, 4, 3, 0.5f, 1.5f);
+    // The plane at height 0.1 cuts only the middle layer; the top one is kept whole, the
+    // bottom one dropped, and a cleared one gets nothing.
+    const std::set<int> clearTop = { 2 };
+    for (const std::set<int>* clear : { static_cast<const std::set<int>*>(nullptr), &clearTop }) {
+        SliceResult result = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0.1f, 0 }, { 0, 1, 0 }), clear);
+        ASSERT_TRUE(result.Piece);
+        ASSERT_EQ(result.SourceSubmeshes(), 3);
+        EXPECT_EQ(result.CapSubmesh(1), 4);
+        EXPECT_EQ(result.Cap(0)->Status, CapStatus::NONE);
+        EXPECT_EQ(result.Cap(1)->Status, CapStatus::BUILT);
+        EXPECT_EQ(result.Cap(2)->Status, CapStatus::NONE);
+        EXPECT_EQ(result.Cap(3), nullptr);
+        EXPECT_EQ(result.Cap(-1), nullptr);
+        EXPECT_FALSE(result.AnyCapFailed());
+        EXPECT_TRUE(result.Piece->GetIndices(result.KeptSubmesh(0)).empty());
+        EXPECT_FALSE(result.Piece->GetIndices(result.KeptSubmesh(1)).empty());
+        EXPECT_FALSE(result.Piece->GetIndices(result.CapSubmesh(1)).empty());
+        EXPECT_EQ(result.Piece->GetIndices(result.KeptSubmesh(2)).empty(), clear != nullptr);
+        EXPECT_TRUE(result.Piece->GetIndices(result.CapSubmesh(2)).empty());
     }
 }
 
@@ -237,8 +269,8 @@ TEST(SliceTest, KeptPartIsClosedAndBothSidesAddUpToTheWhole)
         ASSERT_GT(whole, 0.0);
         SlicerOptions front = Options(c.point, c.normal);
         SlicerOptions back = Options(c.point, -c.normal);
-        auto [a, va] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, front);
-        auto [b, vb] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, back);
+        auto [a, va, aCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, front);
+        auto [b, vb, bCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, back);
         ASSERT_TRUE(a);
         ASSERT_TRUE(b);
         const int n = mesh->SubMeshCount();
@@ -267,7 +299,7 @@ TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
         return area;
     };
     const double pi = std::numbers::pi;
-    auto [ring, rv] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0.001f, 0 }, { 0, 1, 0 }));
+    auto [ring, rv, ringCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0.001f, 0 }, { 0, 1, 0 }));
     ASSERT_TRUE(ring);
     double ringArea = pi * (0.5 * 0.5 - 0.2 * 0.2);
     EXPECT_NEAR(capArea(*ring, 1), ringArea, ringArea * 0.01);
@@ -275,7 +307,7 @@ TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
         glm::vec3 p = ring->GetVertices()[i];
         EXPECT_GE(std::hypot(p.x, p.z), 0.2f - 1e-3f) << "cap reaches into the hole";
     }
-    auto [two, tv] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
+    auto [two, tv, twoCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
     ASSERT_TRUE(two);
     // The tube is a 24-gon.
     double discs = 2.0 * 12.0 * std::sin(2.0 * pi / 24.0) * 0.15 * 0.15;
@@ -295,7 +327,7 @@ TEST(SliceTest, ClearedSubmeshesLoseTrianglesAndCap)
 {
     auto layered = ProceduralMeshes::LayeredCylinder(16, 2, 2);
     std::set<int> clearMiddle{ 1 };
-    auto [mesh, volume] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &clearMiddle);
+    auto [mesh, volume, meshCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &clearMiddle);
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->SubMeshCount(), 6);
     EXPECT_TRUE(mesh->GetIndices(1).empty());
@@ -303,12 +335,12 @@ TEST(SliceTest, ClearedSubmeshesLoseTrianglesAndCap)
     EXPECT_FALSE(mesh->GetIndices(0).empty());
     EXPECT_FALSE(mesh->GetIndices(3).empty());
     EXPECT_FALSE(mesh->GetIndices(5).empty());
-    auto [full, fullVolume] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
+    auto [full, fullVolume, fullCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
     EXPECT_NEAR(volume, fullVolume * 2.0f / 3.0f, fullVolume * 1e-3f);
 
     LogCapture log;
     std::set<int> all{ 0, 1, 2 };
-    auto [none, noVolume] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &all);
+    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &all);
     EXPECT_FALSE(none);
     EXPECT_EQ(noVolume, 0.0f);
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "Not enough triangles: 0"));
@@ -318,9 +350,9 @@ TEST(SliceTest, OffsetPivotMovesVerticesButNotTheVolume)
 {
     auto sphere = ProceduralMeshes::Icosphere(3);
     SlicerOptions options = Options({ 0.1f, 0, 0 }, { 1, 0, 0 });
-    auto [plain, v0] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
+    auto [plain, v0, plainCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
     options.offsetPivot = { 1, 0, 0 };
-    auto [moved, v1] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
+    auto [moved, v1, movedCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
     ASSERT_TRUE(plain && moved);
     EXPECT_EQ(v0, v1);
     ASSERT_EQ(plain->VertexCount(), moved->VertexCount());
@@ -339,12 +371,12 @@ TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume)
 {
     auto cube = ProceduralMeshes::Cube(1.0f);
     SlicerOptions options = Options({ 0.2f, 0, 0 }, { 1, 0, 0 });
-    auto [plain, v0] = SlicerJobs::Slice(*cube, GAME_CHANNELS, options);
+    auto [plain, v0, plainCaps] = SlicerJobs::Slice(*cube, GAME_CHANNELS, options);
     options.cuts = 3;
     options.planeFrom = SlicePlane({ 0, 0, 0 }, { 0, 1, 0 });
     options.planeTo = SlicePlane({ 0, 1, 0 }, { 0, -1, 0 }); // only its position counts
     auto data = *SlicerJobs::BuildData(cube.get(), GAME_CHANNELS);
-    auto [cut, v1] = SlicerJobs::Slice(data, options);
+    auto [cut, v1, cutCaps] = SlicerJobs::Slice(data, options);
     ASSERT_TRUE(plain && cut);
     EXPECT_EQ(v0, v1);
     EXPECT_NEAR(Volume(*cut), Volume(*plain), 1e-6);
@@ -364,11 +396,11 @@ TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume)
     // On a sphere centred on 0 with planes from -0.5 to 0.5 all three rows cut.
     auto sphere = ProceduralMeshes::Icosphere(3);
     SlicerOptions rows = Options({ 0, 0, 0 }, { 1, 0, 0 });
-    auto [before, vb] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
+    auto [before, vb, beforeCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
     rows.cuts = 3;
     rows.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0 });
     rows.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
-    auto [after, va] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
+    auto [after, va, afterCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
     EXPECT_EQ(vb, va);
     EXPECT_NEAR(Volume(*after), Volume(*before), 1e-5);
     EXPECT_EQ(OpenEdges(*after, { 0, 1 }), "");
@@ -385,11 +417,11 @@ TEST(SliceTest, IndexFormatSwitchesAbove65500Slots)
 {
     for (size_t count : { size_t(65500), size_t(65501) }) {
         auto mesh = TwoSubmeshQuads(count);
-        auto [kept, volume] = SlicerJobs::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+        auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->VertexCount(), count);
         EXPECT_EQ(kept->GetIndexFormat(), count == 65500 ? IndexFormat::UINT16 : IndexFormat::UINT32);
-        auto [twin, twinVolume] = Slicer::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+        auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
         EXPECT_EQ(twin->GetIndexFormat(), kept->GetIndexFormat());
         EXPECT_TRUE(kept->GetUV().empty()); // channels follow the flags
     }
@@ -397,16 +429,17 @@ TEST(SliceTest, IndexFormatSwitchesAbove65500Slots)
 
 TEST(SliceTest, EmptyRecordListIsACallerError)
 {
+    // An assert where asserts are on; otherwise nothing is cut and nothing comes back.
     SlicerJobs::SubmeshList none;
-    EXPECT_THROW(SlicerJobs::Slice(none, SlicerOptions{}), std::invalid_argument);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(SlicerJobs::Slice(none, SlicerOptions{}).Piece), "submesh record");
     Slicer::SubmeshList twinNone;
-    EXPECT_THROW(Slicer::Slice(twinNone, SlicerOptions{}), std::invalid_argument);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(Slicer::Slice(twinNone, SlicerOptions{}).Piece), "submesh record");
 }
 
 TEST(SliceTest, RequestedChannelsAreWrittenEvenWhenTheMeshLacksThem)
 {
     auto mesh = TwoSubmeshQuads(4);
-    auto [kept, volume] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options({ 0, 0, 0 }, { 0, 1, 0 }));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetColors().size(), 4u);
     EXPECT_EQ(kept->GetColors()[0], glm::vec4(0));
@@ -451,7 +484,7 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
         // face) the slice's 20 rows split again and again.
         SlicerOptions first = Options({ 0.3f, 0, 0 }, { -1, 0, 0 });
         first.flipCapX = true;
-        auto body = SlicerJobs::Slice(*ProceduralMeshes::LayeredCylinder(64, 16, 4), GAME_CHANNELS, first).first;
+        auto body = SlicerJobs::Slice(*ProceduralMeshes::LayeredCylinder(64, 16, 4), GAME_CHANNELS, first).Piece;
         SlicerOptions o = Options({ 0.1f, 0, 0 }, { 1, 0, 0 });
         o.cuts = 20;
         o.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0 });
@@ -462,8 +495,16 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
         SCOPED_TRACE(c.name);
         const std::set<int>* clear = c.clear.empty() ? nullptr : &c.clear;
         auto twinData = *Slicer::BuildData(c.mesh.get(), GAME_CHANNELS);
-        auto [twin, twinVolume] = Slicer::Slice(twinData, c.options, clear);
+        auto [twin, twinVolume, twinCaps] = Slicer::Slice(twinData, c.options, clear);
         ASSERT_TRUE(twin);
+        auto expectTwinCaps = [&](const std::vector<CapRange>& caps) {
+            ASSERT_EQ(caps.size(), twinCaps.size());
+            for (size_t k = 0; k < caps.size(); ++k) {
+                EXPECT_EQ(caps[k].MinPosition, twinCaps[k].MinPosition);
+                EXPECT_EQ(caps[k].MaxPosition, twinCaps[k].MaxPosition);
+                EXPECT_EQ(caps[k].Status, twinCaps[k].Status);
+            }
+        };
         auto expectTwinRecords = [&](const SlicerJobs::SubmeshList& records) {
             ASSERT_EQ(records.size(), twinData.size());
             for (size_t r = 0; r < records.size(); ++r) {
@@ -477,18 +518,18 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
             SCOPED_TRACE(testing::Message() << workers << " workers");
             WorkerScope scope(workers);
             auto data = *SlicerJobs::BuildData(c.mesh.get(), GAME_CHANNELS);
-            auto [mesh, volume] = SlicerJobs::Slice(data, c.options, clear);
+            auto [mesh, volume, meshCaps] = SlicerJobs::Slice(data, c.options, clear);
             ASSERT_TRUE(mesh);
             EXPECT_EQ(volume, twinVolume);
             ExpectSameMesh(*mesh, *twin);
             expectTwinRecords(data);
-            // The mesh form cuts straight from the mesh's arrays: the same answer and records.
-            SlicerJobs::SubmeshList records;
-            auto [fromMesh, fromMeshVolume] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear, records);
+            expectTwinCaps(meshCaps);
+            // The mesh form cuts straight from the mesh's arrays: the same answer and caps.
+            auto [fromMesh, fromMeshVolume, fromMeshCaps] = SlicerJobs::Slice(*c.mesh, GAME_CHANNELS, c.options, clear);
             ASSERT_TRUE(fromMesh);
             EXPECT_EQ(fromMeshVolume, twinVolume);
             ExpectSameMesh(*fromMesh, *twin);
-            expectTwinRecords(records);
+            expectTwinCaps(fromMeshCaps);
         }
     }
 }

@@ -96,7 +96,7 @@ TEST(WatertightCapTest, PiecesStayClosedThroughVerticesOnAndNearThePlane)
                 double sum = 0.0;
                 for (float side : { 1.0f, -1.0f }) {
                     SlicerOptions options = Options(c.point, c.normal * side);
-                    auto [sliced, volume] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options);
+                    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options);
                     if (!sliced) {
                         EXPECT_NEAR(volume, 0.0, whole * 1e-5) << "side " << side;
                         continue;
@@ -105,7 +105,7 @@ TEST(WatertightCapTest, PiecesStayClosedThroughVerticesOnAndNearThePlane)
                     EXPECT_NEAR(Volume(*sliced), volume, whole * 1e-4) << "side " << side;
                     sum += volume;
 
-                    auto [twin, twinVolume] = Slicer::Slice(*mesh, GAME_CHANNELS, options);
+                    auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, GAME_CHANNELS, options);
                     ASSERT_TRUE(twin);
                     ExpectSameMesh(*sliced, *twin);
                 }
@@ -168,7 +168,7 @@ TEST(WatertightCapTest, PlanesThroughVerticesOfARoughSurfaceLeaveClosedPieces)
                 const double whole = Volume(*mesh);
                 double sum = 0.0;
                 for (float side : { 1.0f, -1.0f }) {
-                    auto [sliced, volume] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options(through, normal * side));
+                    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options(through, normal * side));
                     if (!sliced) continue;
                     std::string f = Faults(*sliced, 1);
                     EXPECT_EQ(f, "") << "side " << side;

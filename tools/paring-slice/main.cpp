@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     }
     options.flipCapX = args.flipCapX;
 
-    auto [sliced, volume] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options, args.clear.empty() ? nullptr : &args.clear);
+    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options, args.clear.empty() ? nullptr : &args.clear);
     if (!sliced) {
         std::printf("triangles 0\n");
         std::fprintf(stderr, "paring-slice: no triangles are left on the normal's side of the plane\n");
