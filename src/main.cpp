@@ -21,6 +21,7 @@
 #include "slicer/SnapshotFactory.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicePreview.h"
+#include "ui/GameScreen.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
     });
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
     UiGalleryScene::Register();
+    PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
+        return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
+    });
     std::string playScene = PlayScene::Register(options);
     Scene::LoadSceneImmediate(options.Extra("ui-gallery") == "1" ? UiGalleryScene::NAME : playScene);
     if (std::string dump = options.Extra("dump-ui"); !dump.empty() &&

@@ -1,0 +1,52 @@
+#pragma once
+#include "gameplay/IGameDisplay.h"
+#include "platform/core/Component.h"
+
+class Camera;
+class Canvas;
+class ControllerModel;
+class GameModel;
+class GameUI;
+class SceneObject;
+
+namespace Quillfen {
+class DialogView;
+}
+
+// The game scene's screen: one canvas holding the heads-up display and the dialog stack, and the
+// pools of their pooled pieces (goal widgets, capsules, icons, lines, messages, dialogs). It is
+// what gameplay sees of the screen (IGameDisplay) until the scene controller wires the display and
+// the dialog view itself.
+class GameScreen : public Component, public IGameDisplay {
+public:
+    // Builds the screen under `root`; the returned component lives on the canvas.
+    static GameScreen* Build(SceneObject& root, Camera* cameraWorld, GameModel& model, ControllerModel& app);
+    // The interface templates (once per process; the pools build from them).
+    static void RegisterTemplates();
+
+    ::GameUI* UI() const { return ui; }
+    Quillfen::DialogView* Dialogs() const { return dialogView; }
+    ::Canvas* GetCanvas() const { return canvas; }
+
+    void Init() override;
+    void Destroy() override;
+    void SetLevel(const std::shared_ptr<LevelData>& data) override;
+    void HideTitle(float delay) override;
+    void AddMessage() override;
+    Quillfen::Utils::ParticleTarget* GetParticleTarget() const override;
+    glm::vec3 GetParticleTargetWorldPoint() const override;
+    void AnimateCoinsFrom(int amount, float delay, float time) override;
+    void ClearDialogs() override;
+    void ShowLevelIntro(const std::shared_ptr<LevelData>& data) override;
+    bool ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
+                     std::function<void()> onClosed) override;
+
+private:
+    ::GameUI* ui = nullptr;
+    Quillfen::DialogView* dialogView = nullptr;
+    ::Canvas* canvas = nullptr;
+    GameModel* model = nullptr;
+    ControllerModel* app = nullptr;
+    Camera* cameraWorld = nullptr;
+    bool inited = false;
+};
