@@ -208,7 +208,11 @@ void Input::SetMultiTouchEnabled(bool enabled) {
 
 bool Input::BackPressed() { return State().backPressed; }
 
-void Input::SetUiHitTest(std::function<bool(glm::vec2)> hitTest) { State().uiHitTest = std::move(hitTest); }
+// The interface routes touches in a stage of its own: Input's fold must come first in the frame.
+void Input::SetUiHitTest(std::function<bool(glm::vec2)> hitTest) {
+    EnsureStage();
+    State().uiHitTest = std::move(hitTest);
+}
 
 bool Input::IsOverUi(glm::vec2 position) { return HitsUi(position); }
 

@@ -54,12 +54,14 @@ bool IsUnder(SceneObject* node, SceneObject* ancestor) {
 }  // namespace
 
 void EventSystem::Install() {
+    // Before the routing stage: setting the hook registers Input's stage, so this frame's
+    // touches are folded before they are routed, not a frame later.
+    Input::SetUiHitTest([](glm::vec2 p) { return Canvas::Raycast(p) != nullptr; });
     static const bool registered = [] {
         Engine::AddSystem(FrameStage::INPUT, [] { Process(); }, [] { Live().clear(); });
         return true;
     }();
     (void)registered;
-    Input::SetUiHitTest([](glm::vec2 p) { return Canvas::Raycast(p) != nullptr; });
 }
 
 void EventSystem::Process() {
