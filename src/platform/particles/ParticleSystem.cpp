@@ -180,7 +180,7 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::LateUpdate() {
     Simulate(Time::DeltaTime());
-    BuildMesh();
+    if (selfDrawn) BuildMesh();
 }
 
 glm::vec4 ParticleSystem::ColorAt(float t) const {

@@ -84,6 +84,9 @@ public:
     static std::shared_ptr<Texture> Square();
     std::uint32_t seed = 1;
     bool playOnAwake = false;
+    // False when another component draws Particles() (the interface's particle graphic): the
+    // system then only simulates and makes no quads of its own.
+    bool selfDrawn = true;
 
     void Play();
     // Ends emission; with `clear` the live particles go too.
@@ -105,6 +108,9 @@ public:
 
     // Advances the particles by `seconds` (LateUpdate calls it with the frame's delta time).
     void Simulate(float seconds);
+    // The colour and size factors at life t (0..1) of a particle.
+    glm::vec4 ColorAt(float t) const;
+    float SizeAt(float t) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -116,8 +122,6 @@ private:
     float Pick(const Range& r) { return r.min + (r.max - r.min) * Random01(); }
     void Spawn();
     void BuildMesh();
-    glm::vec4 ColorAt(float t) const;
-    float SizeAt(float t) const;
     void EnsureRenderer();
 
     std::vector<Particle> particles;
