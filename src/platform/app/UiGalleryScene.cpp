@@ -6,8 +6,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 #include <string>
 
@@ -74,6 +78,68 @@ void CountingButton(SceneObject* parent, const std::string& name, float y, float
     button->OnUp.Add([rt = &back->GetTransform()](PointerEventData&) { rt->SetLocalScale(glm::vec3(1.0f)); });
 }
 
+// A switch: a capsule track whose knob sits right and lights up while on.
+Toggle* Switch(SceneObject* parent, const std::string& name, float y, float x, ToggleGroup* group) {
+    Image* track = Panel(parent, name, y, {160, 88}, x, "capsule", {0.80f, 0.78f, 0.74f, 1.0f});
+    auto* toggle = track->GetSceneObject().AddComponent<Toggle>();
+    RectTransform& knobRt = Canvas::CreateNode("Knob", &track->GetSceneObject());
+    knobRt.Place({0.0f, 0.5f}, {72, 72}, {44, 0});
+    knobRt.SetPivot({0.5f, 0.5f});
+    auto* knob = knobRt.GetSceneObject().AddComponent<Image>();
+    knob->SetSprite("circle");
+    knob->raycastTarget = false;
+    auto show = [track, &knobRt](bool on) {
+        track->SetColor(on ? ACCENT : glm::vec4(0.80f, 0.78f, 0.74f, 1.0f));
+        knobRt.SetAnchoredPosition({on ? 116.0f : 44.0f, 0.0f});
+    };
+    toggle->OnValueChanged.Add(show);
+    if (group) toggle->SetGroup(group);
+    show(toggle->IsOn());
+    return toggle;
+}
+
+// A horizontal paged view of three cards with page dots that follow the page shown.
+void PagedView(SceneObject* parent, float y) {
+    RectTransform& view = Row(parent, "PagedView", y, {900, 360});
+    view.GetSceneObject().AddComponent<Image>()->SetColor({0.90f, 0.88f, 0.84f, 1.0f});
+    view.GetSceneObject().AddComponent<Mask>();
+    auto* scroll = view.GetSceneObject().AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    RectTransform& content = Canvas::CreateNode("Content", &view.GetSceneObject());
+    content.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+    content.SetPivot({0.0f, 0.5f});
+    content.SetSizeDelta({900.0f * 3, 0.0f});
+    scroll->SetContent(&content);
+    const char* captions[] = {"Page one — drag me", "第二页 · 二ページ目", "Страница три"};
+    for (int i = 0; i < 3; ++i) {
+        RectTransform& page = Canvas::CreateNode("Page" + std::to_string(i + 1), &content.GetSceneObject());
+        page.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+        page.SetPivot({0.0f, 0.5f});
+        page.SetSizeDelta({900.0f, 0.0f});
+        page.SetAnchoredPosition({900.0f * i, 0.0f});
+        Image* card = Panel(&page.GetSceneObject(), "Card", 30, {780, 300}, 0, "panel", CARD);
+        card->raycastTarget = false;
+        Label(&card->GetSceneObject(), "Caption", captions[i], 40, {700, 90}, 52, FontWeight::BOLD, TextAnchor::MIDDLE_CENTER);
+        CountingButton(&card->GetSceneObject(), "ButtonPage" + std::to_string(i + 1), 150, 0, "Tap");
+        scroll->AddPage(page);
+    }
+    std::vector<Image*> dots;
+    for (int i = 0; i < 3; ++i) {
+        auto* dot = Row(parent, "PageDot" + std::to_string(i + 1), y + 380, {32, 32}, -60.0f + 60.0f * i)
+                        .GetSceneObject()
+                        .AddComponent<Image>();
+        dot->SetSprite("page_dot");
+        dot->type = Image::Type::SLICED;
+        dot->raycastTarget = false;
+        dots.push_back(dot);
+    }
+    auto showPage = [dots](int page) {
+        for (int i = 0; i < static_cast<int>(dots.size()); ++i) dots[i]->SetColor(i == page ? ACCENT : glm::vec4(0.7f, 0.68f, 0.64f, 1.0f));
+    };
+    scroll->OnPageChanged.Add(showPage);
+    showPage(0);
+}
+
 }  // namespace
 
 SceneObject* UiGalleryScene::Build() {
@@ -83,9 +149,17 @@ SceneObject* UiGalleryScene::Build() {
     RectTransform& bg = Canvas::CreateNode("Background", root);
     bg.Stretch();
     auto* bgImage = bg.GetSceneObject().AddComponent<Image>();
-    bgImage->SetColor(PAPER);
-    bgImage->raycastTarget = false;
-    SceneObject* page = &bg.GetSceneObject();
+    bgImage->SetColor(PAPER);  // takes touches, so a drag anywhere scrolls the page
+    // The whole gallery scrolls vertically; on a short screen drag it up to see the rest.
+    auto* scroll = bg.GetSceneObject().AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    bg.GetSceneObject().AddComponent<Mask>();
+    RectTransform& pageRt = Canvas::CreateNode("Page", &bg.GetSceneObject());
+    pageRt.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    pageRt.SetPivot({0.5f, 1.0f});
+    pageRt.SetSizeDelta({0.0f, 2560.0f});
+    scroll->SetContent(&pageRt);
+    SceneObject* page = &pageRt.GetSceneObject();
 
     Label(page, "Title", "Interface gallery", 96, {984, 110}, 84, FontWeight::BOLD, TextAnchor::MIDDLE_CENTER);
     const char* samples[][2] = {
@@ -112,6 +186,19 @@ SceneObject* UiGalleryScene::Build() {
     CountingButton(page, "ButtonTap", y, -240, "Tap");
     CountingButton(page, "ButtonAgain", y, 240, "Again");
     y += 170;
+
+    // Two free switches and a group of three where one is always on.
+    Switch(page, "ToggleSound", y, -400, nullptr)->SetIsOn(true);
+    Switch(page, "ToggleVibration", y, -210, nullptr);
+    auto* group = Row(page, "ToggleGroup", y, {1, 1}).GetSceneObject().AddComponent<ToggleGroup>();
+    for (int i = 0; i < 3; ++i) {
+        Toggle* t = Switch(page, "ToggleChoice" + std::to_string(i + 1), y, 20.0f + 190.0f * i, group);
+        if (i == 0) t->SetIsOn(true);
+    }
+    y += 130;
+
+    PagedView(page, y);
+    y += 440;
 
     // Icons, tinted like the game tints them.
     const char* icons[] = {"coin", "knife", "shop", "collection", "gear", "sound_on", "sound_off", "vibration_on",
