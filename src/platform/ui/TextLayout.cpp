@@ -234,11 +234,14 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     float lineStep = p.metrics.lineHeight * s.lineSpacing * size;
 
     const std::vector<char32_t>& cps = p.shaped.codePoints;
-    std::vector<int> lineOf(cps.size(), 0);
+    // A line's trailing blanks are dropped, not just left unmeasured: inside a right-to-left run
+    // they come first in visual order and would push the line off its alignment.
+    std::vector<int> lineOf(cps.size(), -1);
     std::vector<float> penPx(lines.size()), baselinePx(lines.size());
     float unitPx = size * pixelsPerUnit;  // screen pixels per em
     for (size_t l = 0; l < lines.size(); ++l) {
-        for (int c = lines[l].start; c < lines[l].end; ++c) lineOf[static_cast<size_t>(c)] = static_cast<int>(l);
+        int inkEnd = std::max(lines[l].start, p.inkEnd[static_cast<size_t>(lines[l].end)]);
+        for (int c = lines[l].start; c < inkEnd; ++c) lineOf[static_cast<size_t>(c)] = static_cast<int>(l);
         float w = lines[l].width * size;
         float x = column == 0 ? 0.0f : column == 1 ? (rect.x - w) * 0.5f : rect.x - w;
         penPx[l] = std::round(x * pixelsPerUnit);
@@ -252,6 +255,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     for (const ShapedGlyph& g : p.shaped.glyphs) {
         size_t c = static_cast<size_t>(std::clamp(g.cluster, 0, static_cast<int>(cps.size()) - 1));
         int l = lineOf[c];
+        if (l < 0) continue;
         float pen = penPx[static_cast<size_t>(l)];
         penPx[static_cast<size_t>(l)] += g.advance * unitPx;
         if (TextShaper::IsWhitespace(cps[c])) continue;

@@ -144,6 +144,20 @@ TEST_F(TextLayoutTest, BestFitPicksTheLargestWholeSizeThatFits) {
     EXPECT_GT(tooMuch.lineCount, 1);
 }
 
+TEST_F(TextLayoutTest, RightToLeftLinesDropTheirTrailingSpaces) {
+    // Hebrew: in visual order a line's trailing space comes first and must not shift the line.
+    const std::string text = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D "
+                             "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    for (TextAnchor anchor : {TextAnchor::UPPER_LEFT, TextAnchor::UPPER_RIGHT}) {
+        TextSettings s;
+        s.alignment = anchor;
+        glm::vec2 rect{130, 1000};
+        TextLayoutResult r = Lay(text, s, rect);
+        EXPECT_EQ(r.lineCount, 4);
+        ExpectInside(r, rect);
+    }
+}
+
 TEST_F(TextLayoutTest, WordWiderThanTheRectIsCutSoItStaysInside) {
     TextSettings s;
     s.alignment = TextAnchor::UPPER_LEFT;
