@@ -10,11 +10,16 @@ void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view langua
     std::call_once(initialised, init_linebreak);
     out.assign(text.size(), BreakKind::NONE);
     if (text.empty()) return;
-    static_assert(sizeof(utf32_t) == sizeof(char32_t));
+    // libunibreak reads U+FFFF as its end-of-text mark and asserts when it meets one early. It is a
+    // noncharacter: breaking around it as around U+FFFD changes nothing real.
+    constexpr utf32_t LIBUNIBREAK_END = 0xFFFF;
+    std::vector<utf32_t> copy(text.begin(), text.end());
+    for (utf32_t& c : copy) {
+        if (c == LIBUNIBREAK_END) c = 0xFFFD;
+    }
     std::vector<char> raw(text.size());
     std::string lang = LanguageTag(language);
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(),
-                         lang.empty() ? nullptr : lang.c_str(), raw.data());
+    set_linebreaks_utf32(copy.data(), copy.size(), lang.empty() ? nullptr : lang.c_str(), raw.data());
     for (size_t i = 0; i < text.size(); ++i) {
         switch (raw[i]) {
         case LINEBREAK_MUSTBREAK:

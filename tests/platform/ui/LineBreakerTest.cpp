@@ -36,6 +36,8 @@ TEST(LineBreakerTest, FollowsUnicodeRulesWithLanguageTailoring) {
         {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "ZH-CN", "/../!"},
         {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "", "....!"},
         {"", "en", ""},
+        // U+FFFF is libunibreak's end-of-text mark; it must not end (or abort) the run early.
+        {"a\xEF\xBF\xBF b", "en", "../!"},
     };
     for (const Case& c : cases) EXPECT_EQ(Pattern(c.text, c.language), c.expected) << c.text;
 }
