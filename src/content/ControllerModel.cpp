@@ -1,6 +1,9 @@
 #include "content/ControllerModel.h"
 
+#include "content/TSVParser.h"
+#include "content/WWWCached.h"
 #include "platform/core/Log.h"
+#include "platform/resources/TextResources.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -16,6 +19,117 @@ bool IsMysteryState(int state) {
 }  // namespace
 
 ControllerModel::ControllerModel(PlayerPrefs& prefs) : prefs(prefs), settings(prefs) {}
+
+ControllerModel::~ControllerModel() = default;
+
+void ControllerModel::Init(const Source& source, std::function<void(bool)> done) {
+    using Quillfen::Utils::WWWCached;
+    if (_dataLoading) return;  // the running Init answers its own caller
+    AttachSaveRequest();
+
+    std::string pattern = source.productionDocument;
+    std::string levelSheet(LEVELS_SHEET);
+    bool download = false;
+    if (source.developmentBuild) {
+        settings.Load();
+        if (settings.UseDevLevels()) {
+            pattern = source.developmentDocument;
+            levelSheet = DEV_LEVELS_SHEET;
+            download = true;
+        } else {
+            download = settings.UseDownload();
+        }
+    }
+    _dataLoaded = false;
+    _dataLoading = true;
+    loadError.clear();
+    WWWCached::FolderName = "cached";
+    WWWCached::EnableLogging = true;
+    bool cache = download;
+    if (source.developmentBuild) {
+        // Development content is always fresh: no cache is read or kept.
+        WWWCached::EnableLogging = false;
+        WWWCached::ClearCacheAll();
+        cache = false;
+    }
+
+    struct Pending {
+        int left = 3;
+        std::optional<std::string> levels, blades, translations;
+    };
+    auto pending = std::make_shared<Pending>();
+    requestedUrls = {SheetUrl(source.baseAddress, pattern, levelSheet), SheetUrl(source.baseAddress, pattern, BLADES_SHEET),
+                     SheetUrl(source.baseAddress, source.productionDocument, TRANSLATIONS_SHEET)};
+    const std::string resources[3] = {levelSheet, std::string(BLADES_SHEET), std::string(TRANSLATIONS_SHEET)};
+    requests.clear();
+    std::weak_ptr<int> life = alive;
+    for (int i = 0; i < 3; ++i) {
+        auto request = std::make_unique<WWWCached>(requestedUrls[i], cache, resources[i], download);
+        request->DownloadTimeout = source.downloadTimeout;
+        WWWCached* raw = request.get();
+        requests.push_back(std::move(request));
+        raw->ExecuteAsync([this, life, pending, i, levelSheet, done](const std::optional<std::string>& text) {
+            if (life.expired()) return;
+            (i == 0 ? pending->levels : i == 1 ? pending->blades : pending->translations) = text;
+            if (--pending->left > 0) return;
+            bool ok = ParseTables(pending->levels, pending->blades, pending->translations, levelSheet);
+            if (ok) {
+                Load();
+                AttachCoinListener();
+                _dataLoaded = true;
+            }
+            _dataLoading = false;
+            // Dropped after this frame's callbacks: this lambda belongs to one of them.
+            if (ok) OnInited.Raise();
+            if (done) done(ok);
+        });
+    }
+}
+
+namespace {
+
+// One table: the given text, then its built-in copy. `parse` throws or returns false for a text it
+// cannot use.
+bool ParseWithFallback(const char* table, const std::optional<std::string>& text, std::string_view resource,
+                       const std::function<bool(const std::string&)>& parse, std::string& error) {
+    auto attempt = [&](const std::string& t, std::string& why) {
+        try {
+            if (parse(t)) return true;
+            why = "no usable rows";
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        return false;
+    };
+    std::string why;
+    if (text && attempt(*text, why)) return true;
+    if (text) ::Log::Warning("#ControllerModel# The " + std::string(table) + " table cannot be used (" + why +
+                             "); the built-in copy is used");
+    auto builtIn = TextResources::Load(resource);
+    if (builtIn && attempt(*builtIn, why)) return true;
+    error = "The built-in " + std::string(table) + " table '" + std::string(resource) + "' cannot be used" +
+            (builtIn ? " (" + why + ")" : "");
+    ::Log::Error("#ControllerModel# " + error);
+    return false;
+}
+
+}  // namespace
+
+bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, const std::optional<std::string>& bladesText,
+                                  const std::optional<std::string>& translationsText, std::string_view levelsResource) {
+    bool ok = ParseWithFallback("translations", translationsText, TRANSLATIONS_SHEET, [&](const std::string& t) {
+        if (!translations.Parse(t)) return false;
+        translations.SetLanguage(Translations::GetSystemLanguage());
+        return translations.Get("loading") != Translations::MISSING_TRANSLATION;
+    }, loadError);
+    ok = ok && ParseWithFallback("levels", levelsText, levelsResource, [&](const std::string& t) {
+        return levels.Parse(t) && !levels.Defs.empty();
+    }, loadError);
+    ok = ok && ParseWithFallback("knives", bladesText, BLADES_SHEET, [&](const std::string& t) {
+        return blades.Parse(t) && !blades.Defs.empty();
+    }, loadError);
+    return ok;
+}
 
 void ControllerModel::Log(std::string_view message) const { ::Log::Info("#ControllerModel# " + std::string(message)); }
 

@@ -9,19 +9,38 @@
 #include "content/Translations.h"
 #include "platform/core/Event.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class PlayerPrefs;
 
+namespace Quillfen::Utils {
+class WWWCached;
+}
+
 // The app model: settings, the content tables, the player's knives and mystery objects and the
-// level and coin counters, for the life of the process. This part holds the saved state; the
-// start-up routine that fills the tables (Init) builds on it and attaches the save listeners with
-// AttachSaveRequest() before loading and AttachCoinListener() right after Load().
+// level and coin counters, for the life of the process. Init reads the three tables (downloaded
+// in development builds that ask for it, else built in), loads the save and raises OnInited.
 class ControllerModel {
 public:
+    // Where Init reads the tables from. The document ids and the proxy's base address are
+    // settings of the app.
+    struct Source {
+        bool developmentBuild = false;
+        std::string baseAddress = "http://127.0.0.1:8765";
+        std::string productionDocument = "paring";
+        std::string developmentDocument = "paring-dev";
+        int downloadTimeout = 15;  // seconds per request
+    };
+    static constexpr std::string_view LEVELS_SHEET = "1.0.8";
+    static constexpr std::string_view DEV_LEVELS_SHEET = "LEVELS";
+    static constexpr std::string_view BLADES_SHEET = "BLADES";
+    static constexpr std::string_view TRANSLATIONS_SHEET = "1.0.8_TRANS";
+
     static constexpr int SAVEDATA_VERSION = 1;
     static constexpr int SHOW_RETRY_AFTER_FAILS = 1;
     static constexpr std::string_view SAVE_KEY = "save";
@@ -30,6 +49,7 @@ public:
 
     // `prefs` must outlive the model.
     explicit ControllerModel(PlayerPrefs& prefs);
+    ~ControllerModel();
     ControllerModel(const ControllerModel&) = delete;
     ControllerModel& operator=(const ControllerModel&) = delete;
 
@@ -69,6 +89,17 @@ public:
     // "&sheet=" + sheet + "&action=dev", with document and sheet URL-encoded.
     static std::string SheetUrl(std::string_view baseAddress, std::string_view document, std::string_view sheet);
 
+    // Reads the tables and the save; `done(true)` once OnInited was raised. A table that cannot be
+    // used (unreadable header, garbage, empty) falls back to its built-in copy with a warning that
+    // names it; only when that fails too does `done(false)` come, with `error` set. Either way the
+    // loading flags are reset, so Init can be called again. A call while loading returns at once.
+    void Init(const Source& source, std::function<void(bool)> done);
+    bool DataLoaded() const { return _dataLoaded; }
+    bool DataLoading() const { return _dataLoading; }
+    const std::string& LoadError() const { return loadError; }
+    // The last Init's requests' addresses (levels, knives, translations), for diagnostics.
+    const std::vector<std::string>& RequestedUrls() const { return requestedUrls; }
+
     void AttachSaveRequest();
     void AttachCoinListener();
     // Removes the save listeners, clears the tables and the settings' listeners.
@@ -76,6 +107,9 @@ public:
 
 private:
     void Log(std::string_view message) const;
+    // Parses the three texts, each falling back to its built-in copy; false when even that fails.
+    bool ParseTables(const std::optional<std::string>& levelsText, const std::optional<std::string>& bladesText,
+                     const std::optional<std::string>& translationsText, std::string_view levelsResource);
     void RebuildMysteryObjects();
     void RebuildBladesOwned();
 
@@ -85,4 +119,10 @@ private:
     ::Blades blades;
     ::Translations translations;
     std::shared_ptr<BladeData> currentBlade;
+    bool _dataLoaded = false;
+    bool _dataLoading = false;
+    std::string loadError;
+    std::vector<std::string> requestedUrls;
+    std::vector<std::unique_ptr<Quillfen::Utils::WWWCached>> requests;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
