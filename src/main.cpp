@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -73,7 +74,9 @@ bool StartInputFiles(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Startup::MarkLaunch();
     PlayScene::AddCommandLineOptions();
+    Startup::AddCommandLineOptions();
     CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
     CommandLine::AddOption("record", "FILE", "write the touches of this run as JSON lines");
     CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame");
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
         return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
     });
-    std::string playScene = PlayScene::Register(options);
+    std::string playScene = Startup::Register(options, PlayScene::Register(options));
     Scene::LoadSceneImmediate(options.Extra("ui-gallery") == "1" ? UiGalleryScene::NAME : playScene);
     if (std::string dump = options.Extra("dump-ui"); !dump.empty() &&
         !UiDump::Start(dump, std::atoi(options.Extra("dump-every", "0").c_str()))) {

@@ -6,11 +6,25 @@
 #include "gameplay/Controller.h"
 #include "gameplay/Game.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "services/CustomLog.h"
+#include "services/IMoxaWAnalyticsServices.h"
+#include "services/IMoxaWInterstitialsService.h"
+#include "services/IMoxaWRateUsService.h"
+#include "services/IMoxaWRewardedAdsService.h"
 #include "services/MoxaWrapper.h"
+#include "services/NoInternetHUD.h"
+#include "services/SoundFixerIOS.h"
 #include "util/Pooler.h"
 
-using MoxaW::Services::MoxaWrapper;
+#include <SDL.h>
+
+using namespace MoxaW::Services;
 using Change = GameModel::LevelChangeData;
 
 GameModel* GameController::Model() {
@@ -40,37 +54,70 @@ void GameController::CheckCurrentBlade() {
     const auto& current = app->CurrentBlade();
     if (current && current->Def && Pooler::Contains(current->Def->Model)) return;
     for (const auto& b : app->BladesOwned) {
-        if (b->State == BladeData::BladeState::UNLOCKED && Pooler::Contains(b->Def->Model)) {
+        if (b->State == BladeData::BladeState::UNLOCKED && b->Def && Pooler::Contains(b->Def->Model)) {
             app->SetCurrentBlade(b);
             return;
         }
     }
-    for (const auto& b : app->BladesOwned) {
-        if (Pooler::Contains(b->Def->Model)) {
-            b->State = BladeData::BladeState::UNLOCKED;
-            app->SetCurrentBlade(b);
-            return;
-        }
-    }
+    // No knife the player owns can be spawned: each level plays with its own knife, and no knife
+    // is given away.
+    Log::Warning("#GameController# No owned knife is in the pools; levels use their own knives");
+    app->SetCurrentBlade(nullptr);
 }
 
 void GameController::Init() {
+    if (inited) {
+        Log::Warning("#GameController# Init called twice; ignored");
+        return;
+    }
+    inited = true;
+    if (Controller* c = Controller::Instance()) c->OnBackPress.Add(this, &GameController::OnBackPress);
+    if (model) model->OnPauseChanged.Add(this, &GameController::OnPauseChanged);
     instance = this;
     modelRef = model;
     gameRef = game;
     uiRef = dynamic_cast<Component*>(ui);
+    if (Tutorial) {
+        Tutorial->alpha = 0.0f;
+        Tutorial->GetSceneObject().SetActive(false);
+    }
+    if (TutorialText) {
+        ControllerModel* app = Controller::Model();
+        TutorialText->SetText(app ? app->Translations().Get("tutorial") : std::string("N/A"));
+    }
+    tutorialToShow = false;
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
     if (game) game->Init();
     ControllerModel* app = Controller::Model();
     if (model) model->SetLevel(app ? app->Level() : 1, true, Change::NONE);
+    FadeCurtain();
+}
+
+void GameController::FadeCurtain() {
+    if (!curtain) return;
+    curtain->GetSceneObject().SetActive(true);
+    curtain->alpha = 1.0f;
+    Ref<CanvasGroup> c(curtain);
+    Tweens::To<float>([c] { return c.Get() ? c->alpha : 0.0f; }, [c](float a) { if (c.Get()) c->alpha = a; }, 0.0f, 0.5f)
+        .SetTarget(curtain)
+        .OnComplete([c] {
+            if (c.Get()) c->GetSceneObject().SetActive(false);
+        });
 }
 
 void GameController::Destroy() {
+    if (!inited) return;
+    inited = false;
     _coEndGame.Stop();
+    levelFailedCallback = nullptr;
+    if (Controller* c = Controller::Instance()) c->OnBackPress.RemoveAll(this);
+    if (curtain) Tweens::Kill(static_cast<const Object*>(curtain));
+    if (Tutorial) Tweens::Kill(static_cast<const Object*>(Tutorial));
     if (GameModel* m = modelRef.Get()) {
         m->OnLevelChanged.RemoveAll(this);
+        m->OnPauseChanged.RemoveAll(this);
         m->Destroy();
     }
     if (uiRef.Get() && ui) ui->Destroy();
@@ -89,13 +136,17 @@ void GameController::EndGame(GameEnd endReason) {
 
 Routine GameController::coEndGame(GameEnd endReason) {
     float delay = 1.5f;
-    if (ui) ui->ClearDialogs();
+    ClearDialogs();
     gameEndType = endReason;
+    lastEnd = endReason;
+    levelFailedCallback = nullptr;
     Log::Info(std::string("#GameEnd# END GAME: ") + ToString(endReason));
     ControllerModel* app = Controller::Model();
     ::Audio* audio = Controller::Audio();
+    IMoxaWAnalyticsServices& analytics = MoxaWrapper::Analytics();
     switch (endReason) {
         case GameEnd::WIN: {
+            analytics.OnMissionComplete.Raise();
             if (model) model->AddLevelSuccess();
             if (ui) ui->HideTitle(delay);
             PlayConfetti();
@@ -106,30 +157,60 @@ Routine GameController::coEndGame(GameEnd endReason) {
             if (app && level) app->ResCoins.AddAmount(level->Def->Reward);
             if (ui) ui->AnimateCoinsFrom(coinsBefore, delay, 0.5f);
             co_await WaitSeconds{delay + 0.8f};
+            // The level-completed dialog: the flow goes on once the player leaves it.
             if (auto closed = std::make_shared<bool>(false);
                 ui && ui->ShowVerdict(IGameDisplay::Verdict::WIN, level, level ? level->Def->Reward : 0, [closed] { *closed = true; }))
                 co_await Until{[closed] { return *closed; }};
-            bool mystery = level && level->Def->IsMystery();
-            Log::Info(mystery ? "#GameEnd# COMPLETED MYSTERY OBJECT: " + std::to_string(level->Def->Id)
-                              : std::string("#GameEnd# COMPLETED LEVEL"));
-            // A mystery object returns to the stored numbered level.
-            if (model) model->ChangeLevel(mystery ? 0 : 1, true, Change::NONE);
+            auto mystery = app ? app->CurrentMystery() : nullptr;
+            bool mysteriesOn = app && app->Settings().HasMysteryObjects();
+            if (mysteriesOn && level && level->Def->IsMystery()) {
+                for (const auto& m : app->MysteryObjects) {
+                    if (m->Def && m->Def->Id == level->Def->Id) {
+                        Log::Info("#GameEnd# COMPLETED MYSTERY OBJECT: " + std::to_string(m->Def->Id));
+                        m->State = MysteryData::MysteryState::COMPLETED;
+                        m->DispatchChangedEvent();
+                        app->DispatchMysteryChange();
+                        break;
+                    }
+                }
+                if (model) model->ChangeLevel(0, true, Change::NONE);
+            } else if (!mysteriesOn || !mystery || !level || level->Def->MysteryPoints <= 0) {
+                Log::Info("#GameEnd# COMPLETED LEVEL");
+                if (model) model->ChangeLevel(1, true, Change::NONE);
+            } else {
+                Log::Info("#GameEnd# COMPLETED LEVEL, ADD MYSTERY POINTS");
+                mystery->pointsCollected += level->Def->MysteryPoints;
+                OpenDialog("LevelCompletedMystery");
+                // The dialog changes the level when it closes.
+                app->SetLevel(app->Level() + 1);
+            }
             break;
         }
-        case GameEnd::LOSE:
+        case GameEnd::LOSE: {
+            analytics.OnMissionFailed.Raise();
             if (model) model->AddLevelFail();
             if (ui) ui->HideTitle(delay);
             if (audio) audio->PlayOneShot(audioLevelLose);
             if (game) game->StopGame(delay, true);
-            // The failure dialog's only choice for now is "skip"; without a screen it is taken at once.
+            ClearDialogs();
+            levelFailedCallback = [this](bool skip) {
+                Log::Info(std::string("LevelFailedCallback -> SkipLevel: ") + (skip ? "True" : "False"));
+                if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
+            };
             co_await WaitSeconds{delay + 0.8f};
-            if (auto closed = std::make_shared<bool>(false);
-                ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0, [closed] { *closed = true; }))
-                co_await Until{[closed] { return *closed; }};
-            Log::Info("LevelFailedCallback -> SkipLevel: True");
-            if (model) model->ChangeLevel(1, true, Change::LEVEL_SKIP);
+            // The display's failure dialog offers the skip; leaving it skips the level.
+            if (ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0,
+                                      [life = Ref<GameController>(this)] {
+                                          if (GameController* gc = life.Get()) gc->LevelFailedCallback(true);
+                                      }))
+                break;
+            // Without a failure dialog nothing answers: the level is retried.
+            OpenDialog("LevelFailed");
+            if (interimFailedAnswer && WaitsForLevelFailedChoice()) LevelFailedCallback(false);
             break;
+        }
         case GameEnd::RESTART:
+            analytics.OnMissionRestart.Raise();
             if (game) game->StopGame(0.5f, true);
             co_await WaitSeconds{1.3f};
             if (model) model->ChangeLevel(0, true, Change::NONE);
@@ -154,23 +235,166 @@ Routine GameController::coEndGame(GameEnd endReason) {
     _coEndGame = {};
 }
 
+void GameController::OpenDialog(const std::string& name) {
+    Log::Info("$Dialog# AddDialog: " + name);
+    requestedDialogs.push_back(name);
+}
+
+void GameController::ClearDialogs() {
+    if (ui) ui->ClearDialogs();
+}
+
+void GameController::LevelFailedCallback(bool skipLevel) {
+    auto callback = std::move(levelFailedCallback);
+    levelFailedCallback = nullptr;
+    if (callback) callback(skipLevel);
+}
+
 void GameController::PlayConfetti() {
     if (confetti && !confetti->IsAlive()) confetti->Play();
+}
+
+void GameController::PlayConfetti2() {
+    if (confetti2 && !confetti2->IsAlive()) confetti2->Play();
 }
 
 void GameController::OnLevelChanged(std::shared_ptr<LevelData> data, bool animate, Change changeData) {
     MoxaWrapper::AddBreadCrumb("GameController::OnLevelChanged:: Enter");
     MoxaWrapper::AddBreadCrumb("GameController::OnLevelChanged:: Level " +
                                std::to_string(data && data->Def ? data->Def->Id : -1));
+    levelFailedCallback = nullptr;
     if (changeData == Change::MODE_CHANGE) {
         if (game) game->SetLevel(model ? model->CurrentLevel() : data, animate);
         return;
     }
     animateLevelChange = animate;
-    // No adverts yet: the level change goes straight on.
-    gameEndType = GameEnd::NONE;
-    if (game) game->SetLevel(model ? model->CurrentLevel() : data, animateLevelChange);
+    if (data) {
+        ClearDialogs();
+        AttemptShowInterstitial();
+    } else {
+        OnInterstitalWatched();
+    }
     MoxaWrapper::AddBreadCrumb("GameController::OnLevelChanged:: Exit");
+}
+
+void GameController::AttemptShowInterstitial() {
+    MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Enter");
+    ControllerModel* app = Controller::Model();
+    if (app && !app->Settings().HasInterstitials()) {
+        OnInterstitalWatched();
+        return;
+    }
+    if (MoxaWrapper::RewardedAds().IsRvWatched()) {
+        MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: RV Watched: TRUE");
+        OnInterstitalWatched();
+        return;
+    }
+    MoxaWInterLocations location = MoxaWInterLocations::NoLocation;
+    std::string locationCrumb;
+    if (gameEndType == GameEnd::WIN || gameEndType == GameEnd::RESTART) {
+        MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: GameEndType: WIN || LOSE");
+        location = MoxaWInterLocations::PostLevel;
+        locationCrumb = "InterLocation: POST_LEVEL";
+    } else if (gameEndType == GameEnd::LOSE) {
+        MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: GameEndType: LOSE");
+        if (model && model->LevelFailedCount >= ControllerModel::SHOW_RETRY_AFTER_FAILS) {
+            MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: SoundFixerIOS.SetAdPlaying = TRUE");
+            location = MoxaWInterLocations::Fail;
+            locationCrumb = "InterLocation: FAIL";
+        }
+    }
+    if (location == MoxaWInterLocations::NoLocation) {
+        MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Inter not shown");
+        CustomLog::Log("NOT SHOW INTERSTITIALS");
+        OnInterstitalWatched();
+        MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Exit");
+        return;
+    }
+    CustomLog::Log("SHOW INTERSTITIALS");
+    SoundFixerIOS::SetAdPlaying(true);
+    MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Before MoxaWrapper.Interstitials.Show");
+    MoxaWrapper::AddBreadCrumb(locationCrumb);
+    Ref<GameController> life(this);
+    MoxaWrapper::Interstitials().Show(location, 0.0f, [life] {
+        if (GameController* gc = life.Get()) gc->OnInterstitalWatched();
+    }, 0.0f);
+    MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: After MoxaWrapper.Interstitials.Show");
+    MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Exit");
+}
+
+void GameController::OnInterstitalWatched() {
+    MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Enter");
+    ControllerModel* app = Controller::Model();
+    auto current = model ? model->CurrentLevel() : nullptr;
+    int number = current ? current->level - 1 : 0;
+    if (gameEndType == GameEnd::WIN || gameEndType == GameEnd::LOSE) {
+        MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Before RateUs.Show");
+        MoxaWrapper::RateUs().Show(number);
+        MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: After RateUs.Show");
+        if (gameEndType == GameEnd::WIN && percentBeat) {
+            int p = percentBeat(number);
+            if (p > 0) OpenDialog("DialogBeat");
+        }
+    }
+    gameEndType = GameEnd::NONE;
+    MoxaWrapper::AddBreadCrumb("GameController: SoundFixerIOS.SetAdPlaying = FALSE");
+    SoundFixerIOS::SetAdPlaying(false);
+    MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Before Analytics.OnMissionStarted");
+    if (current) MoxaWrapper::Analytics().OnMissionStarted.Raise(current->level, current->Def->IsMystery());
+    MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: After Analytics.OnMissionStarted");
+    if (game) game->SetLevel(current, animateLevelChange);
+    if (app && app->Settings().HasMysteryObjects() && current && current->HasUnlockedNow) {
+        Log::Info("ADD UNLOCK MYSTERY POPUP");
+        current->HasUnlockedNow = false;
+        OpenDialog("DialogMysteryUnlocked");
+    }
+    MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Exit");
+}
+
+void GameController::OnBackPress() {
+    if (MoxaP::Sdk::OnBackPressed()) return;
+    if (NoInternetHUD::OnBackPressed()) return;
+    if (WaitsForLevelFailedChoice()) {
+        // The failure dialog is on top: closing it must not leave the stopped level on screen,
+        // so the back key retries.
+        LevelFailedCallback(false);
+        return;
+    }
+    Log::Info("#GameController# Back pressed: quitting");
+    if (QuitApplication) {
+        QuitApplication();
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // a failure to queue it is ignored, as quitting may fail
+}
+
+void GameController::OnPauseChanged(bool) { UpdateTutorial(); }
+void GameController::OnDialogsUpdate() { UpdateTutorial(); }
+
+void GameController::UpdateTutorial() {
+    ControllerModel* app = Controller::Model();
+    bool want = app && app->Settings().HasTutorial() && model && model->IsPaused() && !WaitsForLevelFailedChoice();
+    if (!Tutorial) {
+        tutorialToShow = want;
+        return;
+    }
+    Ref<CanvasGroup> t(Tutorial);
+    auto getter = [t] { return t.Get() ? t->alpha : 0.0f; };
+    auto setter = [t](float a) { if (t.Get()) t->alpha = a; };
+    if (want && !tutorialToShow) {
+        tutorialToShow = true;
+        Tutorial->GetSceneObject().SetActive(true);
+        Tweens::Kill(static_cast<const Object*>(Tutorial));
+        Tweens::To<float>(getter, setter, 1.0f, 0.5f).SetDelay(1.0f).SetTarget(Tutorial);
+    } else if (!want && tutorialToShow) {
+        tutorialToShow = false;
+        Tweens::Kill(static_cast<const Object*>(Tutorial));
+        Tweens::To<float>(getter, setter, 0.0f, 0.5f).SetTarget(Tutorial).OnComplete([t] {
+            if (t.Get()) t->GetSceneObject().SetActive(false);
+        });
+    }
 }
 
 const char* ToString(GameController::GameEnd value) {

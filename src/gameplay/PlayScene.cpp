@@ -131,8 +131,10 @@ void LoadTranslations(Translations& translations) {
 }
 
 void Build() {
-    ControllerModel& app = PlayScene::AppModel();
-    Controller::Set(&app, AppAudio());
+    // Started by the app controller, the scene plays its model; alone (tests, tools) it makes one.
+    bool started = Controller::Instance() != nullptr;
+    if (!started) Controller::Set(&PlayScene::AppModel(), AppAudio());
+    ControllerModel& app = *Controller::Model();
     if (int level = State().startLevel; level > 0) {
         app.SetLevel(level);
         State().startLevel = 0;
@@ -183,7 +185,8 @@ void Build() {
     SceneObject* confetti = SceneObject::Create("confetti", root);
     confetti->GetTransform().SetLocalPosition({0.3f, 1.8f, 0.0f});
     controller->confetti = ParticlePresets::Confetti(*confetti);
-    controller->Init();
+    // The app controller hands over to the scene once it is built; alone, the scene starts itself.
+    if (!started) controller->Init();
 }
 
 }  // namespace
@@ -225,6 +228,7 @@ void PlayScene::SetDisplayBuilder(DisplayBuilder builder) { State().displayBuild
 std::string PlayScene::Register(const AppOptions& options) {
     GameTemplates::Register();
     Scene::Register(NAME, [](Scene&) { Build(); });
+    Scene::Register(ALIAS, [](Scene&) { Build(); });
     std::string levelText = options.Extra("level");
     if (!levelText.empty()) {
         int level = 0;
@@ -238,6 +242,7 @@ std::string PlayScene::Register(const AppOptions& options) {
     }
     if (!options.view.empty()) return ViewerScene::NAME;
     std::string scene = options.Extra("scene", NAME);
+    if (scene == ALIAS) scene = NAME;
     if (!Scene::IsRegistered(scene)) {
         Log::Warning("#PlayScene# --scene " + scene + " is not a scene; playing " + NAME);
         return NAME;

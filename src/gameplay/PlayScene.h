@@ -9,13 +9,14 @@ class GameModel;
 class IGameDisplay;
 class SceneObject;
 
-// The scene that plays the level table until the full game scene with its start-up, display and
-// dialogs exists: camera, light and sky, the tray and knife holders, the pools of every object,
-// knife and tray template, the cutting loop with its feedback, the game model and a stand-in game
-// controller. It sets the stored level (or --level N) and, on each verdict, logs it and moves on.
+// The game scene: camera, light and sky, the tray and knife holders, the pools of every object,
+// knife and tray template, the cutting loop with its feedback, the game model and the game
+// controller. Loaded by the app controller it plays the app's model and is handed control once
+// built; loaded alone (tests, tools) it makes a model from the built-in tables and starts itself.
 class PlayScene {
 public:
-    static constexpr const char* NAME = "play";
+    static constexpr const char* NAME = "GameScene";
+    static constexpr const char* ALIAS = "play";  // the name "--scene" has always taken
 
     // "--scene NAME" and "--level N"; call before the command line is parsed.
     static void AddCommandLineOptions();
@@ -24,7 +25,8 @@ public:
     // this one.
     static std::string Register(const AppOptions& options);
 
-    // The app model the scene plays with (loaded from the built-in tables on first use).
+    // The model the scene plays with when no app controller runs (loaded from the built-in tables
+    // on first use).
     static ControllerModel& AppModel();
     // Drops the app model (tests).
     static void ResetAppModel();

@@ -14,13 +14,10 @@ std::string Key(int level) { return std::string(MoxaWRateUsService::RATE_US_LEVE
 
 }  // namespace
 
-void MoxaWRateUsService::Awake() {
-    if (useRateUs && !rateUsData) CustomLog::ErrorLog("Rate us data is empty in MoxaWrapper object!");
-}
-
 bool MoxaWRateUsService::WasOffered(int level) const { return PlayerPrefs::Default().GetInt(Key(level), 0) == 1; }
 
 void MoxaWRateUsService::Show(int level) {
+    if (useRateUs && !rateUsData) CustomLog::ErrorLog("Rate us data is empty in MoxaWrapper object!");
     if (!rateUsData || !rateUsData->IsSatisfactionPoint(level) || WasOffered(level)) return;
     if (!MoxaWrapper::Network().HasInternetConnection()) {
         CustomLog::Log("RateUs:: no connection; the prompt after level " + std::to_string(level) + " waits");

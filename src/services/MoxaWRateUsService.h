@@ -22,8 +22,6 @@ public:
     void Show() override;
 
     bool WasOffered(int level) const;
-
-    void Awake() override;
 };
 
 }  // namespace MoxaW::Services
