@@ -26,10 +26,10 @@ uint64_t Pack(const GlyphKey& k) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int width_, int initialHeight_, int maxHeight_)
+GlyphAtlas::GlyphAtlas(int width_, int initialHeight_, int maxHeight_, std::chrono::milliseconds reclaimInterval_)
     : width(std::max(16, width_)), initialHeight(std::max(16, initialHeight_)),
       maxHeight(std::max(initialHeight, maxHeight_)), height(initialHeight),
-      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
+      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0), reclaimInterval(reclaimInterval_) {}
 
 GlyphAtlas& GlyphAtlas::Default() {
     static GlyphAtlas* instance = new GlyphAtlas();
@@ -43,8 +43,20 @@ void GlyphAtlas::Clear() {
     height = initialHeight;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     reportedFull = false;
+    dropped = 0;
     ++version;
     ++generation;
+}
+
+bool GlyphAtlas::Reclaim() {
+    if (dropped == 0) return false;
+    auto now = std::chrono::steady_clock::now();
+    if (lastReclaim && now - *lastReclaim < reclaimInterval) return false;
+    Log::Info("#GlyphAtlas# Atlas full at " + std::to_string(width) + "x" + std::to_string(height) + " (" +
+              std::to_string(GlyphCount()) + " glyphs); starting over");
+    lastReclaim = now;
+    Clear();
+    return true;
 }
 
 bool GlyphAtlas::Grow(int neededBottom) {
@@ -101,14 +113,23 @@ const AtlasGlyph& GlyphAtlas::Get(const GlyphKey& key, FontLibrary& fonts) {
     out.bearing = {face->glyph->bitmap_left, face->glyph->bitmap_top};
     if (w == 0 || h == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return out;
 
+    if (w + 2 * PADDING > width || h + 2 * PADDING > maxHeight) {
+        Log::Warning("#GlyphAtlas# Glyph " + std::to_string(key.glyph) + " at " + std::to_string(key.pixelSize) +
+                     " px is larger than the atlas; not drawn");
+        return out;
+    }
     glm::ivec2 at;
     if (!Place(w, h, at)) {
         if (!reportedFull) {
             Log::Warning("#GlyphAtlas# Atlas full at " + std::to_string(width) + "x" + std::to_string(height) +
-                         "; glyphs that do not fit are not drawn");
+                         "; glyphs that do not fit are not drawn until it starts over");
             reportedFull = true;
         }
-        return out;
+        ++dropped;
+        // Not remembered: once the atlas starts over there is room again.
+        glyphs.erase(packed);
+        static const AtlasGlyph blank;
+        return blank;
     }
     for (int row = 0; row < h; ++row) {
         // A negative pitch means FreeType stored the rows bottom-up.

@@ -2,7 +2,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,12 +40,14 @@ class GlyphAtlas {
 public:
     static constexpr int PADDING = 2;
 
-    explicit GlyphAtlas(int width = 1024, int initialHeight = 256, int maxHeight = 4096);
+    explicit GlyphAtlas(int width = 1024, int initialHeight = 256, int maxHeight = 4096,
+                        std::chrono::milliseconds reclaimInterval = std::chrono::seconds(1));
 
     static GlyphAtlas& Default();
 
-    // The glyph, rasterised and packed on first use. A glyph that cannot be drawn (bad face, or
-    // the atlas at its largest and full) comes back blank, logged once.
+    // The glyph, rasterised and packed on first use. A glyph that cannot be drawn comes back
+    // blank: a bad face or glyph (remembered), or no room left at the largest size (logged once,
+    // counted in Dropped(), and tried again on the next call).
     const AtlasGlyph& Get(const GlyphKey& key, FontLibrary& fonts);
 
     const std::vector<uint8_t>& Pixels() const { return pixels; }
@@ -55,8 +59,15 @@ public:
     uint64_t Generation() const { return generation; }
     int GlyphCount() const { return static_cast<int>(glyphs.size()); }
 
+    // Glyphs refused for want of room since the last clear.
+    int Dropped() const { return dropped; }
+
     // Drops every glyph and shrinks back to the initial size.
     void Clear();
+    // Starts over (Clear) when glyphs were dropped, unless the last time was less than the
+    // reclaim interval ago: a screen that needs more than the atlas holds then loses glyphs
+    // instead of starting over every frame. True when it cleared.
+    bool Reclaim();
 
 private:
     struct Shelf {
@@ -68,7 +79,10 @@ private:
     int shelvesBottom = PADDING;
     std::unordered_map<uint64_t, AtlasGlyph> glyphs;
     uint64_t version = 1, generation = 1;
+    int dropped = 0;
     bool reportedFull = false;
+    std::chrono::milliseconds reclaimInterval;
+    std::optional<std::chrono::steady_clock::time_point> lastReclaim;
 
     bool Place(int w, int h, glm::ivec2& at);
     bool Grow(int neededBottom);

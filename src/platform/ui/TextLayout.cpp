@@ -251,28 +251,36 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     int pixelSize = std::clamp(static_cast<int>(std::lround(unitPx)), 1, MAX_PIXEL_SIZE);
     float bitmapScale = unitPx / static_cast<float>(pixelSize);  // bitmap pixels to screen pixels
     float toUnits = 1.0f / pixelsPerUnit;
-    result.quads.reserve(p.shaped.glyphs.size());
-    for (const ShapedGlyph& g : p.shaped.glyphs) {
-        size_t c = static_cast<size_t>(std::clamp(g.cluster, 0, static_cast<int>(cps.size()) - 1));
-        int l = lineOf[c];
-        if (l < 0) continue;
-        float pen = penPx[static_cast<size_t>(l)];
-        penPx[static_cast<size_t>(l)] += g.advance * unitPx;
-        if (TextShaper::IsWhitespace(cps[c])) continue;
-        const AtlasGlyph& a = atlas.Get({g.face, g.glyph, pixelSize, g.synthesizeBold}, fonts);
-        if (a.Blank()) continue;
-        float ox = std::round(pen + g.offsetX * unitPx);
-        float oy = baselinePx[static_cast<size_t>(l)] + std::round(g.offsetY * unitPx);
-        GlyphQuad q;
-        q.min.x = (ox + static_cast<float>(a.bearing.x) * bitmapScale) * toUnits;
-        q.max.y = (oy + static_cast<float>(a.bearing.y) * bitmapScale) * toUnits;
-        q.max.x = q.min.x + static_cast<float>(a.rect.z) * bitmapScale * toUnits;
-        q.min.y = q.max.y - static_cast<float>(a.rect.w) * bitmapScale * toUnits;
-        q.atlasRect = a.rect;
-        q.charIndex = static_cast<int>(c);
-        q.line = l;
-        result.quads.push_back(q);
-    }
+    auto emitQuads = [&](std::vector<float> pen) {
+        result.quads.clear();
+        result.quads.reserve(p.shaped.glyphs.size());
+        for (const ShapedGlyph& g : p.shaped.glyphs) {
+            size_t c = static_cast<size_t>(std::clamp(g.cluster, 0, static_cast<int>(cps.size()) - 1));
+            int l = lineOf[c];
+            if (l < 0) continue;
+            float at = pen[static_cast<size_t>(l)];
+            pen[static_cast<size_t>(l)] += g.advance * unitPx;
+            if (TextShaper::IsWhitespace(cps[c])) continue;
+            const AtlasGlyph& a = atlas.Get({g.face, g.glyph, pixelSize, g.synthesizeBold}, fonts);
+            if (a.Blank()) continue;
+            float ox = std::round(at + g.offsetX * unitPx);
+            float oy = baselinePx[static_cast<size_t>(l)] + std::round(g.offsetY * unitPx);
+            GlyphQuad q;
+            q.min.x = (ox + static_cast<float>(a.bearing.x) * bitmapScale) * toUnits;
+            q.max.y = (oy + static_cast<float>(a.bearing.y) * bitmapScale) * toUnits;
+            q.max.x = q.min.x + static_cast<float>(a.rect.z) * bitmapScale * toUnits;
+            q.min.y = q.max.y - static_cast<float>(a.rect.w) * bitmapScale * toUnits;
+            q.atlasRect = a.rect;
+            q.charIndex = static_cast<int>(c);
+            q.line = l;
+            result.quads.push_back(q);
+        }
+    };
+    int dropped = atlas.Dropped();
+    emitQuads(penPx);
+    // The atlas ran out of room: start it over and draw this text again into the fresh one. Texts
+    // laid out before see the new Generation() and lay out again.
+    if (atlas.Dropped() > dropped && atlas.Reclaim()) emitQuads(penPx);
     return result;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,20 +89,46 @@ TEST_F(GlyphAtlasTest, RasterisesEachGlyphOncePerSize) {
     EXPECT_EQ(atlas.GlyphCount(), plain + 1);
 }
 
-TEST_F(GlyphAtlasTest, FullAtlasDropsGlyphsWithOneWarning) {
-    GlyphAtlas atlas(64, 32, 64);
+TEST_F(GlyphAtlasTest, FullAtlasStartsOverAtMostOncePerIntervalAndKeepsQuadsValid) {
+    GlyphAtlas atlas(64, 32, 64, std::chrono::hours(1));
     LogCapture log;
-    TextLayoutResult r = Lay(atlas, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 40);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    TextLayoutResult r = Lay(atlas, text, 40);
     EXPECT_EQ(atlas.Size(), glm::ivec2(64, 64));
-    EXPECT_FALSE(r.quads.empty());
-    EXPECT_LT(r.quads.size(), 26u);
-    EXPECT_EQ(log.Count(LogLevel::WARNING, "#GlyphAtlas# Atlas full"), 1);
-
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "#GlyphAtlas# Atlas full"), 2) << "once before, once after starting over";
+    EXPECT_TRUE(log.HasText("starting over"));
     uint64_t generation = atlas.Generation();
+    EXPECT_EQ(generation, 2u) << "started over once";
+    // The quads come from the fresh atlas, drawn again after it started over: a quad from before
+    // would point at cleared pixels.
+    ASSERT_FALSE(r.quads.empty());
+    EXPECT_LT(r.quads.size(), text.size());
+    for (const GlyphQuad& q : r.quads) {
+        std::vector<uint8_t> px = PixelsOf(atlas, q.atlasRect);
+        EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](uint8_t v) { return v > 0; })) << "char " << q.charIndex;
+    }
+    TextLayoutResult again = Lay(atlas, text, 40);
+    EXPECT_EQ(again.quads.size(), r.quads.size());
+    for (size_t i = 0; i < r.quads.size(); ++i) EXPECT_EQ(again.quads[i].atlasRect, r.quads[i].atlasRect);
+    EXPECT_EQ(atlas.Generation(), generation) << "within the interval it does not start over again";
+    EXPECT_GT(atlas.Dropped(), 0);
+
     atlas.Clear();
     EXPECT_NE(atlas.Generation(), generation);
     EXPECT_EQ(atlas.GlyphCount(), 0);
+    EXPECT_EQ(atlas.Dropped(), 0);
     EXPECT_EQ(atlas.Size(), glm::ivec2(64, 32));
+}
+
+TEST_F(GlyphAtlasTest, FullAtlasStartsOverForANewScreenAfterTheInterval) {
+    GlyphAtlas atlas(64, 32, 64, std::chrono::milliseconds(0));
+    TextLayoutResult first = Lay(atlas, "ABCDEFGHIJKLMNOP", 40);
+    uint64_t generation = atlas.Generation();
+    // A different text that alone fits: the atlas starts over and draws all of it.
+    TextLayoutResult second = Lay(atlas, "xyz", 40);
+    EXPECT_NE(atlas.Generation(), generation);
+    EXPECT_EQ(second.quads.size(), 3u);
+    EXPECT_EQ(atlas.Dropped(), 0);
 }
 
 }  // namespace
