@@ -1,3 +1,5 @@
+# The reference twin and the procedural meshes the benchmark slices.
+target_link_libraries(bench_slicer PRIVATE paring_slicer_reference)
 # CGAL's capped clip is the reference the slicer benchmark compares against; optional.
 find_package(CGAL QUIET)
 if(CGAL_FOUND)

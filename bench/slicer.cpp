@@ -22,8 +22,8 @@
 #include "platform/core/Log.h"
 #include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
-#include "slicer/ProceduralMeshes.h"
-#include "slicer/Slicer.h"
+#include "slicer_reference/ProceduralMeshes.h"
+#include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
 
 #ifdef PARING_BENCH_CGAL

@@ -1,11 +1,16 @@
 // Fuzzes the slicer with random meshes and planes: no crash, no non-finite output from finite
-// input, indices inside the vertex arrays, and the parallel slicer equal to its twin.
+// input, indices inside the vertex arrays, the parallel slicer equal to its twin, and for a
+// closed input every kept submesh closed by its cap.
 //
 // Input layout (missing bytes read as zero): a mode byte (0: triangle soup, 1: jittered
-// sphere, 2: jittered cube grid), the plane (point and normal, 3 x int16 each), subdivision
-// (cuts, from, to), a clear mask and flags, then geometry bytes.
+// sphere, 2: jittered layered cylinder), the plane (point and normal, 3 x int16 each),
+// subdivision (cuts, from, to), a clear mask and flags (bit 3: snap the vertices near the plane
+// onto it, bit 4: jitter finely, so the closed meshes cannot fold), then geometry bytes.
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,8 +20,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/jobs/JobSystem.h"
-#include "slicer/ProceduralMeshes.h"
-#include "slicer/Slicer.h"
+#include "slicer_reference/ProceduralMeshes.h"
+#include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
 
 namespace {
@@ -77,17 +82,88 @@ std::unique_ptr<Mesh> Soup(Reader& in)
     return mesh;
 }
 
-std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in)
+std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in, float scale)
 {
     std::vector<glm::vec3> p = mesh->GetVertices();
     for (glm::vec3& v : p) {
         if (in.Done()) {
             break;
         }
-        v += in.Vec(0.01f);
+        v += in.Vec(scale);
     }
     mesh->SetVertices(p);
     return mesh;
+}
+
+// Puts every vertex within `reach` of the plane on it (as near as float allows), or a byte's
+// worth of 1e-9 .. 1e-5 off it: the cases where caps used to crack.
+void Snap(Mesh& mesh, const SlicePlane& plane, Reader& in, float reach)
+{
+    std::vector<glm::vec3> p = mesh.GetVertices();
+    const float offsets[] = { 0.0f, 1e-9f, 1e-7f, 1e-6f, 5e-6f, 1e-5f, -1e-6f, -5e-6f };
+    const float offset = offsets[in.Byte() % 8];
+    for (glm::vec3& v : p) {
+        float d = glm::dot(plane.normal, v) - plane.dist;
+        if (std::fabs(d) <= reach) {
+            v += plane.normal * (offset - d);
+        }
+    }
+    mesh.SetVertices(p);
+}
+
+// Welds positions within 1e-4 per axis, as a reader of the output would.
+class Welder {
+public:
+    int Id(const glm::vec3& p)
+    {
+        long cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
+        for (long x = cx - 1; x <= cx + 1; ++x) {
+            for (long y = cy - 1; y <= cy + 1; ++y) {
+                for (long z = cz - 1; z <= cz + 1; ++z) {
+                    auto it = cells.find({ x, y, z });
+                    if (it == cells.end()) continue;
+                    for (int id : it->second) {
+                        const glm::vec3& q = points[static_cast<size_t>(id)];
+                        if (std::fabs(q.x - p.x) <= WELD && std::fabs(q.y - p.y) <= WELD && std::fabs(q.z - p.z) <= WELD) {
+                            return id;
+                        }
+                    }
+                }
+            }
+        }
+        points.push_back(p);
+        int id = static_cast<int>(points.size() - 1);
+        cells[{ cx, cy, cz }].push_back(id);
+        return id;
+    }
+
+private:
+    static constexpr float WELD = 1e-4f;
+    static long Cell(float c) { return static_cast<long>(std::floor(c / (4.0f * WELD))); }
+    std::map<std::array<long, 3>, std::vector<int>> cells;
+    std::vector<glm::vec3> points;
+};
+
+// After welding, every edge is used as often one way as the other (a surface touching itself
+// along an edge may use it more than once).
+bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
+{
+    Welder welder;
+    std::map<std::pair<int, int>, int> directed;
+    const auto& v = mesh.GetVertices();
+    for (int s : submeshes) {
+        const auto& idx = mesh.GetIndices(s);
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            int w[3] = { welder.Id(v[idx[i]]), welder.Id(v[idx[i + 1]]), welder.Id(v[idx[i + 2]]) };
+            if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) continue;
+            for (int k = 0; k < 3; ++k) ++directed[{ w[k], w[(k + 1) % 3] }];
+        }
+    }
+    for (const auto& [edge, count] : directed) {
+        auto back = directed.find({ edge.second, edge.first });
+        if (back == directed.end() || back->second != count) return false;
+    }
+    return true;
 }
 
 void Check(bool ok, const char* what)
@@ -132,13 +208,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.offsetPivot = (flags & 4) ? glm::vec3(0.5f, -1, 0) : glm::vec3(0);
     VertexData channels = static_cast<VertexData>(in.Byte() & 15);
 
+    const bool fine = flags & 16;
+    const float jitter = fine ? 0.0005f : 0.01f;
     std::unique_ptr<Mesh> mesh;
     if (mode == 0) {
         mesh = Soup(in);
     } else if (mode == 1) {
-        mesh = Jittered(ProceduralMeshes::Icosphere(2 + (flags >> 7)), in);
+        mesh = Jittered(ProceduralMeshes::Icosphere(2 + (flags >> 7)), in, jitter);
     } else {
-        mesh = Jittered(ProceduralMeshes::LayeredCylinder(12, 2, 2), in);
+        mesh = Jittered(ProceduralMeshes::LayeredCylinder(12, 2, 2), in, jitter);
+    }
+    if (flags & 8) {
+        Snap(*mesh, options.planeSlice, in, 1e-3f);
     }
     std::set<int> clear;
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
@@ -175,6 +256,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(i < n, "index outside the vertex arrays");
         }
         Check(sliced->GetIndices(s) == twin->GetIndices(s), "indices differ from the twin");
+    }
+    // Each submesh of the generated meshes is closed; finely jittered, none folds over itself.
+    if (mode != 0 && fine) {
+        for (int k = 0; k < mesh->SubMeshCount(); ++k) {
+            Check(Closed(*sliced, { k, mesh->SubMeshCount() + k }), "a kept submesh and its cap are not closed");
+        }
     }
     Check(sliced->GetVertices().size() == twin->GetVertices().size()
             && std::memcmp(sliced->GetVertices().data(), twin->GetVertices().data(), n * sizeof(glm::vec3)) == 0,

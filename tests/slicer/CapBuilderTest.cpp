@@ -11,8 +11,8 @@
 
 #include "platform/jobs/NativeList.h"
 #include "slicer/CapBuilder.h"
-#include "slicer/SlicerCapping.h"
-#include "slicer/SlicerCappingJobs.h"
+#include "slicer_reference/SlicerCapping.h"
+#include "slicer_reference/SlicerCappingJobs.h"
 #include "support/LogCapture.h"
 
 namespace {

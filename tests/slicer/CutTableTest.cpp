@@ -8,7 +8,7 @@
 
 #include "platform/jobs/NativeList.h"
 #include "slicer/CutTable.h"
-#include "slicer/CutTriangle.h"
+#include "slicer_reference/CutTriangle.h"
 #include "slicer/CutTrianglesJob2.h"
 #include "slicer/NativeCounter.h"
 #include "slicer/VertexData.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "slicer/ProceduralMeshes.h"
+#include "slicer_reference/ProceduralMeshes.h"
 
 namespace {
 

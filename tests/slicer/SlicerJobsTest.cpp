@@ -9,9 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "platform/jobs/JobSystem.h"
-#include "slicer/ProceduralMeshes.h"
+#include "slicer_reference/ProceduralMeshes.h"
 #include "slicer/SlicePipeline.h"
-#include "slicer/Slicer.h"
+#include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
 #include "support/LogCapture.h"
 #include "SliceChecks.h"

@@ -11,8 +11,8 @@
 
 #include "HardMeshes.h"
 #include "SliceChecks.h"
-#include "slicer/ProceduralMeshes.h"
-#include "slicer/Slicer.h"
+#include "slicer_reference/ProceduralMeshes.h"
+#include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
 
 using namespace SliceChecks;

@@ -1,4 +1,4 @@
-#include "slicer/CutTriangle.h"
+#include "slicer_reference/CutTriangle.h"
 
 #include "slicer/CutTable.h"
 

@@ -1,4 +1,4 @@
-#include "slicer/Slicer.h"
+#include "slicer_reference/Slicer.h"
 
 #include <cassert>
 #include <stdexcept>
@@ -6,10 +6,10 @@
 
 #include "platform/core/Log.h"
 #include "slicer/BuildMeshJob.h"
-#include "slicer/CutTriangle.h"
+#include "slicer_reference/CutTriangle.h"
 #include "slicer/MeshDecomposer.h"
 #include "slicer/SlicePipeline.h"
-#include "slicer/SlicerCapping.h"
+#include "slicer_reference/SlicerCapping.h"
 #include "slicer/TrianglesSumJob.h"
 
 std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexData vertexData) {

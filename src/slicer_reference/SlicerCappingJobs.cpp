@@ -1,4 +1,4 @@
-#include "slicer/SlicerCappingJobs.h"
+#include "slicer_reference/SlicerCappingJobs.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "slicer/SlicerCapping.h"
+#include "slicer_reference/SlicerCapping.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "slicer/ProceduralMeshes.h"
+#include "slicer_reference/ProceduralMeshes.h"
 
 #include <algorithm>
 #include <cmath>
