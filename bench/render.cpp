@@ -15,7 +15,8 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/resources/TemplateLoader.h"
 #include "slicer/SliceableObject.h"
-#include "slicer/SlicePreview.h"
+#include "app/SlicePreview.h"
+#include "app/ViewerStage.h"
 
 #include <epoxy/gl.h>
 
@@ -77,7 +78,7 @@ void Populate(SceneObject& holder, int finished, float partway) {
 }
 
 Stats RunScene(Window& window, int frames, const std::string& name, int finished, float partway, bool shadows) {
-    ViewerScene::SetPopulate([=](SceneObject& holder, SceneObject*) { Populate(holder, finished, partway); });
+    ViewerScene::SetPopulate(ViewerStage::WithStage([=](SceneObject& holder, SceneObject*) { Populate(holder, finished, partway); }));
     ViewerScene::Register(name);
     Scene::LoadSceneImmediate(ViewerScene::NAME);
     // The knife `partway` down the running cut.

@@ -21,7 +21,8 @@
 #include "platform/ui/UiDump.h"
 #include "slicer/SnapshotFactory.h"
 #include "slicer/SliceableObject.h"
-#include "slicer/SlicePreview.h"
+#include "app/SlicePreview.h"
+#include "app/ViewerStage.h"
 #include "ui/GameScreen.h"
 
 #include <algorithm>
@@ -115,13 +116,13 @@ int main(int argc, char** argv) {
         app.Shutdown();
         return 2;
     }
-    ViewerScene::SetPopulate([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
+    ViewerScene::SetPopulate(ViewerStage::WithStage([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
         if (!object || !object->GetComponent<SliceableObject>()) return;
         auto* preview = holder.AddComponent<SlicePreview>();
         // Cuts made before the first frame, finished at once: a still of cut objects.
         int n = cuts.empty() ? 0 : std::max(0, std::atoi(cuts.c_str()));
         for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
-    });
+    }));
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
     UiGalleryScene::Register();
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {

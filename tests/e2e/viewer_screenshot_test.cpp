@@ -10,7 +10,8 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
 #include "slicer/SliceableObject.h"
-#include "slicer/SlicePreview.h"
+#include "app/SlicePreview.h"
+#include "app/ViewerStage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,11 +32,11 @@ protected:
     // for knives and trays shown alone) covers the picture.
     std::vector<bool> Mask(const std::string& name, bool isObject, int cuts, bool capsOnly = false) {
         Engine::Reset();
-        ViewerScene::SetPopulate([cuts](SceneObject& holder, SceneObject* object) {
+        ViewerScene::SetPopulate(ViewerStage::WithStage([cuts](SceneObject& holder, SceneObject* object) {
             if (!object || !object->GetComponent<SliceableObject>()) return;
             auto* p = holder.AddComponent<SlicePreview>();
             for (int i = 0; i < cuts && p->Cut(); ++i) p->Finish();
-        });
+        }));
         ViewerScene::Register(name);
         Scene::LoadSceneImmediate(ViewerScene::NAME);
         Engine::RunFrames(1);

@@ -79,11 +79,8 @@ void ViewerScene::Register(const std::string& templateName) {
             if (!object) Log::Warning("#ViewerScene# No template named " + Name() + "; showing an empty stage");
         }
         if (isObject) {
-            // As in play: the tray under the object's travel, the knife raised over the cut end,
-            // and the object's first slice already past the knife.
+            // The object's first slice already past the knife (x = 0).
             holder->GetTransform().SetLocalPosition({OBJECT_ADVANCE, 0.0f, 0.0f});
-            if (SceneObject* tray = Templates::Instantiate(STAGE_TRAY)) tray->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-            if (SceneObject* knife = Templates::Instantiate(STAGE_KNIFE)) knife->GetTransform().SetLocalPosition({0.0f, KNIFE_REST, 0.0f});
         } else if (object && isA(TemplateLoader::Kind::KNIFE)) {
             // Turned so the blade's flat side faces the camera.
             holder->GetTransform().SetLocalPosition({-0.5f, 0.2f, -0.2f});

@@ -10,17 +10,15 @@ class SceneObject;
 class ViewerScene {
 public:
     static constexpr const char* NAME = "Viewer";
-    static constexpr const char* STAGE_TRAY = "TrayWood";
-    static constexpr const char* STAGE_KNIFE = "KnifeChef";
     // Where the holder puts an object: its cut end this far past the knife (x = 0).
     static constexpr float OBJECT_ADVANCE = 0.3f;
-    static constexpr float KNIFE_REST = 0.95f;
 
     // Registers the scene "Viewer" showing `templateName` (none: an empty stage).
     static void Register(const std::string& templateName);
     static const std::string& TemplateName();
 
-    // Called with the viewer's holder and the instantiated object after the scene is built.
+    // Called with the viewer's holder and the instantiated object after the scene is built;
+    // whatever stands around the object (the game's tray and knife) comes from here.
     using Populate = std::function<void(SceneObject& holder, SceneObject* object)>;
     static void SetPopulate(Populate hook);
 

@@ -1,4 +1,4 @@
-#include "slicer/SlicePreview.h"
+#include "app/SlicePreview.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
