@@ -6,12 +6,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void DialogVerdict::Awake() {
-    if (buttonNext) buttonNext->OnClick.Add(this, [this] { Hide(); });
-}
-
 DialogVerdict* DialogVerdict::Init(const std::shared_ptr<LevelData>& level, const std::string& title, int reward,
                                    const std::string& button, std::function<void()> callback) {
+    // Wired at the first use: the template sets the button after this component wakes.
+    if (buttonNext && !buttonWired) {
+        buttonNext->OnClick.Add(this, [this] { Hide(); });
+        buttonWired = true;
+    }
     onClosed = std::move(callback);
     if (textTitle) textTitle->SetText(title);
     if (textNext) textNext->SetText(button);

@@ -29,10 +29,9 @@ public:
     void OnHideEnd() override;
     void Destroy() override;
 
-    void Awake() override;
-
 private:
     void Close();
 
     std::function<void()> onClosed;
+    bool buttonWired = false;
 };

@@ -8,14 +8,18 @@
 
 #include <algorithm>
 
-void ProgressBarCapsule::Awake() {
+void ProgressBarCapsule::CaptureShapes() {
     // The template's sprites are the normal shapes; the end shapes replace them on the last capsule.
+    // Taken at the first Init: the template fills its fields after this component wakes.
+    if (shapesCaptured) return;
+    shapesCaptured = true;
     if (imageBorder) borderNormal = imageBorder->GetSprite();
     if (imageBar) barNormal = imageBar->GetSprite();
     if (imageBarBack) backNormal = imageBarBack->GetSprite();
 }
 
 ProgressBarCapsule* ProgressBarCapsule::Init(const LevelData& level, float marginValue) {
+    CaptureShapes();
     margin = marginValue;
     Activated = false;
     isEnd = false;

@@ -47,9 +47,9 @@ public:
     // The outline punches on a blink; this counts them (tests, the widget dump).
     int BlinkCount() const { return blinks; }
 
-    void Awake() override;
-
 private:
+    void CaptureShapes();
+
     float InnerWidth() const;
     void ApplyShapes();
 
@@ -57,6 +57,7 @@ private:
     float fill = 1.0f;
     float preferredWidth = 0.0f;
     bool isEnd = false;
+    bool shapesCaptured = false;
     int blinks = 0;
     glm::vec4 targetColor{1.0f};
     std::shared_ptr<Sprite> borderNormal, barNormal, backNormal;

@@ -10,6 +10,10 @@
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "ui/DialogVerdict.h"
+#include "ui/DialogView.h"
 #include "ui/GameScreen.h"
 #include "ui/GameUI.h"
 #include "ui/ProgressBarCapsule.h"
@@ -119,6 +123,8 @@ TEST_F(GameUITest, CountedCapsulesLightOnceEachAndNeverPastTheLast) {
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->Items().size(), 3u);
     EXPECT_FLOAT_EQ(w->PreferredWidth(), 3 * ProgressSubmeshCut::CAPSULE_WIDTH);
+    // Copies of the template keep its pictures (the shapes are taken after the template is filled).
+    EXPECT_NE(w->Items()[0]->imageBorder->GetSprite(), nullptr);
     model->AddScore(1, true);
     model->DispatchEvent();  // a repeated event without a new score changes nothing
     EXPECT_TRUE(w->Items()[0]->Activated);
@@ -283,6 +289,25 @@ TEST_F(GameUITest, TextAnimSchedulesCharactersOverSixtyPercentOfItsTime) {
     // Nothing visible to grow: it stops in its first update, inside Init.
     anim->Init("   ", 0.0f, 1.0f);
     EXPECT_FALSE(anim->Enabled());
+}
+
+TEST_F(GameUITest, VerdictDialogGoesOnOnceByItsButtonOrWhenCleared) {
+    auto level = Level(Mode::ZEN);
+    int closed = 0;
+    ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 10, [&] { ++closed; }));
+    EXPECT_FALSE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));  // one at a time
+    auto* dialog = screen->Dialogs()->GetDialog<DialogVerdict>();
+    ASSERT_NE(dialog, nullptr);
+    Frames(40);
+    EXPECT_EQ(dialog->textReward->GetText(), "+10");
+    dialog->buttonNext->Press();
+    Frames(40);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(screen->Dialogs()->HasDialogs());
+
+    ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));
+    screen->ClearDialogs();
+    EXPECT_EQ(closed, 2);
 }
 
 }  // namespace
