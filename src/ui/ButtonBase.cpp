@@ -29,17 +29,19 @@ void ButtonBase::SetTextColor(const glm::vec4& color) {
 }
 
 void ButtonBase::OnEnable() {
+    listening = button;
     if (button) button->OnClick.Add(this, &ButtonBase::OnClick);
 }
 
 void ButtonBase::OnDisable() {
-    if (button) button->OnClick.Remove(this, &ButtonBase::OnClick);
+    if (::Button* b = listening.Get()) b->OnClick.Remove(this, &ButtonBase::OnClick);
+    listening.Reset();
 }
 
 void ButtonBase::OnDestroy() {
     pressTween.Kill();
-    // The Button beside it may be destroyed in the same sweep; its events clear themselves then.
-    if (button && !button->GetSceneObject().IsDestroyed()) button->OnClick.Remove(this, &ButtonBase::OnClick);
+    if (::Button* b = listening.Get()) b->OnClick.Remove(this, &ButtonBase::OnClick);
+    listening.Reset();
     OnClicked.RemoveAll();
 }
 

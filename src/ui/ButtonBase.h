@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Object.h"
 #include "platform/tween/TweenHandle.h"
 #include "ui/PointerDataEvent.h"
 #include "util/BaseBehaviour.h"
@@ -25,7 +26,8 @@ public:
     PointerDataEvent _OnPointerUp;
     ButtonBaseEvent OnClicked;
 
-    // Scene-set parts; any may be null.
+    // Scene-set parts; any may be null. Set them before the component is enabled; the button
+    // may go before this component does, but then must not be enabled again with it.
     ::Button* button = nullptr;
     ::Text* text = nullptr;
     Image* back = nullptr;
@@ -85,4 +87,6 @@ private:
     bool _override = false;
     Look backLook, iconLook, iconCurrencyLook;
     TweenHandle pressTween;
+    // The button listened to since the last enable; it may be destroyed before this component.
+    Ref<::Button> listening;
 };

@@ -97,6 +97,16 @@ TEST_F(ButtonBaseTest, DisabledOrDestroyedButtonBaseNoLongerHearsItsButton) {
     EXPECT_EQ(log, (std::vector<std::string>{"clicked"}));
 }
 
+// A template may drop its Button before the ButtonBase (the sanitizer build catches a stale use).
+TEST_F(ButtonBaseTest, AButtonDestroyedFirstIsLetGo) {
+    Component::Destroy(button);
+    Frames(1);
+    base->SetEnabled(false);
+    Component::Destroy(base);
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ButtonBaseTest, OverrideSwapsOnlyThePicturesThatHaveAnAlternative) {
     auto own = MakeSprite("own-icon"), alt = MakeSprite("alt-icon");
     auto ownBack = MakeSprite("own-back"), altBack = MakeSprite("alt-back");
