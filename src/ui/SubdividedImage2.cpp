@@ -205,8 +205,9 @@ void SubdividedImage2::GenerateFilledHorizontal(UiMesh& mesh, const Frame& f) co
     const float l = f.border.x, b = f.border.y, r = f.border.z, t = f.border.w;
     const float ou0 = f.outer.x, ov0 = f.outer.y, ou1 = f.outer.z, ov1 = f.outer.w;
     const float iu0 = f.inner.x, iv0 = f.inner.y, iu1 = f.inner.z, iv1 = f.inner.w;
-    const float cw = width / static_cast<float>(count) / f.ppu;
-    const float h1 = height / f.ppu;
+    // The rectangle is in canvas units already: only the picture's borders are converted.
+    const float cw = width / static_cast<float>(count);
+    const float h1 = height;
     const float L = std::min(l, cw - spacing);
     const float R = std::max(width - r, width - cw + spacing);
     const float B = std::min(b, h1 - spacing);
@@ -248,8 +249,9 @@ void SubdividedImage2::GenerateCellVertical(UiMesh& mesh, const Frame& f) const 
     const float l = f.border.x, b = f.border.y, r = f.border.z, t = f.border.w;
     const float ou0 = f.outer.x, ov0 = f.outer.y, ou1 = f.outer.z, ov1 = f.outer.w;
     const float iu0 = f.inner.x, iv0 = f.inner.y, iu1 = f.inner.z, iv1 = f.inner.w;
-    const float w1 = width / f.ppu;
-    const float ch = height / static_cast<float>(count) / f.ppu;
+    // The rectangle is in canvas units already: only the picture's borders are converted.
+    const float w1 = width;
+    const float ch = height / static_cast<float>(count);
     const float L = std::min(l, w1 - spacing);
     const float R = std::max(width - r, width - w1 + spacing);
     const float B = std::min(b, ch - spacing);

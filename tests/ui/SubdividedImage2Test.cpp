@@ -116,6 +116,18 @@ TEST_F(SubdividedImage2Test, FilledBarOfFourSegmentsAtSixTenthsCutsTheThirdAndDr
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_NEAR(quads[1].max.x, 12.0f, 1e-4f);
     EXPECT_NEAR(quads[1].uvMax.x, 0.12f, 1e-6f);
+
+    // A picture of 2 pixels per unit has caps half as wide; the segments still fill the bar.
+    auto dense = SlicedSprite({20, 10, 20, 10});
+    dense->pixelsPerUnit = 2.0f;
+    img->SetSprite(dense);
+    img->SetFill(1.0f);
+    quads = Build(img);
+    ASSERT_EQ(quads.size(), 18u);
+    EXPECT_EQ(quads[0].max, glm::vec2(10, 95));          // left middle: cap 10 wide, between caps 5 high
+    EXPECT_NEAR(quads[1 + 3 * 3].max.x, 390.0f, 1e-3f);  // the last segment ends at the right cap
+    EXPECT_NEAR(quads[13].min.x, 390.0f, 1e-3f);         // the right middle starts there
+    EXPECT_NEAR(quads[13].max.x, 400.0f, 1e-3f);
 }
 
 TEST_F(SubdividedImage2Test, CellColumnPastItsColoursKeepsTheLastForTheRestAndTheTopCap) {
