@@ -349,15 +349,20 @@ void ScrollRect::LayoutPages() {
     if (!live.empty()) {
         glm::vec2 view = ViewBounds().Size();
         float step = view[axis];
-        // The content starts at the view's start edge (left, or top) and holds every page.
+        // The content starts at the view's start edge (left, or top), holds every page along the
+        // axis and fills the view across it.
+        int across = 1 - axis;
         glm::vec2 anchorMin = c->AnchorMin(), anchorMax = c->AnchorMax(), pivot = c->Pivot();
+        glm::vec2 size = c->SizeDelta(), position = c->AnchoredPosition();
         anchorMin[axis] = anchorMax[axis] = pivot[axis] = axis == 0 ? 0.0f : 1.0f;
+        size[axis] = step * static_cast<float>(live.size());
+        anchorMin[across] = 0.0f;
+        anchorMax[across] = 1.0f;
+        size[across] = position[across] = 0.0f;
         c->SetAnchors(anchorMin, anchorMax);
         c->SetPivot(pivot);
-        glm::vec2 size = c->SizeDelta();
-        size[axis] = step * static_cast<float>(live.size());
         c->SetSizeDelta(size);
-        int across = 1 - axis;
+        c->SetAnchoredPosition(position);
         for (size_t i = 0; i < live.size(); ++i) {
             RectTransform& page = *live[i];
             page.SetInsetAndSizeFromParentEdge(axis, step * static_cast<float>(i), step);

@@ -25,7 +25,7 @@ class RectTransform;
 // finger leaves faster than `flickSpeed`, otherwise the nearest. Pages run along the horizontal
 // axis (or the vertical one, top first, for a vertical-only view). They are either listed with
 // AddPage, and the scroll view then lays them out one view apart and sizes the content to hold
-// them, or, with none listed, `pageCount` equal steps of the content's scroll range. At rest the
+// them (filling the view across the axis), or, with none listed, `pageCount` equal steps of the content's scroll range. At rest the
 // content sits exactly on the current page, whatever changes size.
 //
 // Motion runs on real time, so a paused game does not freeze a dialog's pages.

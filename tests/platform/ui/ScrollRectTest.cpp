@@ -68,15 +68,16 @@ protected:
         return canvas->CanvasToScreen(canvasPoint);
     }
 
-    // A touch from a canvas point, moved `dx` canvas units in `steps` even frames, held still for
-    // `hold` frames, then lifted (and a frame more: the interface may see touches a frame late).
-    void Drag(glm::vec2 from, float dx, int steps, int hold = 0) {
+    // A touch from a canvas point, moved `delta` canvas units in `steps` even frames, held still
+    // for `hold` frames, then lifted (and a frame more: the interface may see touches a frame late).
+    void Drag(glm::vec2 from, glm::vec2 delta, int steps, int hold = 0) {
         glm::vec2 p = Px(from);
         Input::InjectTouch(TouchPhase::BEGAN, p.x, p.y);
         Frames(1);
-        float stepPx = dx * canvas->ScaleFactor() / static_cast<float>(steps);
+        // Window pixels run down where canvas units run up.
+        glm::vec2 step = delta * canvas->ScaleFactor() * glm::vec2(1, -1) / static_cast<float>(steps);
         for (int i = 0; i < steps; ++i) {
-            p.x += stepPx;
+            p += step;
             Input::InjectTouch(TouchPhase::MOVED, p.x, p.y);
             Frames(1);
         }
@@ -84,6 +85,7 @@ protected:
         Input::InjectTouch(TouchPhase::ENDED, p.x, p.y);
         Frames(2);
     }
+    void Drag(glm::vec2 from, float dx, int steps, int hold = 0) { Drag(from, {dx, 0.0f}, steps, hold); }
 
     // Lets a snap finish.
     void Settle() { Frames(static_cast<int>(scroll->snapDuration * 60.0f) + 3); }
@@ -201,6 +203,23 @@ TEST_F(ScrollRectTest, ATapOnAButtonInsideClicksWhileADragFromItScrollsInstead) 
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(scroll->CurrentPage(), 1);
     EXPECT_FALSE(button->IsPressed());
+}
+
+TEST_F(ScrollRectTest, AVerticalViewPagesFromTheTopDown) {
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->GetRect().height, 1800.0f);
+    EXPECT_TRUE(SameRect(pages[0]->ScreenRect(), view->ScreenRect()));
+    // Pushing the content up brings the next page in from below.
+    Drag(BESIDE_BUTTON, glm::vec2(0, 150), 3);
+    Settle();
+    EXPECT_EQ(scroll->CurrentPage(), 1);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 600.0f);
+    EXPECT_TRUE(SameRect(pages[1]->ScreenRect(), view->ScreenRect()));
+    scroll->SetPage(2, false);
+    Frames(1);
+    EXPECT_TRUE(SameRect(pages[2]->ScreenRect(), view->ScreenRect()));
 }
 
 TEST_F(ScrollRectTest, WithoutPagesTheContentGlidesAfterReleaseAndSpringsBackAtItsEdges) {
