@@ -84,11 +84,24 @@ void RegisterDecorated(TemplateLoader::Kind kind, void (*decorate)(SceneObject&,
     }
 }
 
+// A knife of the shop takes the sound and motion model its name starts with ("KnifeSawPastry"
+// cuts as "KnifeSaw"); the longest such name wins.
+KnifeSpec SpecOf(const std::string& templateName) {
+    KnifeSpec found;
+    size_t best = 0;
+    for (const auto& [name, spec] : Specs()) {
+        if (name.size() > best && templateName.compare(0, name.size(), name) == 0) {
+            found = spec;
+            best = name.size();
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 void GameTemplates::DecorateKnife(SceneObject& knife, const std::string& templateName) {
-    auto it = Specs().find(templateName);
-    KnifeSpec model = it != Specs().end() ? it->second : KnifeSpec{};
+    KnifeSpec model = SpecOf(templateName);
     auto* blade = knife.AddComponent<Blade>();
     blade->type = model.type;
     blade->rotator = FindDeep(knife.GetTransform(), "rotator");

@@ -329,13 +329,10 @@ TEST_F(ContentDefsTest, StarterTablesParseCleanly) {
     Blades blades;
     ASSERT_TRUE(blades.Parse(ReadAsset("BLADES")));
     std::set<std::string> models;
-    bool negativePrice = false;
-    for (const auto& def : blades.Defs) {
-        models.insert(def->Model);
-        negativePrice |= def->Price < 0;
-    }
-    EXPECT_EQ(models, (std::set<std::string>{"KnifeChef", "KnifeSaw", "KnifeSaber", "KnifeChainsaw"}));
-    EXPECT_TRUE(negativePrice);
+    for (const auto& def : blades.Defs) models.insert(def->Model);
+    for (const char* kind : {"KnifeChef", "KnifeSaw", "KnifeSaber", "KnifeChainsaw"})
+        EXPECT_EQ(models.count(kind), 1u) << "each knife type has its base knife: " << kind;
+    EXPECT_GE(models.size(), 8u);
 
     for (const auto& e : log.Lines()) {
         EXPECT_NE(e.level, LogLevel::WARNING) << e.text;

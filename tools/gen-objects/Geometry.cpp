@@ -255,4 +255,64 @@ Part Box(glm::vec3 mn, glm::vec3 mx) {
     return p;
 }
 
+Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, const Frame& f, float t0, float t1) {
+    Part p;
+    const size_t n = inner.size();
+    auto at = [&](glm::vec2 q, float t) { return f.origin + f.axis * t + f.u * q.x + f.v * q.y; };
+    // One closed loop: out along the outer curve, back along the inner one. Its walls face away
+    // from the band's own middle line, found per segment from the matching point on the other curve.
+    std::vector<glm::vec2> loop(outer.begin(), outer.end());
+    loop.insert(loop.end(), inner.rbegin(), inner.rend());
+    const size_t m = loop.size();
+    auto other = [&](size_t k) { return k < n ? inner[k] : outer[2 * n - 1 - k]; };
+    for (size_t k = 0; k < m; ++k) {
+        size_t k1 = (k + 1) % m;
+        glm::vec2 a = loop[k], b = loop[k1];
+        glm::vec2 inside = 0.5f * (other(k) + other(k1));
+        // The two short end walls face away from the band's next point along it.
+        if (k == n - 1) inside = 0.5f * (inner[n - 2] + outer[n - 2]);
+        if (k == m - 1) inside = 0.5f * (inner[1] + outer[1]);
+        glm::vec2 e = b - a;
+        glm::vec2 nrm(e.y, -e.x);
+        if (glm::dot(nrm, 0.5f * (a + b) - inside) < 0.0f) nrm = -nrm;
+        float l = glm::length(nrm);
+        glm::vec3 n3 = l > 1e-12f ? glm::normalize(f.u * nrm.x + f.v * nrm.y) : f.v;
+        uint32_t base = static_cast<uint32_t>(p.positions.size());
+        float u0 = static_cast<float>(k) / static_cast<float>(m), u1 = static_cast<float>(k + 1) / static_cast<float>(m);
+        AddVertex(p, at(a, t0), n3, {0.0f, u0});
+        AddVertex(p, at(b, t0), n3, {0.0f, u1});
+        AddVertex(p, at(b, t1), n3, {t1 - t0, u1});
+        AddVertex(p, at(a, t1), n3, {t1 - t0, u0});
+        AddTriangle(p, base, base + 1, base + 2, n3);
+        AddTriangle(p, base, base + 2, base + 3, n3);
+    }
+    for (int end = 0; end < 2; ++end) {
+        float t = end ? t1 : t0;
+        glm::vec3 out = end ? f.axis : -f.axis;
+        uint32_t base = static_cast<uint32_t>(p.positions.size());
+        for (size_t j = 0; j < n; ++j) {
+            AddVertex(p, at(inner[j], t), out, inner[j] + glm::vec2(0.5f));
+            AddVertex(p, at(outer[j], t), out, outer[j] + glm::vec2(0.5f));
+        }
+        for (size_t j = 0; j + 1 < n; ++j) {
+            uint32_t i0 = base + static_cast<uint32_t>(2 * j), o0 = i0 + 1, i1 = i0 + 2, o1 = i0 + 3;
+            AddTriangle(p, i0, o0, o1, out);
+            AddTriangle(p, i0, o1, i1, out);
+        }
+    }
+    return p;
+}
+
+Part Ellipsoid(glm::vec3 center, float radiusU, float radiusV, float length, const Frame& f, int steps, int perEnd) {
+    Contour c = SuperEllipse({0.0f, 0.0f}, radiusU, radiusV, radiusV, 2.0f, 2.0f, steps);
+    const float h = 0.5f * length;
+    auto scale = [h](float t) {
+        float k = std::min(1.0f, std::abs(t) / h);
+        return std::max(0.12f, std::sqrt(std::max(0.0f, 1.0f - k * k)));
+    };
+    Frame g = f;
+    g.origin = center;
+    return Extrude(c, g, RoundedStations(-h, h, h, perEnd), {0.0f, 0.0f}, scale, 1.0f);
+}
+
 }  // namespace Geometry

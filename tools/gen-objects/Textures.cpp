@@ -14,6 +14,9 @@
 namespace Textures {
 
 const Span CAKE_FORBIDDEN[2] = {{0.24f, 0.31f}, {0.69f, 0.76f}};
+// Wide enough around each string for a finger to tell where it is.
+const Span SALAMI_STRINGS[3] = {{0.2f, 0.26f}, {0.47f, 0.53f}, {0.74f, 0.8f}};
+const float PIE_EGGS[3] = {-0.36f, -0.8f, -1.24f};
 
 namespace {
 
@@ -238,6 +241,135 @@ bool WriteAll(const std::filesystem::path& dir) {
             return glm::vec4(0, 0, 0, glm::smoothstep(1.0f, 0.2f, d) * 0.8f);
         });
         ok &= Save(img, dir / "knife_shadow.png");
+    }
+    {  // Cheese: pale yellow paste with a faint curd grain.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.96f, 0.84f, 0.46f), Rgb(1.0f, 0.9f, 0.58f), Fbm(u, v, 8, 4, 131)); });
+        Spots(img, 300, 0.002f, 0.006f, 1.2f, 132, [](glm::vec4 b, float d, float) { return glm::mix(b, b * 0.92f, d * 0.6f); });
+        ok &= Save(img, dir / "cheese.png");
+    }
+    {  // Cheese rind: a deeper, waxy yellow with mottling.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.78f, 0.48f, 0.14f), Rgb(0.9f, 0.62f, 0.22f), Fbm(u, v, 6, 5, 141)); });
+        ok &= Save(img, dir / "cheese_rind.png");
+    }
+    {  // Watermelon rind: dark green stripes with wavy edges round a lighter green (v goes around).
+        Image img(S, S);
+        Fill(img, [](float u, float v) {
+            float wave = Fbm(u, v, 4, 4, 151) * 0.12f;
+            float s = std::sin((v * 14.0f + wave * 14.0f) * 6.2831f) * 0.5f + 0.5f;
+            glm::vec4 light = glm::mix(Rgb(0.45f, 0.66f, 0.3f), Rgb(0.55f, 0.74f, 0.36f), Fbm(u, v, 16, 3, 152));
+            glm::vec4 dark = glm::mix(Rgb(0.08f, 0.28f, 0.1f), Rgb(0.14f, 0.36f, 0.14f), Fbm(u, v, 16, 3, 153));
+            return glm::mix(light, dark, glm::smoothstep(0.35f, 0.6f, s));
+        });
+        ok &= Save(img, dir / "melon_rind.png");
+    }
+    {  // Watermelon flesh: juicy red with lighter fibres.
+        Image img(S, S);
+        Fill(img, [](float u, float v) {
+            float f = Fbm(u * 0.5f, v * 2.0f, 8, 4, 161);
+            return glm::mix(Rgb(0.86f, 0.16f, 0.2f), Rgb(0.98f, 0.36f, 0.38f), f);
+        });
+        Spots(img, 500, 0.003f, 0.01f, 2.0f, 162, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(1.0f, 0.5f, 0.5f), d * 0.35f); });
+        ok &= Save(img, dir / "melon_flesh.png");
+    }
+    {  // The pale layer under the rind.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.86f, 0.92f, 0.72f), Rgb(0.95f, 0.97f, 0.84f), Fbm(u, v, 8, 3, 171)); });
+        ok &= Save(img, dir / "melon_white.png");
+    }
+    {  // Cucumber peel: deep green with pale speckles and long streaks.
+        Image img(S, S);
+        Fill(img, [](float u, float v) {
+            float st = Fbm(u * 0.2f, v * 6.0f, 8, 4, 181);
+            return glm::mix(Rgb(0.08f, 0.26f, 0.08f), Rgb(0.22f, 0.42f, 0.16f), st);
+        });
+        Spots(img, 260, 0.003f, 0.008f, 1.3f, 182, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(0.7f, 0.8f, 0.5f), d * 0.7f); });
+        ok &= Save(img, dir / "cucumber_skin.png");
+    }
+    {  // Cucumber flesh: watery pale green.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.72f, 0.86f, 0.55f), Rgb(0.82f, 0.93f, 0.66f), Fbm(u, v, 8, 4, 191)); });
+        ok &= Save(img, dir / "cucumber_flesh.png");
+    }
+    {  // Cucumber seed bed: translucent with flat oval seeds.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.8f, 0.87f, 0.6f), Rgb(0.9f, 0.94f, 0.74f), Fbm(u, v, 8, 3, 201)); });
+        Spots(img, 160, 0.012f, 0.02f, 2.2f, 202, [](glm::vec4 b, float d, float) {
+            return glm::mix(b, Rgb(0.98f, 0.97f, 0.85f), glm::smoothstep(0.0f, 0.3f, d));
+        });
+        ok &= Save(img, dir / "cucumber_seeds.png");
+    }
+    {  // Roll skin: the browned outside of a rolled sponge.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.58f, 0.34f, 0.15f), Rgb(0.74f, 0.48f, 0.22f), Fbm(u, v, 8, 5, 211)); });
+        ok &= Save(img, dir / "roll_skin.png");
+    }
+    {  // Jam: glossy raspberry with seeds.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.62f, 0.05f, 0.14f), Rgb(0.82f, 0.15f, 0.24f), Fbm(u, v, 8, 4, 221)); });
+        Spots(img, 200, 0.003f, 0.006f, 1.4f, 222, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(0.95f, 0.75f, 0.45f), d * 0.6f); });
+        ok &= Save(img, dir / "jam.png");
+    }
+    {  // Carrot: orange with the faint rings of its growth across the root.
+        Image img(S, S);
+        Fill(img, [](float u, float v) {
+            float ring = std::sin((u * 40.0f + Fbm(u, v, 4, 3, 231) * 3.0f) * 6.2831f) * 0.5f + 0.5f;
+            glm::vec4 c = glm::mix(Rgb(0.9f, 0.42f, 0.08f), Rgb(0.98f, 0.55f, 0.14f), Fbm(u, v, 8, 4, 232));
+            return glm::mix(c, c * 0.82f, glm::smoothstep(0.85f, 1.0f, ring));
+        });
+        ok &= Save(img, dir / "carrot.png");
+    }
+    {  // Carrot cut: a bright cortex that the core's paler disc sits in.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.97f, 0.5f, 0.1f), Rgb(1.0f, 0.6f, 0.18f), Fbm(u, v, 8, 4, 241)); });
+        ok &= Save(img, dir / "carrot_cut.png");
+    }
+    {  // Salami: dark red meat with white fat and a few peppercorns.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.5f, 0.08f, 0.1f), Rgb(0.66f, 0.16f, 0.16f), Fbm(u, v, 8, 4, 251)); });
+        Spots(img, 260, 0.008f, 0.02f, 1.3f, 252, [](glm::vec4 b, float d, float) {
+            return glm::mix(b, Rgb(0.98f, 0.9f, 0.86f), glm::smoothstep(0.0f, 0.25f, d));
+        });
+        Spots(img, 40, 0.004f, 0.007f, 1.0f, 253, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(0.1f, 0.08f, 0.06f), glm::smoothstep(0.0f, 0.3f, d)); });
+        ok &= Save(img, dir / "salami.png");
+    }
+    {  // Salami casing: red-brown dusted with white bloom.
+        Image img(S, S);
+        Fill(img, [](float u, float v) {
+            float bloom = Fbm(u, v, 16, 4, 261);
+            return glm::mix(Rgb(0.42f, 0.12f, 0.1f), Rgb(0.88f, 0.84f, 0.8f), glm::smoothstep(0.45f, 0.75f, bloom) * 0.55f);
+        });
+        ok &= Save(img, dir / "salami_skin.png");
+    }
+    {  // Pattern strip of the salami: alpha 1 over the strings' spans.
+        Image img(128, 4);
+        Fill(img, [](float u, float) {
+            for (const Span& s : SALAMI_STRINGS)
+                if (u >= s.from && u <= s.to) return glm::vec4(1.0f, 0.2f, 0.2f, 1.0f);
+            return glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+        });
+        ok &= Save(img, dir / "salami_pattern.png");
+    }
+    {  // Pastry: golden glaze, darker where it rose.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.72f, 0.45f, 0.18f), Rgb(0.9f, 0.66f, 0.32f), Fbm(u, v, 6, 5, 271)); });
+        Spots(img, 160, 0.006f, 0.02f, 1.8f, 272, [](glm::vec4 b, float d, float) { return glm::mix(b, b * 0.8f, d * 0.6f); });
+        ok &= Save(img, dir / "pastry.png");
+    }
+    {  // Pie filling: pink pressed meat with paler specks.
+        Image img(S, S);
+        Fill(img, [](float u, float v) { return glm::mix(Rgb(0.82f, 0.5f, 0.46f), Rgb(0.92f, 0.62f, 0.56f), Fbm(u, v, 8, 4, 281)); });
+        Spots(img, 500, 0.003f, 0.01f, 1.5f, 282, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(0.96f, 0.82f, 0.76f), d * 0.6f); });
+        ok &= Save(img, dir / "pie_filling.png");
+    }
+    {  // Egg cut face: white round a yolk (an egg cut away from its middle shows mostly white).
+        Image img(128, 128);
+        Fill(img, [](float u, float v) {
+            float r = glm::length(glm::vec2(u, v) - 0.5f) * 2.0f;
+            return glm::mix(Rgb(1.0f, 0.78f, 0.18f), Rgb(0.98f, 0.97f, 0.93f), glm::smoothstep(0.5f, 0.56f, r));
+        });
+        ok &= Save(img, dir / "egg_cut.png");
     }
     return ok;
 }

@@ -11,4 +11,8 @@ struct Span {
     float from, to;
 };
 extern const Span CAKE_FORBIDDEN[2];
+// Fractions of the salami's length where its strings are tied; cuts there are forbidden.
+extern const Span SALAMI_STRINGS[3];
+// Where the pie's eggs sit along x (their centres).
+extern const float PIE_EGGS[3];
 }  // namespace Textures
