@@ -258,9 +258,10 @@ bool WriteAll(const std::filesystem::path& dir) {
         Fill(img, [](float u, float v) {
             float wave = Fbm(u, v, 4, 4, 151) * 0.12f;
             float s = std::sin((v * 14.0f + wave * 14.0f) * 6.2831f) * 0.5f + 0.5f;
-            glm::vec4 light = glm::mix(Rgb(0.45f, 0.66f, 0.3f), Rgb(0.55f, 0.74f, 0.36f), Fbm(u, v, 16, 3, 152));
-            glm::vec4 dark = glm::mix(Rgb(0.08f, 0.28f, 0.1f), Rgb(0.14f, 0.36f, 0.14f), Fbm(u, v, 16, 3, 153));
-            return glm::mix(light, dark, glm::smoothstep(0.35f, 0.6f, s));
+            // Dark and light stripes share a hue: the melon reads green at any distance.
+            glm::vec4 light = glm::mix(Rgb(0.4f, 0.68f, 0.26f), Rgb(0.48f, 0.78f, 0.3f), Fbm(u, v, 16, 3, 152));
+            float k = glm::mix(1.0f, 0.38f + 0.08f * Fbm(u, v, 16, 3, 153), glm::smoothstep(0.35f, 0.6f, s));
+            return glm::vec4(glm::vec3(light) * k, 1.0f);
         });
         ok &= Save(img, dir / "melon_rind.png");
     }
@@ -328,7 +329,7 @@ bool WriteAll(const std::filesystem::path& dir) {
     {  // Salami: dark red meat with white fat and a few peppercorns.
         Image img(S, S);
         Fill(img, [](float u, float v) { return glm::mix(Rgb(0.5f, 0.08f, 0.1f), Rgb(0.66f, 0.16f, 0.16f), Fbm(u, v, 8, 4, 251)); });
-        Spots(img, 260, 0.008f, 0.02f, 1.3f, 252, [](glm::vec4 b, float d, float) {
+        Spots(img, 150, 0.006f, 0.014f, 1.3f, 252, [](glm::vec4 b, float d, float) {
             return glm::mix(b, Rgb(0.98f, 0.9f, 0.86f), glm::smoothstep(0.0f, 0.25f, d));
         });
         Spots(img, 40, 0.004f, 0.007f, 1.0f, 253, [](glm::vec4 b, float d, float) { return glm::mix(b, Rgb(0.1f, 0.08f, 0.06f), glm::smoothstep(0.0f, 0.3f, d)); });

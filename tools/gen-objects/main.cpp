@@ -241,7 +241,7 @@ NamedMesh Watermelon() {
 }
 
 NamedMesh Cucumber() {
-    const float L = 1.7f, R = 0.13f, skin = 0.012f;
+    const float L = 1.7f, R = 0.15f, skin = 0.012f;
     glm::vec2 c(0.0f, R);
     auto solid = [&](const Contour& k, float inset, float end) {
         auto scale = RoundEnds(-L + inset, -inset, end, 0.35f);
@@ -256,7 +256,7 @@ NamedMesh Cucumber() {
     Contour lobes;
     for (int i = 0; i < 48; ++i) {
         float a = 6.2831f * static_cast<float>(i) / 48.0f;
-        float r = 0.052f * (0.82f + 0.18f * std::cos(3.0f * a));
+        float r = 0.06f * (0.82f + 0.18f * std::cos(3.0f * a));
         lobes.push_back(c + glm::vec2(r * std::cos(a + 1.5708f), r * std::sin(a + 1.5708f)));
     }
     Part core = solid(lobes, 0.05f, 0.09f);
@@ -301,13 +301,13 @@ NamedMesh SwissRoll() {
 }
 
 NamedMesh Carrot() {
-    // Thick at the leaf end (-x), tapering to the tip the tray brings to the knife first; it lies
-    // on its underside, so every section is scaled about its lowest point.
-    const float L = 1.6f, R = 0.17f;
+    // The leaf end comes to the knife first (its tuft is the first slice); the root tapers away
+    // towards -x. It lies on its underside, so every section is scaled about its lowest point.
+    const float L = 1.6f, R = 0.19f;
     glm::vec2 pivot(0.0f, 0.0f);
-    auto taper = [=](float t) { return 0.3f + 0.7f * (-t / L); };
-    auto roundTip = RoundEnds(-L, 0.0f, 0.07f, 0.45f);
-    auto scale = [=](float t) { return taper(t) * roundTip(t); };
+    auto taper = [=](float t) { return 0.28f + 0.72f * (1.0f + t / L); };
+    auto roundEnds = RoundEnds(-L, 0.0f, 0.07f, 0.45f);
+    auto scale = [=](float t) { return taper(t) * roundEnds(t); };
     std::vector<float> st = RoundedStations(-L, 0.0f, 0.07f, 4);
     Part skin = Extrude(Circle({0.0f, R}, R, 56), ALONG_X, st, pivot, scale, 4.0f);
     Bake(skin, 0.92f, 1.0f);
@@ -317,14 +317,13 @@ NamedMesh Carrot() {
     Part core = Extrude(Circle({0.0f, R}, 0.42f * R, 40), ALONG_X, StationsWithin(st, -L + e, -e), pivot, coreScale, 4.0f);
     skin.Append(HoleOf(core));
     Tint(core, glm::vec4(1.0f));
-    // Leaf stems standing off the thick end.
+    // Leaf stems standing off the leaf end.
     Part greens;
     for (int i = 0; i < 3; ++i) {
         float z = -0.05f + 0.05f * static_cast<float>(i), y = R + 0.04f * (i == 1 ? 1.0f : -0.3f);
-        Frame f{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
         Contour k = Circle({z, y}, 0.025f, 16);
-        greens.Append(Extrude(k, f, RoundedStations(-L - 0.16f, -L + 0.02f, 0.02f, 2), {z, y},
-                              RoundEnds(-L - 0.16f, -L + 0.02f, 0.02f, 0.6f), 2.0f));
+        greens.Append(Extrude(k, ALONG_X, RoundedStations(-0.02f, 0.14f, 0.02f, 2), {z, y},
+                              RoundEnds(-0.02f, 0.14f, 0.02f, 0.6f), 2.0f));
     }
     Tint(greens, glm::vec4(1.0f));
     return {"Carrot", {skin, core, greens}};
