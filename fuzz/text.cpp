@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/TextLayout.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,8 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = (Log::SetStderrEnabled(false), true);
     (void)quiet;
-    // A small atlas that is cleared when it fills, so long runs exercise growth and the full case.
-    static GlyphAtlas atlas(256, 64, 1024);
+    // A small atlas, so long runs exercise growth, the full case and starting over.
+    static GlyphAtlas atlas(256, 64, 1024, std::chrono::milliseconds(0));
     if (size < SETTINGS_BYTES) return 0;
     TextSettings s;
     s.fontSize = 1.0f + static_cast<float>(data[0] % 120);
@@ -60,6 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(r.fontSize >= s.minSize && r.fontSize <= s.maxSize);
     glm::vec2 m = TextLayout::Measure(text, s, rect.x, fonts);
     Check(std::isfinite(m.x) && std::isfinite(m.y) && m.x >= 0.0f && m.y >= 0.0f);
-    if (atlas.Size().y >= 1024 && atlas.GlyphCount() > 2000) atlas.Clear();
     return 0;
 }
