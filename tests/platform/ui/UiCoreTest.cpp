@@ -229,7 +229,8 @@ TEST_F(UiCoreTest, DumpListsWhatIsDrawnWithGroupAlphaAndTypes) {
     EXPECT_NEAR(okw["rect"][1].get<float>(), 480.0f + 50.0f - 33.0f, 0.01f);
     EXPECT_NEAR(okw["rect"][2].get<float>(), 150.0f, 0.01f);
     group->interactable = false;
-    for (auto& w : UiDump::Capture()["widgets"])
+    nlohmann::json after = UiDump::Capture();
+    for (auto& w : after["widgets"])
         if (w["path"] == "Canvas/Panel/Ok") {
             EXPECT_EQ(w["interactable"], false);
         }
