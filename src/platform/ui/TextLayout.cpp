@@ -15,6 +15,8 @@ namespace {
 constexpr size_t CACHE_CAPACITY = 2048;
 // Bitmaps larger than this are drawn scaled up: they would crowd the atlas for little gain.
 constexpr int MAX_PIXEL_SIZE = 320;
+// Sizes past this are taken as this: far beyond any screen, and it keeps positions finite.
+constexpr float MAX_FONT_SIZE = 4096.0f;
 // Widths are sums of floats; a line that matches the rect to this many ems still fits.
 constexpr float FIT_TOLERANCE_EM = 1e-4f;
 
@@ -95,6 +97,12 @@ private:
 PreparedCache& Cache() {
     static PreparedCache cache;
     return cache;
+}
+
+// `size` clamped to [1, MAX_FONT_SIZE]; `fallback` when it is not a number at all.
+float SaneSize(float size, float fallback) {
+    if (std::isnan(size)) return fallback;
+    return std::clamp(size, 1.0f, MAX_FONT_SIZE);
 }
 
 float Width(const Prepared& p, int start, int end) {
@@ -197,9 +205,8 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
     std::vector<Line> lines;
     Fit fit{};
     if (s.bestFit) {
-        float lo = std::ceil(std::min(s.minSize, s.maxSize)), hi = std::floor(std::max(s.minSize, s.maxSize));
-        if (!(lo >= 1.0f)) lo = 1.0f;
-        if (hi < lo) hi = lo;
+        float lo = SaneSize(std::ceil(std::min(s.minSize, s.maxSize)), 1.0f);
+        float hi = std::max(lo, SaneSize(std::floor(std::max(s.minSize, s.maxSize)), lo));
         auto fits = [&](float size) {
             Fit f = Evaluate(p, s, size, rect, lines);
             return f.clean && FitsRect(f, rect);
@@ -220,7 +227,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, const TextSettings& s
         fit = Evaluate(p, s, chosen, rect, lines);
     } else {
         if (!(s.fontSize > 0.0f) || !std::isfinite(s.fontSize)) return result;
-        fit = Evaluate(p, s, s.fontSize, rect, lines);
+        fit = Evaluate(p, s, SaneSize(s.fontSize, 1.0f), rect, lines);
     }
     float size = fit.size;
     result.fontSize = size;
@@ -291,6 +298,6 @@ glm::vec2 TextLayout::Measure(std::string_view utf8, const TextSettings& s, floa
     TextSettings settings = s;
     settings.wrap = s.wrap && maxWidth > 0.0f;
     std::vector<Line> lines;
-    Fit f = Evaluate(p, settings, s.fontSize, {settings.wrap ? maxWidth : 0.0f, 0.0f}, lines);
+    Fit f = Evaluate(p, settings, SaneSize(s.fontSize, 1.0f), {settings.wrap ? maxWidth : 0.0f, 0.0f}, lines);
     return {f.width, f.height};
 }

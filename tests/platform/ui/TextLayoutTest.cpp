@@ -169,7 +169,7 @@ TEST_F(TextLayoutTest, WordWiderThanTheRectIsCutSoItStaysInside) {
     EXPECT_EQ(Lay("abc", s, {1, 1000}).lineCount, 3);
 }
 
-TEST_F(TextLayoutTest, EmptyRectTextOrFontsLayOutEmpty) {
+TEST_F(TextLayoutTest, BadInputLaysOutEmptyOrStaysFinite) {
     TextSettings s;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (glm::vec2 rect :
@@ -183,6 +183,19 @@ TEST_F(TextLayoutTest, EmptyRectTextOrFontsLayOutEmpty) {
     EXPECT_TRUE(Lay("   \n\t ", s, {100, 100}).quads.empty());
     s.fontSize = 0;
     EXPECT_TRUE(Lay("Hello", s, {100, 100}).quads.empty());
+    // Absurd sizes stay finite: clamped, and a best-fit range that is not a number falls back.
+    s.fontSize = 1e30f;
+    TextLayoutResult huge = Lay("Hello", s, {100, 100});
+    EXPECT_FALSE(huge.quads.empty());
+    EXPECT_TRUE(huge.overflows);
+    for (const GlyphQuad& q : huge.quads) EXPECT_TRUE(std::isfinite(q.min.x) && std::isfinite(q.max.y));
+    s.bestFit = true;
+    s.minSize = nan;
+    s.maxSize = 1e30f;
+    TextLayoutResult absurd = Lay("Hello", s, {100, 100});
+    EXPECT_TRUE(std::isfinite(absurd.fontSize));
+    EXPECT_FALSE(absurd.quads.empty());
+    s.bestFit = false;
 
     FontLibrary none;
     s.fontSize = 44;
