@@ -22,6 +22,7 @@
 #include "platform/sdk/CrashReport.h"
 #include "platform/sdk/Sdk.h"
 #include "services/MoxaWrapper.h"
+#include "ui/ButtonBase.h"
 
 #include <chrono>
 
@@ -58,6 +59,8 @@ void BuildInitScene() {
         if (S().download >= 0) model->Settings().SetUseDownload(S().download == 1);
     }
     controller->SetModel(std::move(model));
+    // Every game button answers a tap with the controller's sound and haptic.
+    ButtonBase::SetTapFeedback([] { Controller::ButtonTap(); });
 
     if (!MoxaW::Services::MoxaWrapper::Instance()) AppServices::Create();
 
