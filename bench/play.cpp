@@ -12,7 +12,8 @@
 // planes) and with 20 planes for every slice, the slicer's heaviest call. The play scene makes
 // one throwaway cut while it loads, so the first cut of the run is not paid cold.
 //
-// Usage: bench_play [WORKERS]   (default 2 worker threads)
+// Usage: bench_play [WORKERS] [display]   (default 2 worker threads; "display" builds and draws
+// the heads-up display over the game, as the game shows it)
 #include "content/ControllerModel.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
@@ -35,6 +36,7 @@
 #include "platform/resources/TemplateLoader.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
+#include "ui/GameScreen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -219,11 +221,18 @@ int main(int argc, char** argv) {
     Screen::SetSize(WIDTH, HEIGHT);
     Input::SetScreenSize(WIDTH, HEIGHT);
     TemplateLoader::RegisterAll();
+    bool display = argc > 2 && std::string(argv[2]) == "display";
+    if (display) {
+        PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
+            return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
+        });
+    }
     PlayScene::Register(options);
     JobSystem::SetWorkerCount(workers);
 
     const std::vector<std::string> objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
-    std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the picture\n", workers, WIDTH, HEIGHT);
+    std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the world%s\n", workers, WIDTH, HEIGHT,
+                display ? ", the heads-up display drawn" : "");
     bool ok = true;
     struct Pass {
         const char* name;

@@ -406,6 +406,26 @@ void GameScreen::Init() {
     inited = true;
     if (dialogView) dialogView->Init();
     if (ui) ui->Init({model, app, dialogView, cameraWorld});
+    WarmUpTexts();
+}
+
+void GameScreen::WarmUpTexts() {
+    // The congratulations appear in the frame a cut ends, already a heavy one; their glyphs are
+    // rasterised into the shared atlas here, while the scene loads, instead of then.
+    if (!canvas || !app) return;
+    std::vector<std::string> texts = app->Translations().GroupCongrats();
+    texts.push_back(Message::FALLBACK_TEXT);
+    RectTransform& node = Node("WarmUp", &canvas->GetSceneObject());
+    node.Place({0.5f, 0.5f}, {1000.0f, 160.0f});
+    Text* text = AddText(node, HEADING, FontWeight::BOLD, WHITE);
+    text->SetOutline({0.0f, 0.0f, 0.0f, 0.35f}, 3.0f);
+    canvas->UpdateCanvas(true);
+    for (const std::string& t : texts) {
+        text->SetText(t);
+        text->GetMesh(canvas->ScaleFactor());
+    }
+    SceneObject::DestroyImmediate(&node.GetSceneObject());
+    canvas->UpdateCanvas(true);
 }
 
 void GameScreen::Destroy() {

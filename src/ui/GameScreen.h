@@ -42,6 +42,8 @@ public:
                      std::function<void()> onClosed) override;
 
 private:
+    void WarmUpTexts();
+
     ::GameUI* ui = nullptr;
     Quillfen::DialogView* dialogView = nullptr;
     ::Canvas* canvas = nullptr;
