@@ -25,6 +25,7 @@
 #include "ui/ButtonBase.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -91,6 +92,7 @@ void Startup::AddCommandLineOptions() {
     CommandLine::AddOption("dev-levels", "", "with --dev: read the development level and knife sheets");
     CommandLine::AddOption("download", "", "with --dev: download the production sheets");
     CommandLine::AddOption("content-url", "URL", "base address of the spreadsheet proxy");
+    CommandLine::AddOption("content-timeout", "SECONDS", "download timeout of each content sheet (default 15)");
     CommandLine::AddOption("offline", "", "report no network connection");
     CommandLine::AddOption("sdk", "KEY=VALUE[,KEY=VALUE]", "publisher SDK settings over sdk.json (fill, latency, ...)");
 }
@@ -106,6 +108,11 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     if (std::string url = options.Extra("content-url"); !url.empty()) {
         if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) s.source.baseAddress = url;
         else Log::Warning("#Startup# --content-url needs an http or https address, got '" + url + "'; ignored");
+    }
+    if (std::string t = options.Extra("content-timeout"); !t.empty()) {
+        int seconds = std::atoi(t.c_str());
+        if (seconds >= 1 && seconds <= 120) s.source.downloadTimeout = seconds;
+        else Log::Warning("#Startup# --content-timeout needs 1 to 120 seconds, got '" + t + "'; 15 used");
     }
     bool devLevels = options.Extra("dev-levels") == "1", download = options.Extra("download") == "1";
     if ((devLevels || download) && !s.source.developmentBuild)

@@ -64,7 +64,9 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
     requests.clear();
     std::weak_ptr<int> life = alive;
     for (int i = 0; i < 3; ++i) {
-        auto request = std::make_unique<WWWCached>(requestedUrls[i], cache, resources[i], download);
+        // A download that fails falls back here, with a warning naming the table, rather than
+        // silently inside the request.
+        auto request = std::make_unique<WWWCached>(requestedUrls[i], cache, download ? std::string() : resources[i], download);
         request->DownloadTimeout = source.downloadTimeout;
         WWWCached* raw = request.get();
         requests.push_back(std::move(request));
@@ -103,6 +105,7 @@ bool ParseWithFallback(const char* table, const std::optional<std::string>& text
     };
     std::string why;
     if (text && attempt(*text, why)) return true;
+    if (!text) ::Log::Warning("#ControllerModel# The " + std::string(table) + " table was not downloaded; the built-in copy is used");
     if (text) ::Log::Warning("#ControllerModel# The " + std::string(table) + " table cannot be used (" + why +
                              "); the built-in copy is used");
     auto builtIn = TextResources::Load(resource);
