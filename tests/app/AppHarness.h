@@ -23,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextResources.h"
 #include "platform/sdk/Sdk.h"
 #include "services/EventsController.h"
 #include "services/MoxaWrapper.h"
@@ -134,6 +135,22 @@ private:
     pid_t pid = -1;
     int port = 0;
 };
+
+// Rows the built-in tables give, read the way the model reads them.
+inline size_t BuiltInLevels(const std::string& resource) {
+    ScratchFolder f;
+    PlayerPrefs prefs(f.Path() / "prefs.json");
+    ControllerModel m(prefs);
+    m.Levels().Parse(*TextResources::Load(resource));
+    return m.Levels().Defs.size();
+}
+inline size_t BuiltInBlades() {
+    ScratchFolder f;
+    PlayerPrefs prefs(f.Path() / "prefs.json");
+    ControllerModel m(prefs);
+    m.Blades().Parse(*TextResources::Load("BLADES"));
+    return m.Blades().Defs.size();
+}
 
 class AppFixture : public testing::Test {
 protected:

@@ -16,14 +16,6 @@ std::string HeadOf(const std::string& resource, int rows) {
     return text.substr(0, pos + 1);
 }
 
-size_t BuiltInLevels(const std::string& resource) {
-    ScratchFolder f;
-    PlayerPrefs prefs(f.Path() / "prefs.json");
-    ControllerModel m(prefs);
-    m.Levels().Parse(*TextResources::Load(resource));
-    return m.Levels().Defs.size();
-}
-
 class SheetServer_ : public AppFixture {
 protected:
     // ROOT/paring-dev/{LEVELS,BLADES}.tsv with 3 levels and 2 knives, ROOT/paring/1.0.8_TRANS.tsv
@@ -100,7 +92,7 @@ TEST_F(SheetServer_, EveryNetworkFaultEndsInTheGameOnTheBuiltInTables) {
         ASSERT_TRUE(Launch(Dev(url), 1500));
         ControllerModel* m = Controller::Model();
         EXPECT_EQ(m->Levels().Defs.size(), BuiltInLevels("LEVELS"));
-        EXPECT_EQ(m->Blades().Defs.size(), 4u);
+        EXPECT_EQ(m->Blades().Defs.size(), BuiltInBlades());
         EXPECT_TRUE(log.HasText("LOADING TEXT: Loading..."));
         EXPECT_TRUE(log.HasText(c.warning));
     }

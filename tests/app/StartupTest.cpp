@@ -19,8 +19,8 @@ TEST_F(Startup_, AReleaseRunWithoutNetworkReachesTheGameFromTheBuiltInTables) {
     ControllerModel* m = Controller::Model();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->DataLoaded());
-    EXPECT_EQ(m->Levels().Defs.size(), 10u);
-    EXPECT_EQ(m->Blades().Defs.size(), 4u);
+    EXPECT_EQ(m->Levels().Defs.size(), BuiltInLevels("1.0.8"));
+    EXPECT_EQ(m->Blades().Defs.size(), BuiltInBlades());
     EXPECT_FALSE(log.HasText("Downloading"));
     EXPECT_TRUE(log.HasText("LOADING TEXT: Loading..."));
     EXPECT_TRUE(log.HasText("#Startup# First game-scene frame"));
@@ -83,7 +83,7 @@ TEST_F(Startup_, UnreadableBuiltInContentShowsAnErrorAndARetryThatRecovers) {
     Paths::SetAssetsFolder({});  // the content is readable again
     screen->retryButton->Press();
     EXPECT_TRUE(RunUntil([] { return GameController::Game() && GameController::Game()->IsReadyToStart(); }, 300));
-    EXPECT_EQ(Controller::Model()->Blades().Defs.size(), 4u);
+    EXPECT_EQ(Controller::Model()->Blades().Defs.size(), BuiltInBlades());
 }
 
 }  // namespace
