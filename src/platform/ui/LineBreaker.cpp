@@ -5,6 +5,16 @@
 #include <cctype>
 #include <mutex>
 
+namespace {
+
+// Hangul syllables and jamo (conjoining, compatibility and the extended blocks).
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+
+}  // namespace
+
 void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view language, std::vector<BreakKind>& out) {
     static std::once_flag initialised;
     std::call_once(initialised, init_linebreak);
@@ -31,6 +41,14 @@ void LineBreaker::Breaks(std::span<const char32_t> text, std::string_view langua
         default:
             out[i] = BreakKind::NONE;
             break;
+        }
+    }
+    // Korean sets words apart with spaces and keeps each word whole on a line (what CSS calls
+    // keep-all); the default rules would break between any two syllables.
+    bool korean = lang == "ko" || lang.rfind("ko-", 0) == 0;
+    if (korean) {
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (out[i] == BreakKind::ALLOWED && IsHangul(text[i]) && IsHangul(text[i + 1])) out[i] = BreakKind::NONE;
         }
     }
 }

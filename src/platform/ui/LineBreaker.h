@@ -10,7 +10,8 @@
 enum class BreakKind : uint8_t { NONE, ALLOWED, MANDATORY };
 
 // Unicode line breaking (UAX #14) through libunibreak, with its language tailoring: Chinese and
-// Japanese break between ideographs and kana, and no line starts with a closing mark.
+// Japanese break between ideographs and kana, and no line starts with a closing mark. Korean
+// ("ko") breaks only between words, keeping each run of Hangul whole.
 class LineBreaker {
 public:
     // out[i] says what may follow text[i]; out has text.size() entries. `language` is a BCP 47

@@ -35,6 +35,10 @@ TEST(LineBreakerTest, FollowsUnicodeRulesWithLanguageTailoring) {
         {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "zh", "/../!"},  // 你“好”世
         {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "ZH-CN", "/../!"},
         {"\xE4\xBD\xA0\xE2\x80\x9C\xE5\xA5\xBD\xE2\x80\x9D\xE4\xB8\x96", "", "....!"},
+        // Korean keeps words whole; without the language the default rules split syllables.
+        {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8", "KO",
+         ".../..!"},  // 한국어 텍스트
+        {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x85\x8D\xEC\x8A\xA4\xED\x8A\xB8", "", "//.///!"},
         {"", "en", ""},
         // U+FFFF is libunibreak's end-of-text mark; it must not end (or abort) the run early.
         {"a\xEF\xBF\xBF b", "en", "../!"},
