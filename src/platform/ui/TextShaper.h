@@ -24,7 +24,7 @@ struct ShapedText {
 
 // Shapes text with HarfBuzz over FreeType faces: the text is split into runs of one face (per
 // code point fallback through the weight's chain) and one script and direction; kerning and
-// ligatures are what HarfBuzz applies by default.
+// ligatures are what HarfBuzz applies by default. Main thread only (one shaping buffer is reused).
 class TextShaper {
 public:
     // UTF-8 to code points. Each maximal invalid sequence (a stray continuation byte, a truncated
