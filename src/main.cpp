@@ -1,4 +1,7 @@
 #include "app/Startup.h"
+#include "debug/DebugManager.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -125,8 +128,24 @@ int main(int argc, char** argv) {
     }));
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
     UiGalleryScene::Register();
+    DebugManager::SetDevelopmentBuild(options.Extra("dev") == "1");
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
-        return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
+        GameScreen* screen = GameScreen::Build(root, camera, model, appModel);
+        // The developer panel is built in every run and shows only in a development run.
+        DebugManager::Actions actions;
+        actions.app = &appModel;
+        actions.game = &model;
+        actions.dialogs = screen->Dialogs();
+        actions.endGame = [](bool win) {
+            if (GameController* c = GameController::Instance())
+                c->EndGame(win ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE);
+        };
+        actions.levelRunning = [] {
+            ::Game* game = GameController::Game();
+            return game && game->IsRunning();
+        };
+        DebugManager::Build(root, std::move(actions))->Init();
+        return static_cast<IGameDisplay*>(screen);
     });
     std::string playScene = Startup::Register(options, PlayScene::Register(options));
     Scene::LoadSceneImmediate(options.Extra("ui-gallery") == "1" ? UiGalleryScene::NAME : playScene);

@@ -76,11 +76,12 @@ void Text::AddGlyphs(UiMesh& mesh, glm::vec2 origin, glm::vec2 offset, const glm
 
 void Text::PopulateMesh(UiMesh& mesh, float pixelsPerUnit) {
     quadChars.clear();
-    atlasGeneration = GlyphAtlas::Default().Generation();
     RectTransform* rt = Rect();
     if (!rt) return;
     UiRect r = rt->GetRect();
     layout = TextLayout::Layout(text, settings, r.Size(), pixelsPerUnit, GlyphAtlas::Default(), FontLibrary::Default());
+    // After the layout: a layout that made the atlas start over already has the new rectangles.
+    atlasGeneration = GlyphAtlas::Default().Generation();
     if (layout.quads.empty()) return;
     // The block's corner on a whole screen pixel keeps glyphs crisp.
     glm::vec2 origin = r.Min();
