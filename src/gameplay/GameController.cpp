@@ -180,9 +180,11 @@ Routine GameController::coEndGame(GameEnd endReason) {
             } else {
                 Log::Info("#GameEnd# COMPLETED LEVEL, ADD MYSTERY POINTS");
                 mystery->pointsCollected += level->Def->MysteryPoints;
-                OpenDialog("LevelCompletedMystery");
-                // The dialog changes the level when it closes.
+                // The dialog changes the level when it closes; the stored level moves on now.
                 app->SetLevel(app->Level() + 1);
+                OpenDialog("LevelCompletedMystery");
+                // No screen can show it yet, so nothing would close it: the next level comes now.
+                if (model) model->ChangeLevel(0, true, Change::NONE);
             }
             break;
         }
