@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiParticles.h"
 #include "platform/ui/ToggleGroup.h"
 
 #include <string>
@@ -58,6 +60,29 @@ Image* Panel(SceneObject* parent, const std::string& name, float y, glm::vec2 si
     return img;
 }
 
+// Confetti drawn inside the canvas, bursting from the node's centre.
+ParticleSystem* Confetti(SceneObject& node) {
+    RectTransform& rt = Canvas::CreateNode("Confetti", &node);
+    rt.Place({0.5f, 0.5f}, {10.0f, 10.0f});
+    auto* particles = rt.GetSceneObject().AddComponent<UiParticles>();
+    ParticleSystem* p = particles->System();
+    p->maxParticles = 120;
+    p->rate = 0.0f;
+    p->burstCount = 60;
+    p->lifetime = {1.2f, 1.8f};
+    p->startSpeed = {500.0f, 1100.0f};
+    p->startSize = {18.0f, 30.0f};
+    p->spin = {-360.0f, 360.0f};
+    p->tumbleSpeed = {2.0f, 6.0f};
+    p->palette = {ACCENT, {0.29f, 0.77f, 0.55f, 1.0f}, {0.98f, 0.80f, 0.25f, 1.0f}, {0.35f, 0.55f, 0.95f, 1.0f}};
+    p->gravity = {0.0f, -1600.0f, 0.0f};
+    p->drag = 1.2f;
+    p->spreadAngle = 50.0f;
+    p->simulationSpace = ParticleSystem::Space::LOCAL;
+    p->texture = ParticleSystem::Square();
+    return p;
+}
+
 // A capsule button with a label that counts its taps.
 void CountingButton(SceneObject* parent, const std::string& name, float y, float x, const std::string& caption) {
     Image* back = Panel(parent, name, y, {420, 132}, x, "capsule", ACCENT);
@@ -73,7 +98,11 @@ void CountingButton(SceneObject* parent, const std::string& name, float y, float
     label->SetText(caption);
     label->raycastTarget = false;
     auto count = std::make_shared<int>(0);
-    button->OnClick.Add([label, caption, count] { label->SetText(caption + " " + std::to_string(++*count)); });
+    ParticleSystem* confetti = Confetti(back->GetSceneObject());
+    button->OnClick.Add([label, caption, count, confetti] {
+        label->SetText(caption + " " + std::to_string(++*count));
+        confetti->Play();
+    });
     button->OnDown.Add([rt = &back->GetTransform()](PointerEventData&) { rt->SetLocalScale(glm::vec3(0.93f)); });
     button->OnUp.Add([rt = &back->GetTransform()](PointerEventData&) { rt->SetLocalScale(glm::vec3(1.0f)); });
 }
@@ -162,17 +191,19 @@ SceneObject* UiGalleryScene::Build() {
     SceneObject* page = &pageRt.GetSceneObject();
 
     Label(page, "Title", "Interface gallery", 96, {984, 110}, 84, FontWeight::BOLD, TextAnchor::MIDDLE_CENTER);
-    const char* samples[][2] = {
-        {"Latin", "The quick brown fox jumps over the lazy dog — fi fl 0123456789"},
-        {"Greek", "Ελληνικά: Γειά σου, κόσμε!"},
-        {"Cyrillic", "Русский: Съешь же ещё этих мягких французских булок"},
-        {"Chinese", "中文：你好，世界！这是一个需要在字与字之间换行的长句子。"},
-        {"Japanese", "日本語：こんにちは、世界。「括弧」は行頭に来ません。"},
-        {"Korean", "한국어: 안녕하세요, 세계! 다람쥐 헌 쳇바퀴에 타고파"},
+    const char* samples[][3] = {
+        {"Latin", "en", "The quick brown fox jumps over the lazy dog — fi fl 0123456789"},
+        {"Greek", "el", "Ελληνικά: Γειά σου, κόσμε!"},
+        {"Cyrillic", "ru", "Русский: Съешь же ещё этих мягких французских булок"},
+        {"Chinese", "zh", "中文：你好，世界！这是一个需要在字与字之间换行的长句子。"},
+        {"Japanese", "ja", "日本語：こんにちは、世界。「括弧」は行頭に来ません。"},
+        {"Korean", "ko", "한국어: 안녕하세요, 세계! 다람쥐 헌 쳇바퀴에 타고파"},
     };
     float y = 220;
     for (auto& s : samples) {
-        Label(page, std::string("Script") + s[0], s[1], y, {984, 110}, 44)->SetWrap(true);
+        Text* t = Label(page, std::string("Script") + s[0], s[2], y, {984, 110}, 44);
+        t->SetWrap(true);
+        t->SetLanguage(s[1]);
         y += 118;
     }
 
