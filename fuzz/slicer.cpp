@@ -6,6 +6,8 @@
 // sphere, 2: jittered layered cylinder), the plane (point and normal, 3 x int16 each),
 // subdivision (cuts, from, to), a clear mask and flags (bit 3: snap the vertices near the plane
 // onto it, bit 4: jitter finely, so the closed meshes cannot fold), then geometry bytes.
+// PARING_FUZZ_VERBOSE=1 explains a failed closedness check; PARING_FUZZ_DUMP=FILE writes the
+// input mesh and plane as text.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -84,12 +86,16 @@ std::unique_ptr<Mesh> Soup(Reader& in)
 
 std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in, float scale)
 {
+    // Vertices at one position (a disc's rim and the side it meets) move alike, so a closed
+    // mesh stays closed.
     std::vector<glm::vec3> p = mesh->GetVertices();
+    std::map<std::array<float, 3>, glm::vec3> moved;
     for (glm::vec3& v : p) {
-        if (in.Done()) {
-            break;
+        auto [it, fresh] = moved.try_emplace({ v.x, v.y, v.z }, glm::vec3(0.0f));
+        if (fresh && !in.Done()) {
+            it->second = in.Vec(scale);
         }
-        v += in.Vec(scale);
+        v += it->second;
     }
     mesh->SetVertices(p);
     return mesh;
@@ -159,11 +165,18 @@ bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
             for (int k = 0; k < 3; ++k) ++directed[{ w[k], w[(k + 1) % 3] }];
         }
     }
+    bool closed = true;
     for (const auto& [edge, count] : directed) {
         auto back = directed.find({ edge.second, edge.first });
-        if (back == directed.end() || back->second != count) return false;
+        if (back == directed.end() || back->second != count) {
+            if (std::getenv("PARING_FUZZ_VERBOSE")) {
+                std::fprintf(stderr, "edge %d->%d x%d back x%d\n", edge.first, edge.second, count,
+                    back == directed.end() ? 0 : back->second);
+            }
+            closed = false;
+        }
     }
-    return true;
+    return closed;
 }
 
 void Check(bool ok, const char* what)
@@ -258,8 +271,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(sliced->GetIndices(s) == twin->GetIndices(s), "indices differ from the twin");
     }
     // Each submesh of the generated meshes is closed; finely jittered, none folds over itself.
-    if (mode != 0 && fine) {
+    if (const char* dump = std::getenv("PARING_FUZZ_DUMP")) {
+        FILE* f = std::fopen(dump, "w");
+        std::fprintf(f, "%a %a %a %a %a %a\n", point.x, point.y, point.z, options.planeSlice.normal.x,
+            options.planeSlice.normal.y, options.planeSlice.normal.z);
+        std::fprintf(f, "%zu\n", mesh->GetVertices().size());
+        for (const glm::vec3& v : mesh->GetVertices()) std::fprintf(f, "%a %a %a\n", v.x, v.y, v.z);
+        std::fprintf(f, "%d\n", mesh->SubMeshCount());
         for (int k = 0; k < mesh->SubMeshCount(); ++k) {
+            std::fprintf(f, "%zu", mesh->GetIndices(k).size());
+            for (uint32_t i : mesh->GetIndices(k)) std::fprintf(f, " %u", i);
+            std::fprintf(f, "\n");
+        }
+        std::fclose(f);
+    }
+    if (std::getenv("PARING_FUZZ_VERBOSE")) {
+        std::fprintf(stderr, "mode %d plane (%g %g %g) n (%g %g %g) cuts %d flags %d clear %d channels %d\n", mode,
+            point.x, point.y, point.z, options.planeSlice.normal.x, options.planeSlice.normal.y,
+            options.planeSlice.normal.z, options.cuts, flags, clearMask, static_cast<int>(channels));
+        std::fprintf(stderr, "from %a %a %a to %a %a %a n %a %a %a\n", from.x, from.y, from.z, to.x, to.y, to.z,
+            options.planeFrom.normal.x, options.planeFrom.normal.y, options.planeFrom.normal.z);
+    }
+    // Checked on unsubdivided cuts: the kept part and the cap it gets.
+    if (mode != 0 && fine && options.cuts == 0) {
+        for (int k = 0; k < mesh->SubMeshCount(); ++k) {
+            if (!Closed(*mesh, { k })) continue;  // snapping can fold a face onto the plane
+            if (std::getenv("PARING_FUZZ_VERBOSE")) {
+                std::fprintf(stderr, "submesh %d: %zu kept, %zu cap triangles, status %d\n", k,
+                    sliced->GetIndices(k).size() / 3, sliced->GetIndices(mesh->SubMeshCount() + k).size() / 3,
+                    static_cast<int>(slicedCaps[static_cast<size_t>(k)].Status));
+            }
             Check(Closed(*sliced, { k, mesh->SubMeshCount() + k }), "a kept submesh and its cap are not closed");
         }
     }

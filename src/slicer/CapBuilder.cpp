@@ -33,10 +33,41 @@ bool IsZero(const glm::vec3& v) {
     return glm::dot(v, v) < ZERO_SQR_EPSILON;
 }
 
+// How far apart two edge ends are (per axis, the measure of the join tolerance).
+float Gap(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max(d.x, std::max(d.y, d.z));
+}
+
+// The chain's next edge: of the free edges with an end that meets `end`, the one whose end is
+// nearest; on a tie the lowest index, and within an edge vA before vB. Usually one edge meets
+// an end and this is the lowest-index rule; where the seam has points closer together than the
+// tolerance (cut points around a vertex next to the plane), the lowest index could jump past
+// the point the side's seam goes through next.
+struct NextEdge {
+    int64_t index = -1;
+    bool atB = false;
+    float gap = 0.0f;
+
+    void Offer(const Edge& e, size_t j, const Vertex& end) {
+        const bool a = end == e.vA;
+        const bool b = end == e.vB;
+        if (!a && !b) return;
+        const float ga = a ? Gap(end.pos, e.vA.pos) : std::numeric_limits<float>::infinity();
+        const float gb = b ? Gap(end.pos, e.vB.pos) : std::numeric_limits<float>::infinity();
+        const bool useB = gb < ga;
+        const float g = useB ? gb : ga;
+        if (index < 0 || g < gap || (g == gap && static_cast<int64_t>(j) < index)) {
+            index = static_cast<int64_t>(j);
+            atB = useB;
+            gap = g;
+        }
+    }
+};
+
 // Finds the chain's next edge without scanning every edge: edge ends are bucketed in a grid
 // whose cells are much larger than the join tolerance, so an end's partners lie in its own cell
-// or, near a cell border, in the neighbour. The choice rule is unchanged: the lowest free index
-// that meets the end wins, and within it vA is preferred to vB.
+// or, near a cell border, in the neighbour.
 class EndpointGrid {
 public:
     // False when some coordinate is too large or not finite to be bucketed.
@@ -59,9 +90,9 @@ public:
         return true;
     }
 
-    // The lowest-index free edge (mark 0) that has an end meeting p, or -1.
+    // The free edge (mark 0) NextEdge picks for an end at p.
     template <typename IsFree>
-    int64_t Lowest(const glm::vec3& p, const std::vector<Edge>& edges, IsFree&& isFree) const {
+    NextEdge Nearest(const glm::vec3& p, const std::vector<Edge>& edges, IsFree&& isFree) const {
         int64_t lo[3];
         int64_t hi[3];
         for (int axis = 0; axis < 3; ++axis) {
@@ -69,7 +100,7 @@ public:
             hi[axis] = Cell(p[axis] + SEARCH_RADIUS);
         }
         Vertex end(0, p);
-        int64_t best = -1;
+        NextEdge best;
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
@@ -77,15 +108,8 @@ public:
                     auto it = std::lower_bound(entries.begin(), entries.end(), key,
                                                [](const Entry& e, int64_t k) { return e.key < k; });
                     for (; it != entries.end() && it->key == key; ++it) {
-                        int64_t j = it->edge;
-                        if (best >= 0 && j >= best) {
-                            break;  // sorted by edge within a cell
-                        }
-                        if (isFree(static_cast<size_t>(j)) &&
-                            (end == edges[static_cast<size_t>(j)].vA || end == edges[static_cast<size_t>(j)].vB)) {
-                            best = j;
-                            break;
-                        }
+                        const size_t j = it->edge;
+                        if (isFree(j)) best.Offer(edges[j], j, end);
                     }
                 }
             }
@@ -223,25 +247,21 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
             if (end == start) {
                 break;
             }
-            int64_t found = -1;
+            NextEdge pick;
             if (useGrid) {
-                found = grid.Lowest(end.pos, allEdges, isFree);
+                pick = grid.Nearest(end.pos, allEdges, isFree);
             } else {
                 for (size_t j = 0; j < count; ++j) {
-                    if (mark[j] == 0 && (end == allEdges[j].vA || end == allEdges[j].vB)) {
-                        found = static_cast<int64_t>(j);
-                        break;
-                    }
+                    if (mark[j] == 0) pick.Offer(allEdges[j], j, end);
                 }
             }
-            if (found < 0) {
+            if (pick.index < 0) {
                 break;
             }
-            Edge& next = allEdges[static_cast<size_t>(found)];
-            if (!(end == next.vA)) {
-                next.Flip();
+            if (pick.atB) {
+                allEdges[static_cast<size_t>(pick.index)].Flip();
             }
-            current = static_cast<size_t>(found);
+            current = static_cast<size_t>(pick.index);
         }
         if (chain.size() >= MIN_CONTOUR_EDGES) {
             contours.push_back(std::move(chain));

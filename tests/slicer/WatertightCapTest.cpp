@@ -54,6 +54,10 @@ std::vector<HardCase> Cases()
         { "torus, on its mirror plane", [] { return ProceduralMeshes::Torus(32, 12); }, { 0, 0, 0 }, { 1, 0, 0 } },
         { "layered cylinder, on a layer's disc", [] { return ProceduralMeshes::LayeredCylinder(24, 2, 3); },
             { 0, 1.0f / 6.0f, 0 }, { 0, 1, 0 } },
+        // The discs' centres lie 1.7e-4 from the plane, just outside the band: the cut points on
+        // their spokes ring each centre closer together than positions join.
+        { "layered cylinder, next to its discs' centres", [] { return ProceduralMeshes::LayeredCylinder(12, 2, 2); },
+            { -0.00012207f, -0.00012207f, -0.00012207f }, { 0.762471f, 0, 0.647022f } },
         { "layered cylinder, on its mirror plane", [] { return ProceduralMeshes::LayeredCylinder(24, 2, 3); },
             { 0, 0, 0 }, { 0, 0, 1 } },
     };
