@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Checks the release content as the game will load it: the level table "1.0.8", the development
+// table "LEVELS", the knife table "BLADES" and the translations "1.0.8_TRANS", against the
+// object, tray and knife templates in the assets folder. Each failure names its table, row and
+// column.
+class ContentCheck {
+public:
+    explicit ContentCheck(std::filesystem::path assets);
+
+    // Runs every check; true when nothing failed.
+    bool Run();
+    const std::vector<std::string>& Failures() const { return failures; }
+
+private:
+    struct ObjectInfo {
+        int submeshes = 0;  // body materials of the sliceable object (one per submesh)
+        bool pattern = false;
+    };
+
+    void CheckLevels(const std::string& table, bool release);
+    void CheckKnives();
+    void CheckTranslations();
+    bool ReadObject(const std::string& name, ObjectInfo& info);
+    bool TemplateExists(const char* folder, const std::string& name) const;
+    std::string ReadTable(const std::string& name);
+    void Fail(const std::string& where, const std::string& what);
+
+    std::filesystem::path assets;
+    std::vector<std::string> failures;
+    std::vector<std::string> usedKeys;  // translation keys the tables use, with where they are used
+    std::vector<std::string> usedWhere;
+};
