@@ -362,6 +362,7 @@ void GameController::OnBackPress() {
         LevelFailedCallback(false);
         return;
     }
+    if (ui && ui->OnBackPress()) return;
     Log::Info("#GameController# Back pressed: quitting");
     if (QuitApplication) {
         QuitApplication();

@@ -40,6 +40,8 @@ public:
 
     // Dialogs. Every dialog is given back at once.
     virtual void ClearDialogs() = 0;
+    // Offers the back key to the open dialogs, the top one first; false when none took it.
+    virtual bool OnBackPress() = 0;
     // The level's intro, when it has one.
     virtual void ShowLevelIntro(const std::shared_ptr<LevelData>& data) = 0;
     // The end of a level; `onClosed` runs once when the player leaves the dialog. False (and

@@ -461,6 +461,8 @@ void GameScreen::ClearDialogs() {
     if (dialogView) dialogView->Clear(true);
 }
 
+bool GameScreen::OnBackPress() { return dialogView && dialogView->OnBackPress(); }
+
 void GameScreen::ShowLevelIntro(const std::shared_ptr<LevelData>& data) {
     // The intro dialog (a picture, a text and a button read from the level row) is not built yet.
     Log::Info("#GameScreen# No intro dialog yet for level " + std::to_string(data ? data->level : -1));

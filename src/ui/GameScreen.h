@@ -37,6 +37,7 @@ public:
     glm::vec3 GetParticleTargetWorldPoint() const override;
     void AnimateCoinsFrom(int amount, float delay, float time) override;
     void ClearDialogs() override;
+    bool OnBackPress() override;
     void ShowLevelIntro(const std::shared_ptr<LevelData>& data) override;
     bool ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
                      std::function<void()> onClosed) override;

@@ -305,9 +305,18 @@ TEST_F(GameUITest, VerdictDialogGoesOnOnceByItsButtonOrWhenCleared) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(screen->Dialogs()->HasDialogs());
 
+    // The back key: refused while the dialog scales in, taken once it is open.
+    ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));
+    EXPECT_FALSE(screen->OnBackPress());
+    Frames(40);
+    EXPECT_TRUE(screen->OnBackPress());
+    Frames(40);
+    EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(screen->OnBackPress());
+
     ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));
     screen->ClearDialogs();
-    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(closed, 3);
 }
 
 }  // namespace
