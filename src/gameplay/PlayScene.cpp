@@ -29,6 +29,12 @@
 #include "platform/core/Templates.h"
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "util/PoolerPart.h"
 
 #include <charconv>
@@ -130,6 +136,39 @@ void LoadTranslations(Translations& translations) {
     }
 }
 
+// The controller's own screen parts: the tutorial hint over the lower screen and the curtain that
+// covers the scene while it starts.
+void BuildControllerScreen(SceneObject& root, GameController& controller) {
+    SceneObject* o = SceneObject::Create("GameControllerCanvas", &root);
+    o->AddComponent<Canvas>()->sortingOrder = 500;
+    o->AddComponent<CanvasScaler>();
+
+    RectTransform& tutorial = Canvas::CreateNode("Tutorial", o);
+    tutorial.Place({0.5f, 0.0f}, {900, 420}, {0, 420});
+    controller.Tutorial = tutorial.GetSceneObject().AddComponent<CanvasGroup>();
+    controller.Tutorial->blocksRaycasts = false;
+    RectTransform& hand = Canvas::CreateNode("Hand", &tutorial.GetSceneObject());
+    hand.Place({0.5f, 1.0f}, {200, 200}, {0, -110});
+    auto* handImage = hand.GetSceneObject().AddComponent<Image>();
+    handImage->SetSprite("hand");
+    handImage->SetRaycastTarget(false);
+    RectTransform& text = Canvas::CreateNode("TutorialText", &tutorial.GetSceneObject());
+    text.Place({0.5f, 0.0f}, {900, 160}, {0, 90});
+    controller.TutorialText = text.GetSceneObject().AddComponent<Text>();
+    controller.TutorialText->SetFontSize(52.0f);
+    controller.TutorialText->SetWeight(FontWeight::BOLD);
+    controller.TutorialText->SetWrap(true);
+    controller.TutorialText->SetBestFit(39.0f, 52.0f);
+    controller.TutorialText->SetOutline({0.0f, 0.0f, 0.0f, 0.5f}, 3.0f);
+    controller.TutorialText->SetRaycastTarget(false);
+
+    RectTransform& curtain = Canvas::CreateNode("Curtain", o);
+    curtain.SetAnchors({0, 0}, {1, 1});
+    curtain.SetSizeDelta({0, 0});
+    curtain.GetSceneObject().AddComponent<Image>()->SetColor({0.96f, 0.87f, 0.70f, 1.0f});
+    controller.curtain = curtain.GetSceneObject().AddComponent<CanvasGroup>();
+}
+
 void Build() {
     // Started by the app controller, the scene plays its model; alone (tests, tools) it makes one.
     bool started = Controller::Instance() != nullptr;
@@ -185,6 +224,7 @@ void Build() {
     SceneObject* confetti = SceneObject::Create("confetti", root);
     confetti->GetTransform().SetLocalPosition({0.3f, 1.8f, 0.0f});
     controller->confetti = ParticlePresets::Confetti(*confetti);
+    BuildControllerScreen(*root, *controller);
     // The app controller hands over to the scene once it is built; alone, the scene starts itself.
     if (!started) controller->Init();
 }

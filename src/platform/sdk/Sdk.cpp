@@ -10,6 +10,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
 #include "platform/sdk/SdkOverlay.h"
+#include "platform/sdk/SdkViews.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,7 @@ public:
     bool remoteDone = false;
     std::unique_ptr<AdvertSlot> interstitial, rewarded, banner;
     bool bannerWanted = false;
+    bool views = false;  // drawn with the interface toolkit (a run with a screen)
 
     void Begin(const SdkConfig& c) {
         config = c;
@@ -50,6 +52,7 @@ struct SdkState {
     nlohmann::json remote = nlohmann::json::object();
     std::function<bool(const std::string&)> opener;
     std::vector<Ref<SdkOverlay>> overlays;
+    bool views = true;
 };
 
 SdkState& S() {
@@ -108,6 +111,7 @@ void SdkObject::Update() {
     interstitial->Tick(dt, online);
     rewarded->Tick(dt, online);
     banner->Tick(dt, online);
+    if (views) SdkViews::UpdateBanner(GetSceneObject(), bannerWanted && banner->IsReady());
 }
 
 SdkOverlay* OpenOverlay(SdkOverlay::Kind kind, const std::string& placement) {
@@ -132,6 +136,7 @@ void Present(SdkOverlay* ov) {
 }  // namespace
 
 void Sdk::Configure(const SdkConfig& config) { S().config = config; }
+void Sdk::SetViewsEnabled(bool enabled) { S().views = enabled; }
 const SdkConfig& Sdk::Config() { return S().config; }
 
 void Sdk::Initialize() {
@@ -143,6 +148,8 @@ void Sdk::Initialize() {
     SceneObject::DontDestroyOnLoad(o);
     auto* sdk = o->AddComponent<SdkObject>();
     sdk->Begin(s.config);
+    sdk->views = s.views;
+    if (s.views) SdkViews::Install();
     s.object = sdk;
     Log::Info("#MoxaP# SDK starting");
 }

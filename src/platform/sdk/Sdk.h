@@ -28,6 +28,8 @@ public:
     // Before Initialize (a later call applies to the next Initialize).
     static void Configure(const SdkConfig& config);
     static const SdkConfig& Config();
+    // Whether overlays and the banner are drawn (on by default; logic-only tests switch it off).
+    static void SetViewsEnabled(bool enabled);
 
     // Core set-up; the SDK's object appears after `coreDelay` seconds of real time.
     static void Initialize();

@@ -1,0 +1,163 @@
+#include "platform/sdk/SdkViews.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/sdk/SdkOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace MoxaP {
+
+namespace {
+
+const glm::vec4 WHITE{1, 1, 1, 1};
+const glm::vec4 INK{0.13f, 0.13f, 0.16f, 1.0f};
+const glm::vec4 ACCENT{0.16f, 0.55f, 0.95f, 1.0f};
+
+Canvas* MakeCanvas(SceneObject& parent, const std::string& name, int order) {
+    SceneObject* root = SceneObject::Create(name, &parent);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = order;
+    root->AddComponent<CanvasScaler>();
+    return canvas;
+}
+
+Image* MakeImage(SceneObject& parent, const std::string& name, const char* sprite, glm::vec4 color, glm::vec2 anchor,
+                 glm::vec2 size, glm::vec2 pos) {
+    RectTransform& rt = Canvas::CreateNode(name, &parent);
+    rt.Place(anchor, size, pos);
+    auto* img = rt.GetSceneObject().AddComponent<Image>();
+    if (sprite) {
+        img->SetSprite(sprite);
+        img->SetType(Image::Type::SLICED);
+    }
+    img->SetColor(color);
+    return img;
+}
+
+Text* MakeText(SceneObject& parent, const std::string& name, const std::string& text, float size, bool bold,
+               glm::vec4 color, glm::vec2 anchor, glm::vec2 box, glm::vec2 pos) {
+    RectTransform& rt = Canvas::CreateNode(name, &parent);
+    rt.Place(anchor, box, pos);
+    auto* t = rt.GetSceneObject().AddComponent<Text>();
+    t->SetFontSize(size);
+    t->SetWeight(bold ? FontWeight::BOLD : FontWeight::REGULAR);
+    t->SetAlignment(TextAnchor::MIDDLE_CENTER);
+    t->SetWrap(true);
+    t->SetBestFit(size * 0.75f, size);
+    t->SetColor(color);
+    t->SetRaycastTarget(false);
+    t->SetText(text);
+    return t;
+}
+
+Button* MakeButton(SceneObject& parent, const std::string& name, const std::string& label, glm::vec4 color,
+                   glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, std::function<void()> onClick) {
+    Image* back = MakeImage(parent, name, "capsule", color, anchor, size, pos);
+    auto* b = back->GetSceneObject().AddComponent<Button>();
+    MakeText(back->GetSceneObject(), "Label", label, 52.0f, true, WHITE, {0.5f, 0.5f}, size - glm::vec2(48, 12), {0, 0});
+    b->OnClick.Add(std::move(onClick));
+    return b;
+}
+
+bool IsAdvert(const SdkOverlay& o) {
+    return o.kind == SdkOverlay::Kind::INTERSTITIAL || o.kind == SdkOverlay::Kind::REWARDED;
+}
+
+void Build(SdkOverlay& o) {
+    Canvas* canvas = MakeCanvas(o.GetSceneObject(), "OverlayCanvas", SdkViews::SORTING_ORDER);
+    SceneObject& root = canvas->GetSceneObject();
+    // Full screen and opaque for adverts; prompts dim the game behind them. Either way it takes
+    // every touch.
+    RectTransform& shade = Canvas::CreateNode("Shade", &root);
+    shade.SetAnchors({0, 0}, {1, 1});
+    shade.SetSizeDelta({0, 0});
+    auto* shadeImage = shade.GetSceneObject().AddComponent<Image>();
+    Ref<SdkOverlay> life(&o);
+    if (IsAdvert(o)) {
+        shadeImage->SetColor({0.08f, 0.09f, 0.12f, 1.0f});
+        MakeImage(root, "AdIcon", "advert", {1, 1, 1, 0.9f}, {0.5f, 0.5f}, {360, 360}, {0, 240});
+        MakeText(root, "Title", o.title, 84.0f, true, WHITE, {0.5f, 0.5f}, {900, 140}, {0, -40});
+        if (!o.body.empty())
+            MakeText(root, "Body", o.body, 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {900, 140}, {0, -170});
+        MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {600, 120}, {0, -170});
+        // Top right, inside the safe area.
+        Image* close = MakeImage(root, "Close", "circle", {1, 1, 1, 0.25f}, {1.0f, 1.0f}, {132, 132}, {-120, -170});
+        auto* closeButton = close->GetSceneObject().AddComponent<Button>();
+        MakeImage(close->GetSceneObject(), "Icon", "close", WHITE, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
+        closeButton->OnClick.Add([life] {
+            if (SdkOverlay* ov = life.Get()) ov->Close();
+        });
+        close->GetSceneObject().SetActive(o.CanClose());
+        return;
+    }
+    shadeImage->SetColor({0, 0, 0, 0.55f});
+    float height = 520.0f + 180.0f * static_cast<float>(o.choices.size());
+    Image* panel = MakeImage(root, "Panel", "panel", WHITE, {0.5f, 0.5f}, {900, height}, {0, 0});
+    SceneObject& p = panel->GetSceneObject();
+    MakeText(p, "Title", o.title, 64.0f, true, INK, {0.5f, 1.0f}, {780, 120}, {0, -110});
+    MakeText(p, "Body", o.body, 44.0f, false, INK, {0.5f, 1.0f}, {780, 180}, {0, -260});
+    float y = -440.0f;
+    for (size_t i = 0; i < o.choices.size(); ++i) {
+        std::string id = o.choices[i].id;
+        MakeButton(p, "Choice" + std::to_string(i), o.choices[i].label, i == 0 ? ACCENT : glm::vec4(0.55f, 0.58f, 0.64f, 1),
+                   {0.5f, 1.0f}, {700, 150}, {0, y}, [life, id] {
+                       if (SdkOverlay* ov = life.Get()) ov->Choose(id);
+                   });
+        y -= 180.0f;
+    }
+    Image* close = MakeImage(p, "Close", "circle", {0.9f, 0.9f, 0.92f, 1}, {1.0f, 1.0f}, {132, 132}, {-30, -30});
+    close->GetSceneObject().AddComponent<Button>()->OnClick.Add([life] {
+        if (SdkOverlay* ov = life.Get()) ov->Close();
+    });
+    MakeImage(close->GetSceneObject(), "Icon", "close", INK, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
+}
+
+void Refresh(SdkOverlay& o) {
+    if (!IsAdvert(o)) return;
+    Transform* countdown = o.GetTransform().Find("Countdown");
+    if (countdown) {
+        auto* t = countdown->GetSceneObject().GetComponent<Text>();
+        int seconds = static_cast<int>(std::ceil(o.Remaining()));
+        std::string text = o.Completed() ? (o.kind == SdkOverlay::Kind::REWARDED ? "Reward earned" : "")
+                                         : (o.kind == SdkOverlay::Kind::REWARDED ? "Reward in " : "Close in ") +
+                                               std::to_string(seconds) + " s";
+        if (t && t->GetText() != text) t->SetText(text);
+    }
+    if (Transform* close = o.GetTransform().Find("Close")) {
+        if (close->GetSceneObject().ActiveSelf() != o.CanClose()) close->GetSceneObject().SetActive(o.CanClose());
+    }
+}
+
+}  // namespace
+
+void SdkViews::Install() {
+    SdkOverlay::BuildView = Build;
+    SdkOverlay::UpdateView = Refresh;
+}
+
+void SdkViews::UpdateBanner(SceneObject& parent, bool shown) {
+    Transform* existing = parent.GetTransform().Find("BannerCanvas");
+    if (!existing && !shown) return;
+    if (!existing) {
+        Canvas* canvas = MakeCanvas(parent, "BannerCanvas", SORTING_ORDER - 1);
+        SceneObject& root = canvas->GetSceneObject();
+        Image* strip = MakeImage(root, "Banner", nullptr, {0.10f, 0.11f, 0.14f, 0.96f}, {0.5f, 0.0f}, {1080, 120}, {0, 0});
+        RectTransform& rt = *strip->GetSceneObject().GetComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {1, 0});
+        rt.SetSizeDelta({0, 120});
+        MakeText(strip->GetSceneObject(), "Label", "Advertisement", 34.0f, true, {0.9f, 0.9f, 0.95f, 1}, {0.5f, 0.5f},
+                 {900, 100}, {0, 0});
+        existing = &root.GetTransform();
+    }
+    if (existing->GetSceneObject().ActiveSelf() != shown) existing->GetSceneObject().SetActive(shown);
+}
+
+}  // namespace MoxaP
