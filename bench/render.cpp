@@ -1,22 +1,40 @@
 // Frame times of game scenes rendered offscreen at the game's window size, with shadows and sky:
+//  play    the real play scene (built-in tables, first level) with the finger holding the knife
+//          halfway down its third cut: two slices in the bucket, the third curling
 //  viewer  the viewer scene (an object on its tray, the knife raised, two finished cuts curled)
-//  play    as in play: the knife halfway down a third cut, its slice curling, two curled before
 // Each prints the median and 99th percentile wall time of a few hundred frames, the CPU time a
 // frame costs every thread of the process together (less sensitive to a busy machine), and its
-// ratio to a frame that only clears, measured in the same run. Usage:
-//   bench_render [FRAMES] [TEMPLATE]      (defaults: 300 Roll; LP_NUM_THREADS sets llvmpipe's threads)
-#include "platform/app/ViewerScene.h"
-#include "platform/app/Window.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Light.h"
-#include "platform/render/RenderPipeline.h"
-#include "platform/resources/TemplateLoader.h"
-#include "slicer/SliceableObject.h"
+// ratio to a frame that only clears, measured in the same run. Then each scene is drawn again
+// with every pass waited for, which gives the time, draws, triangles and fragments (samples that
+// passed the depth test; "overdraw" is fragments per window pixel) of each pass.
+//
+// Usage: bench_render [FRAMES] [TEMPLATE] [--record FILE] [--screenshot PNG]
+//   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
+//   --record writes the play row's touches, to be replayed by the game (paring --headless
+//   --replay FILE --frames N --screenshot PNG, N printed) for a picture of the measured frame;
+//   --screenshot writes the first measured play frame as the benchmark drew it.
 #include "app/SlicePreview.h"
 #include "app/ViewerStage.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
+#include "platform/app/AppOptions.h"
+#include "platform/app/ViewerScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/Screen.h"
+#include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextureLoader.h"
+#include "slicer/SliceableObject.h"
 
 #include <epoxy/gl.h>
 
@@ -24,15 +42,27 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr float DT = 1.0f / 60.0f;
+constexpr int WARM_UP = 10;
+constexpr int PROFILED_FRAMES = 60;
+constexpr int PASSES = static_cast<int>(RenderPipeline::Pass::COUNT);
+
 struct Stats {
-    double median, p99, cpu;
+    double median = 0.0, p99 = 0.0, cpu = 0.0;
     RenderPipeline::Stats frame;
+    RenderPipeline::PassStats passes[PASSES];  // means over the profiled frames
 };
 
 double CpuMs() {
@@ -41,33 +71,71 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-constexpr int WARM_UP = 10;
+// One frame as the app shell makes it: clear the window, step the engine (whose last stage
+// draws every camera), wait for the picture, swap.
+double Frame(App& app, float dt, const std::string& screenshot = {}) {
+    auto t0 = std::chrono::steady_clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, WIDTH, HEIGHT);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Engine::Step(dt);
+    glFinish();
+    if (!screenshot.empty()) {
+        int w = 0, h = 0;
+        auto px = app.GetWindow().ReadBackBuffer(w, h);
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        TextureLoader::SavePNG(screenshot, w, h, px);
+    }
+    app.GetWindow().Swap();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
-// Steps with zero time so that a scene holds still (a cut in progress stays where it is).
-Stats Measure(Window& window, int frames, bool drawScene) {
+Stats Measure(App& app, int frames, float dt) {
+    Stats out;
     std::vector<double> ms;
     double c0 = 0.0;
     for (int i = 0; i < frames + WARM_UP; ++i) {
         if (i == WARM_UP) c0 = CpuMs();
-        auto t0 = std::chrono::steady_clock::now();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Engine::Step(0.0f);
-        if (drawScene) RenderPipeline::RenderAll();
-        glFinish();
-        window.Swap();
-        auto t1 = std::chrono::steady_clock::now();
-        if (i >= WARM_UP) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        double t = Frame(app, dt);
+        if (i >= WARM_UP) ms.push_back(t);
     }
-    double cpu = (CpuMs() - c0) / frames;
+    out.cpu = (CpuMs() - c0) / frames;
+    out.frame = RenderPipeline::FrameStats();
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], cpu, RenderPipeline::FrameStats()};
+    out.median = ms[ms.size() / 2];
+    out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+
+    RenderPipeline::SetPassTiming(true);
+    for (int i = 0; i < PROFILED_FRAMES; ++i) {
+        Frame(app, dt);
+        for (int p = 0; p < PASSES; ++p) {
+            const auto& f = RenderPipeline::FrameStats().passes[p];
+            out.passes[p].draws = f.draws;
+            out.passes[p].triangles = f.triangles;
+            out.passes[p].ms += f.ms / PROFILED_FRAMES;
+            out.passes[p].fragments += f.fragments / PROFILED_FRAMES;
+        }
+    }
+    RenderPipeline::SetPassTiming(false);
+    return out;
 }
 
 void Print(const char* label, const Stats& s, const Stats& clear) {
-    std::printf("  %-22s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%.1fx clear)  %d draws %llu triangles\n", label, s.median, s.p99,
-                s.cpu, s.median / clear.median, s.frame.drawCalls, static_cast<unsigned long long>(s.frame.triangles));
+    std::printf("  %-26s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%4.1fx clear)  %3d draws %6llu triangles\n", label, s.median,
+                s.p99, s.cpu, s.median / clear.median, s.frame.drawCalls, static_cast<unsigned long long>(s.frame.triangles));
+}
+
+void PrintPasses(const char* label, const Stats& s) {
+    std::printf("  %s\n", label);
+    for (int p = 0; p < PASSES; ++p) {
+        const auto& ps = s.passes[p];
+        if (ps.draws == 0) continue;
+        std::printf("    %-12s %6.2f ms  %3d draws %6llu triangles %8llu fragments (%.2f per pixel)\n",
+                    RenderPipeline::PassName(static_cast<RenderPipeline::Pass>(p)), ps.ms, ps.draws,
+                    static_cast<unsigned long long>(ps.triangles), static_cast<unsigned long long>(ps.fragments),
+                    static_cast<double>(ps.fragments) / (WIDTH * HEIGHT));
+    }
 }
 
 // Cuts `finished` slices, then starts one more when `partway` is above 0.
@@ -77,48 +145,155 @@ void Populate(SceneObject& holder, int finished, float partway) {
     if (partway > 0.0f) p->Cut();
 }
 
-Stats RunScene(Window& window, int frames, const std::string& name, int finished, float partway, bool shadows) {
-    ViewerScene::SetPopulate(ViewerStage::WithStage([=](SceneObject& holder, SceneObject*) { Populate(holder, finished, partway); }));
+// Steps with zero time so that the scene holds still.
+Stats RunViewer(App& app, int frames, const std::string& name, bool shadows) {
+    ViewerScene::SetPopulate(ViewerStage::WithStage([=](SceneObject& holder, SceneObject*) { Populate(holder, 2, 0.0f); }));
     ViewerScene::Register(name);
     Scene::LoadSceneImmediate(ViewerScene::NAME);
-    // The knife `partway` down the running cut.
-    if (partway > 0.0f) Engine::Step(SlicePreview().cutSeconds * partway);
     if (!shadows) {
         for (Light* l : Light::All()) l->shadows = LightShadows::NONE;
     }
-    return Measure(window, frames, true);
+    return Measure(app, frames, 0.0f);
+}
+
+// The finger of a player in the real play scene.
+class Finger {
+public:
+    Game& G() { return *GameController::Game(); }
+    int frames = 0;
+
+    void Step() {
+        Engine::Step(DT);
+        ++frames;
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    void Touch(TouchPhase phase, float y) {
+        glm::vec3 s = GameController::CameraWorld()->WorldToScreenPoint({G().BladePosition().x, y, 0.0f});
+        Input::InjectTouch(phase, s.x, static_cast<float>(Screen::Height()) - s.y);
+        Step();
+    }
+    // Holds the knife above until the tray has brought `thickness` past where it will enter the
+    // object: off the cut the knife slides sideways by its vertical step (the starter knives).
+    bool WaitForSlice(float thickness) {
+        float target = G().LastCutPosition() + thickness;
+        Touch(TouchPhase::MOVED, G().ObjectTop() + 0.3f);
+        auto entry = [&] { return G().BladePosition().x - std::max(0.0f, G().BladePosition().y - G().ObjectTop()); };
+        return Until([&] { return !G().IsRunning() || G().TrayPosition() - entry() >= target; }, 900);
+    }
+    bool CutThrough() {
+        GameModel& m = *GameController::Model();
+        int made = m.TotalCuts();
+        Touch(TouchPhase::MOVED, -1.0f);
+        return Until([&] { return !G().IsRunning() || m.TotalCuts() > made; }, 600) && G().IsRunning();
+    }
+};
+
+// Two cuts, then the knife held halfway down the third. False when the level did not play so.
+bool PlayToThirdCut(const std::string& record, int& framesPlayed) {
+    Engine::Reset();
+    Input::Reset();
+    Input::SetScreenSize(WIDTH, HEIGHT);
+    if (!record.empty() && !Input::StartRecording(record)) return false;
+    if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return false;
+    Finger f;
+    if (!f.Until([&] { return f.G().IsReadyToStart(); }, 300)) return false;
+    f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
+    for (int c = 0; c < 2; ++c) {
+        if (!f.WaitForSlice(0.2f) || !f.CutThrough()) return false;
+    }
+    if (!f.WaitForSlice(0.2f)) return false;
+    // The finger goes down slower than the knife can follow, so the knife stops where it stops.
+    float half = 0.5f * f.G().ObjectTop();
+    float finger = f.G().ObjectTop() + 0.3f;
+    bool ok = false;
+    for (int i = 0; i < 600 && f.G().IsRunning() && !ok; ++i) {
+        finger -= 0.004f;
+        f.Touch(TouchPhase::MOVED, finger);
+        ok = f.G().State() == Game::KnifeState::CUTTING && f.G().BladePosition().y <= half;
+    }
+    f.Until([] { return false; }, 30);  // the slice's curl settles
+    framesPlayed = f.frames;
+    return ok && f.G().IsRunning();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-    std::string name = argc > 2 ? argv[2] : "Roll";
+    int frames = 300;
+    std::string name = "Roll";
+    std::string record, screenshot;
+    for (int i = 1, positional = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+        else if (positional++ == 0) frames = std::max(10, std::atoi(argv[i]));
+        else name = argv[i];
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetStderrEnabled(false);
-    Window window;
-    Window::Settings s;
-    s.offscreen = true;
-    if (!window.Create(s)) {
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "paring-bench-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = ::mkdtemp(buf.data());
+    if (!dir) return 1;
+    Paths::SetDataFolder(dir);
+
+    App app;
+    AppOptions options;
+    options.headless = true;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    if (!app.Start(options)) {
         std::fprintf(stderr, "bench_render: no offscreen GL context\n");
         return 1;
     }
+    Screen::SetSize(WIDTH, HEIGHT);
+    Input::SetScreenSize(WIDTH, HEIGHT);
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("bench_render: %d frames at %dx%d offscreen, %s, LP_NUM_THREADS=%s\n", frames, s.width, s.height, name.c_str(),
+    std::printf("bench_render: %d frames at %dx%d offscreen, viewer %s, LP_NUM_THREADS=%s\n", frames, WIDTH, HEIGHT, name.c_str(),
                 threads ? threads : "(default)");
-    Stats clear = Measure(window, frames, false);
+    Stats clear = Measure(app, frames, 0.0f);
 
     TemplateLoader::RegisterAll();
     SliceableObject::RegisterTemplateReader();
-    Stats viewer = RunScene(window, frames, name, 2, 0.0f, true);
-    Stats play = RunScene(window, frames, name, 2, 0.5f, true);
-    Stats viewerFlat = RunScene(window, frames, name, 2, 0.0f, false);
+    PlayScene::Register(options);
+    int played = 0;
+    if (!PlayToThirdCut(record, played)) {
+        std::fprintf(stderr, "bench_render: the play scene's level did not reach its third cut\n");
+        return 1;
+    }
+    Input::StopRecording();
+    if (!screenshot.empty()) {
+        Frame(app, DT, screenshot);
+        ++played;
+    }
+    Stats play = Measure(app, frames, DT);
+    Engine::Reset();
+    Input::Reset();
+    Input::SetScreenSize(WIDTH, HEIGHT);
+
+    Stats viewer = RunViewer(app, frames, name, true);
+    Stats viewerFlat = RunViewer(app, frames, name, false);
 
     Print("clear only", clear, clear);
+    Print("play scene, mid third cut", play, clear);
     Print("viewer (2 cuts)", viewer, clear);
-    Print("play (mid third cut)", play, clear);
     Print("viewer, no shadows", viewerFlat, clear);
+    std::printf("\nper pass (each waited for; %d frames):\n", PROFILED_FRAMES);
+    PrintPasses("play scene, mid third cut", play);
+    PrintPasses("viewer (2 cuts)", viewer);
+    PrintPasses("viewer, no shadows", viewerFlat);
+    if (!record.empty())
+        std::printf("\nplay touches in %s: the measured frame is frame %d (paring --headless --replay %s --frames %d)\n", record.c_str(),
+                    played + 1, record.c_str(), played + 1);
     Engine::Reset();
-    window.Destroy();
+    PlayScene::ResetAppModel();
+    app.Shutdown();
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,12 +50,53 @@ struct PipelineState {
     unsigned skyVao = 0;
     unsigned skyGeneration = 0;
     RenderPipeline::Stats stats;
+    RenderPipeline::Pass pass = RenderPipeline::Pass::OPAQUE;
+    bool passTiming = false;
+    unsigned query = 0;
+    unsigned queryGeneration = 0;
 };
 
 PipelineState& State() {
     static PipelineState s;
     return s;
 }
+
+// Counts the draws issued while it lives under one pass; with pass timing on it also times the
+// pass to its end on the rasteriser and counts the fragments that passed the depth test.
+class PassScope {
+public:
+    explicit PassScope(RenderPipeline::Pass pass) : pass(pass) {
+        auto& s = State();
+        previous = s.pass;
+        s.pass = pass;
+        if (!s.passTiming) return;
+        if (!s.query || s.queryGeneration != GlContext::Generation()) {
+            glGenQueries(1, &s.query);
+            s.queryGeneration = GlContext::Generation();
+        }
+        glFinish();
+        start = std::chrono::steady_clock::now();
+        glBeginQuery(GL_SAMPLES_PASSED, s.query);
+    }
+    ~PassScope() {
+        auto& s = State();
+        s.pass = previous;
+        if (!s.passTiming) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        auto& out = s.stats.passes[static_cast<int>(pass)];
+        out.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(s.query, GL_QUERY_RESULT, &samples);
+        out.fragments += samples;
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    RenderPipeline::Pass pass, previous;
+    std::chrono::steady_clock::time_point start;
+};
 
 std::shared_ptr<Texture2D> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     auto t = std::make_shared<Texture2D>(1, 1, false);
@@ -232,8 +274,13 @@ void Issue(const Draw& d, const Shader::Program& p) {
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     glDrawElements(GL_TRIANGLES, range.count, d.gpu->indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(range.offsetBytes));
-    State().stats.drawCalls++;
-    State().stats.triangles += static_cast<std::uint64_t>(range.count / 3);
+    auto& stats = State().stats;
+    auto tris = static_cast<std::uint64_t>(range.count / 3);
+    stats.drawCalls++;
+    stats.triangles += tris;
+    auto& pass = stats.passes[static_cast<int>(State().pass)];
+    pass.draws++;
+    pass.triangles += tris;
 }
 
 bool EnsureShadowMap(int size) {
@@ -301,6 +348,7 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     f.lightVP = proj * view;
     f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
 
+    PassScope scope(RenderPipeline::Pass::SHADOW);
     auto& sm = State().shadow;
     glBindFramebuffer(GL_FRAMEBUFFER, sm.fbo);
     glViewport(0, 0, sm.size, sm.size);
@@ -339,6 +387,7 @@ void DrawSky(const FrameUniforms& f) {
         glGenVertexArrays(1, &s.skyVao);  // attribute-less: the vertex stage makes a full-screen triangle
         s.skyGeneration = GlContext::Generation();
     }
+    PassScope scope(RenderPipeline::Pass::SKY);
     BindMaterial(*p, *sky->shader, *sky, f, glm::mat4(1.0f), false);
     // Drawn after the opaque objects at the far plane: the depth test leaves only the pixels they
     // did not cover to shade.
@@ -348,12 +397,29 @@ void DrawSky(const FrameUniforms& f) {
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(s.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    auto& stats = State().stats;
+    stats.drawCalls++;
+    stats.triangles++;
+    stats.passes[static_cast<int>(RenderPipeline::Pass::SKY)].draws++;
+    stats.passes[static_cast<int>(RenderPipeline::Pass::SKY)].triangles++;
     glDepthMask(GL_TRUE);
 }
 
 }  // namespace
 
 GpuMeshCache& RenderPipeline::Meshes() { return State().meshes; }
+void RenderPipeline::SetPassTiming(bool on) { State().passTiming = on; }
+
+const char* RenderPipeline::PassName(Pass pass) {
+    switch (pass) {
+        case Pass::SHADOW: return "shadow";
+        case Pass::OPAQUE: return "opaque";
+        case Pass::SKY: return "sky";
+        case Pass::TRANSPARENT: return "transparent";
+        case Pass::COUNT: break;
+    }
+    return "?";
+}
 const RenderPipeline::Stats& RenderPipeline::FrameStats() { return State().stats; }
 
 void RenderPipeline::RenderAll() {
@@ -416,35 +482,36 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         // which is most of the cost in a software rasteriser.
         return a.distance < b.distance;
     });
-    CullState cull;
-    bool skyDrawn = cam.clearFlags != CameraClearFlags::SKYBOX;
-    for (const Draw& d : draws) {
-        bool transparent = d.queue >= TRANSPARENT_QUEUE;
-        if (transparent && !skyDrawn) {
-            cull.Reset();
-            DrawSky(f);
-            skyDrawn = true;
-        }
-        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
-        bool receive = f.shadowStrength > 0.0f && d.renderer->receiveShadows;
-        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false, receive));
-        if (!p || !p->ok) continue;
-        cull.Set(d.cull, f.view, d.model);
-        if (transparent) {
-            glEnable(GL_BLEND);
+    auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; });
+    auto drawRange = [&](auto from, auto to, bool transparent) {
+        CullState cull;
+        if (transparent) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+        for (auto it = from; it != to; ++it) {
+            const Draw& d = *it;
+            Shader* shader = replacement ? replacement.get() : d.material->shader.get();
+            bool receive = f.shadowStrength > 0.0f && d.renderer->receiveShadows;
+            Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false, receive));
+            if (!p || !p->ok) continue;
+            cull.Set(d.cull, f.view, d.model);
             // Alpha of the target keeps coverage (read-back and thumbnails rely on it).
-            if (shader->BlendMode() == Shader::Blend::ADDITIVE) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
+            if (transparent && shader->BlendMode() == Shader::Blend::ADDITIVE) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+            else if (transparent) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
+            Issue(d, *p);
         }
-        BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
-        Issue(d, *p);
+        cull.Reset();
+    };
+    {
+        PassScope scope(RenderPipeline::Pass::OPAQUE);
+        drawRange(draws.begin(), firstTransparent, false);
     }
-    cull.Reset();
-    if (!skyDrawn) DrawSky(f);
+    if (cam.clearFlags == CameraClearFlags::SKYBOX) DrawSky(f);
+    if (firstTransparent != draws.end()) {
+        PassScope scope(RenderPipeline::Pass::TRANSPARENT);
+        drawRange(firstTransparent, draws.end(), true);
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -460,6 +527,8 @@ void RenderPipeline::Shutdown() {
         glDeleteTextures(1, &s.shadow.tex);
     }
     if (GlContext::IsCurrent() && s.skyVao && s.skyGeneration == GlContext::Generation()) glDeleteVertexArrays(1, &s.skyVao);
+    if (GlContext::IsCurrent() && s.query && s.queryGeneration == GlContext::Generation()) glDeleteQueries(1, &s.query);
+    s.query = 0;
     s.shadow = ShadowMap{};
     s.skyVao = 0;
     s.white.reset();

@@ -18,11 +18,25 @@ public:
     static void Shutdown();
     static GpuMeshCache& Meshes();
 
+    enum class Pass { SHADOW, OPAQUE, SKY, TRANSPARENT, COUNT };
+    struct PassStats {
+        int draws = 0;
+        std::uint64_t triangles = 0;
+        // Filled only while pass timing is on.
+        double ms = 0.0;
+        std::uint64_t fragments = 0;  // samples that passed the depth test
+    };
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
         std::uint64_t triangles = 0;
+        PassStats passes[static_cast<int>(Pass::COUNT)];
+        const PassStats& Of(Pass p) const { return passes[static_cast<int>(p)]; }
     };
     // Counters of the frame being drawn; RenderAll resets them.
     static const Stats& FrameStats();
+    static const char* PassName(Pass pass);
+    // Benchmarks: each pass waits for the one before and for itself to finish, so its wall time
+    // and the fragments it shaded can be told apart (this costs some frame time).
+    static void SetPassTiming(bool on);
 };
