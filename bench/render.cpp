@@ -1,6 +1,9 @@
 // Frame times of game scenes rendered offscreen at the game's window size, with shadows and sky:
 //  play    the real play scene (built-in tables, first level) with the finger holding the knife
-//          halfway down its third cut: two slices in the bucket, the third curling
+//          halfway down its third cut: a slice in the bucket, the third curling. Measured held
+//          still (the shadow map can be kept) and with the light swaying by a hundredth of a
+//          degree, so that the map is drawn every frame as while the knife moves.
+// Every scene is measured in steps of zero time, so it holds still (a cut would tear on).
 //  viewer  the viewer scene (an object on its tray, the knife raised, two finished cuts curled)
 // Each prints the median and 99th percentile wall time of a few hundred frames, the CPU time a
 // frame costs every thread of the process together (less sensitive to a busy machine), and its
@@ -8,11 +11,12 @@
 // with every pass waited for, which gives the time, draws, triangles and fragments (samples that
 // passed the depth test; "overdraw" is fragments per window pixel) of each pass.
 //
-// Usage: bench_render [FRAMES] [TEMPLATE] [--record FILE] [--screenshot PNG]
+// Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
-//   --record writes the play row's touches, to be replayed by the game (paring --headless
-//   --replay FILE --frames N --screenshot PNG, N printed) for a picture of the measured frame;
 //   --screenshot writes the first measured play frame as the benchmark drew it.
+// On a busy machine wall times swing; instruction counts do not. Under callgrind
+// (valgrind --tool=callgrind --instr-atstart=no bench_render 5 --play-only) only the timed
+// frames of each row are counted, one dump per row in the order of the table.
 #include "app/SlicePreview.h"
 #include "app/ViewerStage.h"
 #include "gameplay/Game.h"
@@ -22,11 +26,13 @@
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/ViewerScene.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -37,6 +43,8 @@
 #include "slicer/SliceableObject.h"
 
 #include <epoxy/gl.h>
+#include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +57,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -91,30 +101,40 @@ double Frame(App& app, float dt, const std::string& screenshot = {}) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-Stats Measure(App& app, int frames, float dt) {
+// `beforeFrame` runs ahead of every frame (warm-up and profiled frames too).
+Stats Measure(App& app, int frames, float dt, const std::function<void()>& beforeFrame = {}) {
     Stats out;
     std::vector<double> ms;
     double c0 = 0.0;
     for (int i = 0; i < frames + WARM_UP; ++i) {
-        if (i == WARM_UP) c0 = CpuMs();
+        if (i == WARM_UP) {
+            c0 = CpuMs();
+            CALLGRIND_START_INSTRUMENTATION;
+        }
+        if (beforeFrame) beforeFrame();
         double t = Frame(app, dt);
         if (i >= WARM_UP) ms.push_back(t);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS;
     out.cpu = (CpuMs() - c0) / frames;
     out.frame = RenderPipeline::FrameStats();
     std::sort(ms.begin(), ms.end());
     out.median = ms[ms.size() / 2];
     out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 
+    // Under valgrind the counts are what is wanted, and waited-for frames take minutes.
+    const int profiled = RUNNING_ON_VALGRIND ? 0 : PROFILED_FRAMES;
     RenderPipeline::SetPassTiming(true);
-    for (int i = 0; i < PROFILED_FRAMES; ++i) {
+    for (int i = 0; i < profiled; ++i) {
+        if (beforeFrame) beforeFrame();
         Frame(app, dt);
         for (int p = 0; p < PASSES; ++p) {
             const auto& f = RenderPipeline::FrameStats().passes[p];
             out.passes[p].draws = f.draws;
             out.passes[p].triangles = f.triangles;
-            out.passes[p].ms += f.ms / PROFILED_FRAMES;
-            out.passes[p].fragments += f.fragments / PROFILED_FRAMES;
+            out.passes[p].ms += f.ms / profiled;
+            out.passes[p].fragments += f.fragments / static_cast<std::uint64_t>(profiled);
         }
     }
     RenderPipeline::SetPassTiming(false);
@@ -122,8 +142,23 @@ Stats Measure(App& app, int frames, float dt) {
 }
 
 void Print(const char* label, const Stats& s, const Stats& clear) {
-    std::printf("  %-26s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%4.1fx clear)  %3d draws %6llu triangles\n", label, s.median,
-                s.p99, s.cpu, s.median / clear.median, s.frame.drawCalls, static_cast<unsigned long long>(s.frame.triangles));
+    std::printf("  %-30s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%4.1fx clear)  %3d draws %6llu triangles  shadow map %s\n",
+                label, s.median, s.p99, s.cpu, s.median / clear.median, s.frame.drawCalls,
+                static_cast<unsigned long long>(s.frame.triangles),
+                s.frame.shadowMapsDrawn ? "drawn" : s.frame.shadowMapsReused ? "reused" : "none");
+}
+
+// Turns the light back and forth by a hundredth of a degree: every frame's shadow map is then
+// drawn afresh, as while the knife or a slice moves.
+std::function<void()> LightSway() {
+    return [flip = false]() mutable {
+        Light* l = Light::Main();
+        if (!l) return;
+        Transform& t = l->GetTransform();
+        float a = glm::radians(flip ? 0.01f : -0.01f);
+        t.SetLocalRotation(glm::angleAxis(a, glm::vec3(0.0f, 1.0f, 0.0f)) * t.LocalRotation());
+        flip = !flip;
+    };
 }
 
 void PrintPasses(const char* label, const Stats& s) {
@@ -160,12 +195,8 @@ Stats RunViewer(App& app, int frames, const std::string& name, bool shadows) {
 class Finger {
 public:
     Game& G() { return *GameController::Game(); }
-    int frames = 0;
 
-    void Step() {
-        Engine::Step(DT);
-        ++frames;
-    }
+    void Step() { Engine::Step(DT); }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
         return done();
@@ -192,12 +223,13 @@ public:
 };
 
 // Two cuts, then the knife held halfway down the third. False when the level did not play so.
-bool PlayToThirdCut(const std::string& record, int& framesPlayed) {
+bool PlayToThirdCut() {
     Engine::Reset();
     Input::Reset();
     Input::SetScreenSize(WIDTH, HEIGHT);
-    if (!record.empty() && !Input::StartRecording(record)) return false;
     if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return false;
+    // Getting there is not what is measured: the picture is drawn from the first timed frame on.
+    GameController::CameraWorld()->SetEnabled(false);
     Finger f;
     if (!f.Until([&] { return f.G().IsReadyToStart(); }, 300)) return false;
     f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
@@ -215,7 +247,7 @@ bool PlayToThirdCut(const std::string& record, int& framesPlayed) {
         ok = f.G().State() == Game::KnifeState::CUTTING && f.G().BladePosition().y <= half;
     }
     f.Until([] { return false; }, 30);  // the slice's curl settles
-    framesPlayed = f.frames;
+    GameController::CameraWorld()->SetEnabled(true);
     return ok && f.G().IsRunning();
 }
 
@@ -224,10 +256,11 @@ bool PlayToThirdCut(const std::string& record, int& framesPlayed) {
 int main(int argc, char** argv) {
     int frames = 300;
     std::string name = "Roll";
-    std::string record, screenshot;
+    std::string screenshot;
+    bool playOnly = false;
     for (int i = 1, positional = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) record = argv[++i];
-        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--play-only") == 0) playOnly = true;
         else if (positional++ == 0) frames = std::max(10, std::atoi(argv[i]));
         else name = argv[i];
     }
@@ -254,6 +287,9 @@ int main(int argc, char** argv) {
     }
     Screen::SetSize(WIDTH, HEIGHT);
     Input::SetScreenSize(WIDTH, HEIGHT);
+    // A sound device mixes on its own thread at the wall clock's pace, which under valgrind would
+    // count as much as the frames; mixed once a frame instead, it costs the same every run.
+    if (RUNNING_ON_VALGRIND) AudioDevice::OpenLoopback(44100, AudioDevice::Pace::FRAME_PACED);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("bench_render: %d frames at %dx%d offscreen, viewer %s, LP_NUM_THREADS=%s\n", frames, WIDTH, HEIGHT, name.c_str(),
                 threads ? threads : "(default)");
@@ -262,35 +298,38 @@ int main(int argc, char** argv) {
     TemplateLoader::RegisterAll();
     SliceableObject::RegisterTemplateReader();
     PlayScene::Register(options);
-    int played = 0;
-    if (!PlayToThirdCut(record, played)) {
+    if (!PlayToThirdCut()) {
         std::fprintf(stderr, "bench_render: the play scene's level did not reach its third cut\n");
         return 1;
     }
-    Input::StopRecording();
-    if (!screenshot.empty()) {
-        Frame(app, DT, screenshot);
-        ++played;
-    }
-    Stats play = Measure(app, frames, DT);
+    // Frames of zero time from here: the cut would otherwise tear on by itself and end.
+    if (!screenshot.empty()) Frame(app, 0.0f, screenshot);
+    Stats play = Measure(app, frames, 0.0f);
+    Stats playMoving = Measure(app, frames, 0.0f, LightSway());
     Engine::Reset();
     Input::Reset();
     Input::SetScreenSize(WIDTH, HEIGHT);
 
-    Stats viewer = RunViewer(app, frames, name, true);
-    Stats viewerFlat = RunViewer(app, frames, name, false);
+    Stats viewer, viewerFlat;
+    if (!playOnly) {
+        viewer = RunViewer(app, frames, name, true);
+        viewerFlat = RunViewer(app, frames, name, false);
+    }
 
     Print("clear only", clear, clear);
     Print("play scene, mid third cut", play, clear);
-    Print("viewer (2 cuts)", viewer, clear);
-    Print("viewer, no shadows", viewerFlat, clear);
+    Print("  the same, casters moving", playMoving, clear);
+    if (!playOnly) {
+        Print("viewer (2 cuts)", viewer, clear);
+        Print("viewer, no shadows", viewerFlat, clear);
+    }
     std::printf("\nper pass (each waited for; %d frames):\n", PROFILED_FRAMES);
     PrintPasses("play scene, mid third cut", play);
-    PrintPasses("viewer (2 cuts)", viewer);
-    PrintPasses("viewer, no shadows", viewerFlat);
-    if (!record.empty())
-        std::printf("\nplay touches in %s: the measured frame is frame %d (paring --headless --replay %s --frames %d)\n", record.c_str(),
-                    played + 1, record.c_str(), played + 1);
+    PrintPasses("the same, casters moving", playMoving);
+    if (!playOnly) {
+        PrintPasses("viewer (2 cuts)", viewer);
+        PrintPasses("viewer, no shadows", viewerFlat);
+    }
     Engine::Reset();
     PlayScene::ResetAppModel();
     app.Shutdown();

@@ -40,7 +40,9 @@ uniform float u_BendHeight;
 uniform vec4 u_BendOffset;
 
 out vec3 v_WorldPos;
+#ifdef USE_HINT
 out vec3 v_LocalPos;
+#endif
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
@@ -74,7 +76,9 @@ void main() {
 #endif
     vec4 world = u_ObjectToWorld * vec4(p, 1.0);
     v_WorldPos = world.xyz;
+#ifdef USE_HINT
     v_LocalPos = a_Position;
+#endif
     v_Normal = normalize(u_NormalMatrix * n);
     v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
     v_Color = a_Color;
@@ -91,7 +95,9 @@ void main() {
 
 @fragment
 in vec3 v_WorldPos;
+#ifdef USE_HINT
 in vec3 v_LocalPos;
+#endif
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;

@@ -5,19 +5,9 @@
 
 #include <epoxy/gl.h>
 
-GpuMeshCache::~GpuMeshCache() { Clear(); }
+#include <algorithm>
 
-std::vector<std::uintptr_t> GpuMeshCache::Signature(const Mesh& m) {
-    auto addr = [](const auto& v) { return reinterpret_cast<std::uintptr_t>(v.data()); };
-    std::vector<std::uintptr_t> s = {addr(m.GetVertices()), m.GetVertices().size(), addr(m.GetNormals()), m.GetNormals().size(),
-                                     addr(m.GetUV()),       m.GetUV().size(),       addr(m.GetColors()),  m.GetColors().size(),
-                                     static_cast<std::uintptr_t>(m.GetIndexFormat())};
-    for (int i = 0; i < m.SubMeshCount(); ++i) {
-        s.push_back(addr(m.GetIndices(i)));
-        s.push_back(m.GetIndices(i).size());
-    }
-    return s;
-}
+GpuMeshCache::~GpuMeshCache() { Clear(); }
 
 void GpuMeshCache::Free(Entry& e) {
     if (e.gpu.vao && GlContext::IsCurrent() && e.generation == GlContext::Generation()) {
@@ -47,11 +37,10 @@ const GpuMeshCache::GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh
     if (!mesh || mesh->VertexCount() == 0 || !GlContext::IsCurrent()) return nullptr;
     Entry& e = entries[mesh.get()];
     bool sameObject = !e.mesh.expired() && e.mesh.lock() == mesh;
-    auto sig = Signature(*mesh);
-    if (sameObject && e.signature == sig && e.generation == GlContext::Generation() && e.gpu.vao) return &e.gpu;
+    if (sameObject && e.version == mesh->Version() && e.generation == GlContext::Generation() && e.gpu.vao) return &e.gpu;
     Free(e);
     e.mesh = mesh;
-    e.signature = std::move(sig);
+    e.version = mesh->Version();
     e.generation = GlContext::Generation();
     Upload(*mesh, e.gpu);
     ++uploads;
@@ -78,32 +67,49 @@ void GpuMeshCache::Upload(const Mesh& m, GpuMesh& g) {
     channel(2, m.GetUV().data(), m.GetUV().size(), sizeof(float) * 2, 2);
     channel(3, m.GetColors().data(), m.GetColors().size(), sizeof(float) * 4, 4);
 
-    // 16-bit indices when the mesh promises them and every index fits.
+    // 16-bit indices when the mesh promises them and every index fits. Submeshes go one after
+    // the other into one buffer; a 32-bit list whose indices are all in range is sent as it is.
     bool wide = m.GetIndexFormat() == IndexFormat::UINT32 || n > 65536;
     size_t total = 0;
-    for (int i = 0; i < m.SubMeshCount(); ++i) total += m.GetIndices(i).size();
-    std::vector<std::uint32_t> all32;
-    std::vector<std::uint16_t> all16;
-    if (wide) all32.reserve(total); else all16.reserve(total);
+    for (int i = 0; i < m.SubMeshCount(); ++i) total += m.GetIndices(i).size() / 3 * 3;
+    const size_t elem = wide ? 4 : 2;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[4]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * elem), nullptr, GL_STATIC_DRAW);
     g.submeshes.clear();
     g.indices32 = wide;
+    std::vector<std::uint32_t> kept32;
+    std::vector<std::uint16_t> kept16;
+    size_t offset = 0;
     for (int i = 0; i < m.SubMeshCount(); ++i) {
         const auto& idx = m.GetIndices(i);
-        GpuMesh::Range r;
-        r.offsetBytes = (wide ? all32.size() * 4 : all16.size() * 2);
-        int kept = 0;
-        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-            if (idx[t] >= n || idx[t + 1] >= n || idx[t + 2] >= n) continue;  // never let GL read past the buffers
-            for (int c = 0; c < 3; ++c) {
-                if (wide) all32.push_back(idx[t + c]); else all16.push_back(static_cast<std::uint16_t>(idx[t + c]));
+        const size_t whole = idx.size() / 3 * 3;
+        std::uint32_t top = 0;
+        for (size_t t = 0; t < whole; ++t) top = std::max(top, idx[t]);
+        const void* data = idx.data();
+        size_t count = whole;
+        if (whole > 0 && top < n && !wide) {
+            kept16.assign(idx.begin(), idx.begin() + static_cast<std::ptrdiff_t>(whole));  // each fits: top < n <= 65536
+            data = kept16.data();
+        } else if (whole > 0 && top >= n) {
+            // Never let GL read past the buffers: triangles with an index out of range are dropped.
+            kept32.clear();
+            kept16.clear();
+            for (size_t t = 0; t < whole; t += 3) {
+                if (idx[t] >= n || idx[t + 1] >= n || idx[t + 2] >= n) continue;
+                for (int c = 0; c < 3; ++c) {
+                    if (wide) kept32.push_back(idx[t + c]); else kept16.push_back(static_cast<std::uint16_t>(idx[t + c]));
+                }
             }
-            kept += 3;
+            data = wide ? static_cast<const void*>(kept32.data()) : static_cast<const void*>(kept16.data());
+            count = wide ? kept32.size() : kept16.size();
         }
-        r.count = kept;
+        GpuMesh::Range r;
+        r.offsetBytes = offset * elem;
+        r.count = static_cast<int>(count);
+        if (count > 0)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(offset * elem), static_cast<GLsizeiptr>(count * elem), data);
+        offset += count;
         g.submeshes.push_back(r);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[4]);
-    if (wide) glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all32.size() * 4), all32.data(), GL_STATIC_DRAW);
-    else glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all16.size() * 2), all16.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
 }

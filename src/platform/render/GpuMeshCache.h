@@ -8,8 +8,7 @@
 class Mesh;
 
 // GL buffers of the meshes being drawn, keyed by mesh identity. A mesh is uploaded again only
-// when its content changed: Mesh's setters replace whole arrays, so the array addresses and
-// sizes taken together identify a state of the mesh. Entries of meshes that no longer exist are
+// when its version moved (any setter of its content). Entries of meshes that no longer exist are
 // dropped by Sweep.
 class GpuMeshCache {
 public:
@@ -36,11 +35,10 @@ public:
 private:
     struct Entry {
         std::weak_ptr<Mesh> mesh;
-        std::vector<std::uintptr_t> signature;
+        std::uint64_t version = 0;
         GpuMesh gpu;
         unsigned generation = 0;
     };
-    static std::vector<std::uintptr_t> Signature(const Mesh& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     void Free(Entry& e);
 

@@ -2,16 +2,66 @@
 
 #include "platform/render/Shader.h"
 
-Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {}
+#include <atomic>
+
+Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) { Changed(); }
+
+Material::Material(const Material& other)
+    : name(other.name), shader(other.shader), renderQueue(other.renderQueue), cullOverride(other.cullOverride),
+      properties(other.properties), keywords(other.keywords) {
+    Changed();
+}
+
+Material& Material::operator=(const Material& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    shader = other.shader;
+    renderQueue = other.renderQueue;
+    cullOverride = other.cullOverride;
+    properties = other.properties;
+    keywords = other.keywords;
+    Changed();
+    return *this;
+}
+
+void Material::Changed() {
+    static std::atomic<std::uint64_t> counter{0};
+    version = ++counter;
+}
+
+void Material::EnableKeyword(const std::string& keyword) {
+    if (keywords.insert(keyword).second) Changed();
+}
+
+void Material::DisableKeyword(const std::string& keyword) {
+    if (keywords.erase(keyword)) Changed();
+}
 
 int Material::RenderQueue() const {
     if (renderQueue >= 0) return renderQueue;
     return shader ? shader->RenderQueue() : 2000;
 }
 
-void Material::SetFloat(const std::string& p, float v) { properties[p] = ShaderProperty::Float(v); }
-void Material::SetVector(const std::string& p, const glm::vec4& v) { properties[p] = ShaderProperty::Vector(v); }
-void Material::SetTexture(const std::string& p, std::shared_ptr<Texture> v) { properties[p] = ShaderProperty::Tex(std::move(v)); }
+// A value set again unchanged is no change: per-frame code (tweens, the bend) sets values that
+// often stay put, and what reads the version would redo work for nothing.
+void Material::SetFloat(const std::string& p, float v) {
+    auto it = properties.find(p);
+    if (it != properties.end() && it->second.type == ShaderProperty::Type::FLOAT && it->second.floatValue == v) return;
+    properties[p] = ShaderProperty::Float(v);
+    Changed();
+}
+
+void Material::SetVector(const std::string& p, const glm::vec4& v) {
+    auto it = properties.find(p);
+    if (it != properties.end() && it->second.type == ShaderProperty::Type::VECTOR && it->second.vectorValue == v) return;
+    properties[p] = ShaderProperty::Vector(v);
+    Changed();
+}
+
+void Material::SetTexture(const std::string& p, std::shared_ptr<Texture> v) {
+    properties[p] = ShaderProperty::Tex(std::move(v));
+    Changed();
+}
 
 Shader::Cull Material::CullMode() const {
     if (cullOverride) return *cullOverride;

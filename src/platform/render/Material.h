@@ -2,6 +2,7 @@
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderProperty.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,8 +19,12 @@ class Texture;
 class Material {
 public:
     explicit Material(std::shared_ptr<Shader> shader);
-    Material(const Material&) = default;
-    Material& operator=(const Material&) = default;
+    Material(const Material& other);
+    Material& operator=(const Material& other);
+
+    // Moves with every change of a property or keyword; no two states of any materials in the
+    // process share a value (a copy gets a value of its own). The public fields are not covered.
+    std::uint64_t Version() const { return version; }
 
     std::string name;
     std::shared_ptr<Shader> shader;
@@ -50,8 +55,8 @@ public:
     void SetTextureScale(const std::string& property, const glm::vec2& scale);
     void SetTextureOffset(const std::string& property, const glm::vec2& offset);
 
-    void EnableKeyword(const std::string& keyword) { keywords.insert(keyword); }
-    void DisableKeyword(const std::string& keyword) { keywords.erase(keyword); }
+    void EnableKeyword(const std::string& keyword);
+    void DisableKeyword(const std::string& keyword);
     bool IsKeywordEnabled(const std::string& keyword) const { return keywords.count(keyword) > 0; }
     const std::set<std::string>& Keywords() const { return keywords; }
 
@@ -59,7 +64,9 @@ public:
 
 private:
     const ShaderProperty* Find(const std::string& property) const;
+    void Changed();
 
     std::map<std::string, ShaderProperty> properties;
     std::set<std::string> keywords;
+    std::uint64_t version = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include <glm/common.hpp>
@@ -16,9 +17,17 @@ void Bounds::Encapsulate(const Bounds& other)
     max = glm::max(max, other.max);
 }
 
+std::uint64_t Mesh::NextVersion()
+{
+    // Meshes are built on job threads too (the slicer's output).
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 void Mesh::SetSubMeshCount(int count)
 {
     submeshes.resize(static_cast<size_t>(std::max(count, 0)));
+    Changed();
 }
 
 const std::vector<uint32_t>& Mesh::GetIndices(int submesh) const
@@ -39,6 +48,7 @@ void Mesh::SetIndices(int submesh, std::vector<uint32_t> indices, bool calculate
     }
     SubMesh& target = submeshes[static_cast<size_t>(submesh)];
     target.indices = std::move(indices);
+    Changed();
     if (calculateBounds) {
         target.bounds = ComputeSubMeshBounds(target);
         UnionSubMeshBounds();

@@ -36,23 +36,28 @@ enum class IndexFormat { UINT16, UINT32 };
 // renderer uploads it. Channels other than positions may be empty (absent). Not thread-safe.
 class Mesh {
 public:
+    // Changes with every setter of a channel, the index format or the submeshes (not with the
+    // bounds), and no two states of any meshes in the process share a value: the renderer uploads
+    // a mesh again only when this moved. A copy starts with its original's value.
+    std::uint64_t Version() const { return version; }
+
     const std::vector<glm::vec3>& GetVertices() const { return vertices; }
-    void SetVertices(std::vector<glm::vec3> positions) { vertices = std::move(positions); }
+    void SetVertices(std::vector<glm::vec3> positions) { vertices = std::move(positions); Changed(); }
     size_t VertexCount() const { return vertices.size(); }
 
     // First texture coordinate channel.
     const std::vector<glm::vec2>& GetUV() const { return uv0; }
-    void SetUV(std::vector<glm::vec2> uv) { uv0 = std::move(uv); }
+    void SetUV(std::vector<glm::vec2> uv) { uv0 = std::move(uv); Changed(); }
 
     const std::vector<glm::vec3>& GetNormals() const { return normals; }
-    void SetNormals(std::vector<glm::vec3> values) { normals = std::move(values); }
+    void SetNormals(std::vector<glm::vec3> values) { normals = std::move(values); Changed(); }
 
     // Colours as four floats (red, green, blue, alpha).
     const std::vector<glm::vec4>& GetColors() const { return colors; }
-    void SetColors(std::vector<glm::vec4> values) { colors = std::move(values); }
+    void SetColors(std::vector<glm::vec4> values) { colors = std::move(values); Changed(); }
 
     const std::vector<glm::vec4>& GetTangents() const { return tangents; }
-    void SetTangents(std::vector<glm::vec4> values) { tangents = std::move(values); }
+    void SetTangents(std::vector<glm::vec4> values) { tangents = std::move(values); Changed(); }
 
     // Growing adds empty submeshes; shrinking drops the last ones.
     int SubMeshCount() const { return static_cast<int>(submeshes.size()); }
@@ -66,7 +71,7 @@ public:
     void SetIndices(int submesh, std::vector<uint32_t> indices, bool calculateBounds = true);
 
     IndexFormat GetIndexFormat() const { return indexFormat; }
-    void SetIndexFormat(IndexFormat format) { indexFormat = format; }
+    void SetIndexFormat(IndexFormat format) { indexFormat = format; Changed(); }
 
     // Bounds of all referenced vertices (all vertices when there is no submesh).
     const Bounds& GetBounds() const { return bounds; }
@@ -85,6 +90,8 @@ private:
 
     Bounds ComputeSubMeshBounds(const SubMesh& submesh) const;
     void UnionSubMeshBounds();
+    void Changed() { version = NextVersion(); }
+    static std::uint64_t NextVersion();
 
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec2> uv0;
@@ -94,4 +101,5 @@ private:
     std::vector<SubMesh> submeshes;
     IndexFormat indexFormat = IndexFormat::UINT16;
     Bounds bounds;
+    std::uint64_t version = NextVersion();
 };

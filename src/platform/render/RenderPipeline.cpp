@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,11 +37,17 @@ constexpr char RECEIVE_SHADOWS[] = "RECEIVE_SHADOWS";
 // The light's box around the casters grows by this share of its size on each side: bent slices
 // reach past their mesh bounds, and the soft-shadow taps read a little around each point.
 constexpr float SHADOW_FIT_MARGIN = 0.12f;
+// The sky is drawn as this many full-width bands of two triangles (six vertices each, no
+// attributes); its shader reads the count as u_Bands.
+constexpr int SKY_BANDS = 16;
 
 struct ShadowMap {
     unsigned fbo = 0, tex = 0;
     int size = 0;
     unsigned generation = 0;
+    // What the map holds: the inputs of the pass that drew it, and the light's matrix it used.
+    std::vector<std::uint64_t> key;
+    glm::mat4 lightVP{1.0f};
 };
 
 struct PipelineState {
@@ -318,6 +325,52 @@ bool EnsureShadowMap(int size) {
 // The light's box is fitted to the casters alone: a directional light's shadow falls only where
 // a caster is between the light and the receiver, so nothing outside the casters' footprint can
 // be shadowed, and receivers beyond the far plane compare at depth 1 (see Object.glsl).
+// Everything the shadow pass's picture depends on: when it equals the key of the map in hand,
+// drawing it again would give the same depths.
+std::vector<std::uint64_t> ShadowKey(const Camera& cam, const Light& light, const std::vector<Draw>& casters,
+                                     const std::shared_ptr<Shader>& replacement) {
+    std::vector<std::uint64_t> k;
+    k.reserve(8 + casters.size() * 20);
+    auto bits = [&](const float* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t u = 0;
+            std::memcpy(&u, &v[i], sizeof u);
+            k.push_back(u);
+        }
+    };
+    auto ptr = [&](const void* p) { k.push_back(reinterpret_cast<std::uintptr_t>(p)); };
+    glm::mat4 lightWorld = light.GetTransform().LocalToWorldMatrix();
+    bits(glm::value_ptr(lightWorld), 16);
+    k.push_back(static_cast<std::uint64_t>(light.shadowResolution));
+    k.push_back(GlContext::Generation());
+    k.push_back(cam.cullingMask);
+    ptr(replacement.get());
+    k.push_back(Shader::GlobalsVersion());
+    for (const Draw& d : casters) {
+        ptr(d.renderer);
+        ptr(d.material);
+        k.push_back(d.material->Version());
+        ptr(d.material->shader.get());
+        k.push_back(static_cast<std::uint64_t>(d.submesh) << 32 | static_cast<std::uint64_t>(d.cull));
+        const Mesh* mesh = d.renderer->GetMesh().get();
+        ptr(mesh);
+        k.push_back(mesh ? mesh->Version() : 0);
+        bits(glm::value_ptr(d.model), 16);
+        // A caster whose depth pass reads the clock (vertex animation) changes every frame.
+        Shader* shader = replacement ? replacement.get() : d.material->shader.get();
+        if (Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, true)); p && p->Location("u_Time") >= 0) {
+            double t = Time::GameTime();
+            std::uint64_t u = 0;
+            std::memcpy(&u, &t, sizeof u);
+            k.push_back(u);
+        }
+        Bounds b = d.renderer->GetBounds();
+        bits(&b.min.x, 3);
+        bits(&b.max.x, 3);
+    }
+    return k;
+}
+
 bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const std::shared_ptr<Shader>& replacement) {
     std::vector<Draw> casters;
     Collect(cam, casters, true);
@@ -328,6 +381,16 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     for (const Draw& d : casters) world.Encapsulate(d.renderer->GetBounds());
     if (world.IsEmpty()) return false;
     if (!EnsureShadowMap(light.shadowResolution)) return false;
+    f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
+    // Nothing a caster, the light or the camera's mask shows moved: the map in hand is this
+    // frame's map (a held knife, a waiting tray and every menu frame over the scene).
+    std::vector<std::uint64_t> key = ShadowKey(cam, light, casters, replacement);
+    auto& held = State().shadow;
+    if (key == held.key) {
+        f.lightVP = held.lightVP;
+        State().stats.shadowMapsReused++;
+        return true;
+    }
     glm::vec3 dir = glm::normalize(light.GetTransform().Forward());
     glm::vec3 c = world.Center();
     float r = std::max(0.01f, glm::length(world.Extents()));
@@ -346,7 +409,9 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     ls.max += pad;
     glm::mat4 proj = glm::ortho(ls.min.x, ls.max.x, ls.min.y, ls.max.y, std::max(0.001f, -ls.max.z), -ls.min.z);
     f.lightVP = proj * view;
-    f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
+    held.key = std::move(key);
+    held.lightVP = f.lightVP;
+    State().stats.shadowMapsDrawn++;
 
     PassScope scope(RenderPipeline::Pass::SHADOW);
     auto& sm = State().shadow;
@@ -384,11 +449,12 @@ void DrawSky(const FrameUniforms& f) {
     if (!p || !p->ok) return;
     auto& s = State();
     if (!s.skyVao || s.skyGeneration != GlContext::Generation()) {
-        glGenVertexArrays(1, &s.skyVao);  // attribute-less: the vertex stage makes a full-screen triangle
+        glGenVertexArrays(1, &s.skyVao);  // attribute-less: the vertex stage places the bands
         s.skyGeneration = GlContext::Generation();
     }
     PassScope scope(RenderPipeline::Pass::SKY);
     BindMaterial(*p, *sky->shader, *sky, f, glm::mat4(1.0f), false);
+    if (int loc = p->Location("u_Bands"); loc >= 0) glUniform1f(loc, static_cast<float>(SKY_BANDS));
     // Drawn after the opaque objects at the far plane: the depth test leaves only the pixels they
     // did not cover to shade.
     glDepthMask(GL_FALSE);
@@ -396,12 +462,12 @@ void DrawSky(const FrameUniforms& f) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(s.skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, SKY_BANDS * 6);
     auto& stats = State().stats;
     stats.drawCalls++;
-    stats.triangles++;
+    stats.triangles += SKY_BANDS * 2;
     stats.passes[static_cast<int>(RenderPipeline::Pass::SKY)].draws++;
-    stats.passes[static_cast<int>(RenderPipeline::Pass::SKY)].triangles++;
+    stats.passes[static_cast<int>(RenderPipeline::Pass::SKY)].triangles += SKY_BANDS * 2;
     glDepthMask(GL_TRUE);
 }
 

@@ -7,8 +7,15 @@ class GpuMeshCache;
 class Shader;
 
 // The GL backend: draws cameras. One camera render is: shadow map of the main light (casters in
-// the camera's mask), clear (sky, colour, depth), opaque draws by queue, transparent draws back to
+// the camera's mask; the map of an earlier frame is kept while nothing it depends on changed),
+// clear (colour, depth), opaque draws by queue front to back, the sky behind them (depth-tested
+// at the far plane, as bands whose shader places them: see Sky.glsl), transparent draws back to
 // front. Needs a current context (GlContext); without one it does nothing.
+//
+// The shadow map is kept while the light, the camera's mask, the global shader values and, of
+// every caster, its renderer, mesh (Mesh::Version), material (Material::Version, shader,
+// submesh, cull), transform and bounds are as they were; a caster whose depth pass reads u_Time
+// redraws it every frame.
 class RenderPipeline {
 public:
     // Every enabled camera by depth, each followed by the debug lines: the app shell's render stage.
@@ -30,6 +37,8 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         std::uint64_t triangles = 0;
+        int shadowMapsDrawn = 0;
+        int shadowMapsReused = 0;  // the casters had not moved since the map was drawn
         PassStats passes[static_cast<int>(Pass::COUNT)];
         const PassStats& Of(Pass p) const { return passes[static_cast<int>(p)]; }
     };

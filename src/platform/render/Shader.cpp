@@ -15,6 +15,7 @@ struct GlobalState {
     std::map<std::string, ShaderProperty> values;
     std::set<std::string> keywords;
     std::map<std::string, std::shared_ptr<Shader>> cache;
+    std::uint64_t version = 1;
 };
 
 GlobalState& State() {
@@ -237,9 +238,26 @@ Shader::Program* Shader::GetVariant(const std::set<std::string>& enabled) {
     return &it->second;
 }
 
-void Shader::SetGlobalFloat(const std::string& p, float v) { State().values[p] = ShaderProperty::Float(v); }
-void Shader::SetGlobalVector(const std::string& p, const glm::vec4& v) { State().values[p] = ShaderProperty::Vector(v); }
-void Shader::SetGlobalTexture(const std::string& p, std::shared_ptr<Texture> v) { State().values[p] = ShaderProperty::Tex(std::move(v)); }
+void Shader::SetGlobalFloat(const std::string& p, float v) {
+    auto& st = State();
+    auto it = st.values.find(p);
+    if (it != st.values.end() && it->second.type == ShaderProperty::Type::FLOAT && it->second.floatValue == v) return;
+    st.values[p] = ShaderProperty::Float(v);
+    ++st.version;
+}
+
+void Shader::SetGlobalVector(const std::string& p, const glm::vec4& v) {
+    auto& st = State();
+    auto it = st.values.find(p);
+    if (it != st.values.end() && it->second.type == ShaderProperty::Type::VECTOR && it->second.vectorValue == v) return;
+    st.values[p] = ShaderProperty::Vector(v);
+    ++st.version;
+}
+
+void Shader::SetGlobalTexture(const std::string& p, std::shared_ptr<Texture> v) {
+    State().values[p] = ShaderProperty::Tex(std::move(v));
+    ++State().version;
+}
 
 float Shader::GetGlobalFloat(const std::string& p) {
     auto& m = State().values;
@@ -259,8 +277,13 @@ std::shared_ptr<Texture> Shader::GetGlobalTexture(const std::string& p) {
     return it != m.end() && it->second.type == ShaderProperty::Type::TEXTURE ? it->second.texture : nullptr;
 }
 
-void Shader::EnableKeyword(const std::string& k) { State().keywords.insert(k); }
-void Shader::DisableKeyword(const std::string& k) { State().keywords.erase(k); }
+void Shader::EnableKeyword(const std::string& k) {
+    if (State().keywords.insert(k).second) ++State().version;
+}
+void Shader::DisableKeyword(const std::string& k) {
+    if (State().keywords.erase(k)) ++State().version;
+}
+std::uint64_t Shader::GlobalsVersion() { return State().version; }
 bool Shader::IsKeywordEnabled(const std::string& k) { return State().keywords.count(k) > 0; }
 const std::map<std::string, ShaderProperty>& Shader::Globals() { return State().values; }
 const std::set<std::string>& Shader::GlobalKeywords() { return State().keywords; }
@@ -268,4 +291,5 @@ const std::set<std::string>& Shader::GlobalKeywords() { return State().keywords;
 void Shader::ResetGlobals() {
     State().values.clear();
     State().keywords.clear();
+    ++State().version;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/render/ShaderProperty.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,8 @@ public:
     static const std::set<std::string>& GlobalKeywords();
     // Forgets every global value and keyword (tests, scene resets).
     static void ResetGlobals();
+    // Moves with every change of a global value or keyword.
+    static std::uint64_t GlobalsVersion();
 
     // Backend: a compiled variant.
     struct Program {

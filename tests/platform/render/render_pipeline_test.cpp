@@ -6,6 +6,9 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/Texture2D.h"
 
+#include <functional>
+#include <set>
+
 namespace {
 
 constexpr int W = 64, H = 64;
@@ -165,6 +168,88 @@ TEST_F(RenderPipelineTest, CastersShadowReceiversAndNonCastersDoNot) {
     box->shadowCasting = false;
     auto px2 = RenderToPixels(*cam, W, H);
     EXPECT_NEAR(brightness(px2, sx, 32), open, 0.02f);
+}
+
+TEST_F(RenderPipelineTest, ShadowMapIsKeptWhileNothingMovesAndFollowsEveryChange) {
+    AddRenderer("wall", Box({-1, -1, 1}, {1, 1, 1.2f}), {Colored({1, 1, 1, 1})})->shadowCasting = false;
+    auto boxMat = Colored({1, 1, 1, 1});
+    MeshRenderer* box = AddRenderer("box", Box({-0.25f, -0.25f, 0.2f}, {0.25f, 0.25f, 0.4f}), {boxMat});
+    AddRenderer("corner", Box({-0.9f, 0.8f, 0.2f}, {-0.8f, 0.9f, 0.4f}), {Colored({1, 1, 1, 1})});
+    SceneObject* lo = SceneObject::Create("light");
+    lo->GetTransform().SetLocalEulerAngles({0, 10, 0});
+    lo->AddComponent<Light>()->shadowStrength = 1.0f;
+    Camera* cam = OrthoCamera(1.0f);
+    auto render = [&] {
+        const auto before = RenderPipeline::FrameStats();
+        auto px = RenderToPixels(*cam, W, H);
+        const auto& after = RenderPipeline::FrameStats();
+        EXPECT_EQ(after.shadowMapsDrawn - before.shadowMapsDrawn + after.shadowMapsReused - before.shadowMapsReused, 1);
+        return std::make_pair(after.shadowMapsDrawn > before.shadowMapsDrawn, px);
+    };
+    // The shadow reaches past the box's right edge (as above): pixel 42 of row 32.
+    auto shadowedAt = [&](const std::vector<std::uint8_t>& px, int x) { return Pixel(px, W, x, 32).r < Pixel(px, W, 60, 60).r * 0.8f; };
+    auto [drawn, px] = render();
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(shadowedAt(px, 42));
+    auto [again, same] = render();
+    EXPECT_FALSE(again);
+    EXPECT_EQ(same, px);
+
+    // Moved 0.5 to the left, the box's shadow leaves pixel 42 for pixel 26.
+    box->GetTransform().SetLocalPosition({-0.5f, 0, 0});
+    auto [moved, px2] = render();
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(shadowedAt(px2, 42));
+    EXPECT_TRUE(shadowedAt(px2, 26));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"light turned", [&] { lo->GetTransform().SetLocalEulerAngles({0, 12, 0}); }},
+        {"mesh replaced in place", [&] { box->GetMesh()->SetVertices(box->GetMesh()->GetVertices()); }},
+        {"material value", [&] { boxMat->SetFloat("_BendAngle", 0.1f); }},
+        {"material keyword", [&] { boxMat->EnableKeyword("BOOLEAN_BEND_ON"); }},
+        {"global value", [&] { Shader::SetGlobalFloat("_Anything", 1.0f); }},
+        {"caster hidden", [&] { box->SetEnabled(false); }},
+        {"caster back", [&] { box->SetEnabled(true); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_TRUE(render().first) << c.what;
+        EXPECT_FALSE(render().first) << c.what << ", then nothing";
+    }
+    // A value set again unchanged is no change.
+    boxMat->SetFloat("_BendAngle", 0.1f);
+    Shader::SetGlobalFloat("_Anything", 1.0f);
+    EXPECT_FALSE(render().first);
+}
+
+TEST(MeshVersion, MovesWithEveryContentSetterAndIsNeverShared) {
+    Mesh m;
+    std::set<std::uint64_t> seen{m.Version()};
+    auto moved = [&] { return seen.insert(m.Version()).second; };
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_TRUE(moved());
+    m.SetNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    EXPECT_TRUE(moved());
+    m.SetUV({{0, 0}, {1, 0}, {0, 1}});
+    EXPECT_TRUE(moved());
+    m.SetColors({glm::vec4(1), glm::vec4(1), glm::vec4(1)});
+    EXPECT_TRUE(moved());
+    m.SetSubMeshCount(1);
+    EXPECT_TRUE(moved());
+    m.SetIndices(0, {0, 1, 2});
+    EXPECT_TRUE(moved());
+    m.SetIndexFormat(IndexFormat::UINT32);
+    EXPECT_TRUE(moved());
+    m.SetBounds(m.GetBounds());  // bounds are not what is uploaded
+    EXPECT_FALSE(moved());
+    Mesh other;
+    EXPECT_TRUE(seen.insert(other.Version()).second);
+    Mesh copy = m;
+    EXPECT_EQ(copy.Version(), m.Version());
 }
 
 TEST_F(RenderPipelineTest, ReadPixelsCopiesTheActiveTarget) {
