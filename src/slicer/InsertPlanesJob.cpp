@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -26,15 +27,22 @@ constexpr size_t BATCH_SIZE = 128;
 constexpr size_t SMALL_LIST = 512;
 constexpr size_t SMALL_LIST_BATCH = 8;
 
-// Takes triangles through the planes. Only the planes that can split some piece of a triangle
-// are visited: pieces lie inside their triangle, so a plane whose tolerance band is clear of
-// the triangle's extent (with a margin for the rounding of new vertices) passes every piece
-// through unchanged. Lives for one batch; its buffers are reused from triangle to triangle.
-class Expander {
+bool ShareNormal(std::span<const SlicePlane> planes) {
+    for (const SlicePlane& p : planes) {
+        if (p.normal != planes[0].normal) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a row of planes tells about a triangle: which of the planes can split some piece of it,
+// and which of those cuts a given piece next. Pieces lie inside their triangle, so a plane whose
+// tolerance band is clear of the triangle's extent (with a margin for the rounding of new
+// vertices) passes every piece through unchanged. Built once per job and only read after.
+class PlaneRow {
 public:
-    Expander(std::span<const SlicePlane> planes, bool sharedNormal, int32_t vertexData)
-        : planes(planes), sharedNormal(sharedNormal), vertexData(vertexData) {
-        relevant.reserve(planes.size());
+    explicit PlaneRow(std::span<const SlicePlane> planes) : planes(planes), sharedNormal(ShareNormal(planes)) {
         bool up = true;
         bool down = true;
         for (size_t p = 0; p < planes.size(); ++p) {
@@ -57,118 +65,60 @@ public:
         normalL1 = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
     }
 
-    // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
-    // `range` (two slots) keeps what Write needs to skip the plane search again.
-    size_t Count(const Triangle& t, int32_t* ids, uint32_t* range) {
-        FindRelevant(t);
-        range[0] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.front());
-        range[1] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.back() + 1);
-        if (relevant.empty()) {
-            return 1;
-        }
-        if (relevant.size() == 1) {
-            const CutTable::Entry& e = CutTable::Lookup(CutTable::Classify(t, planes[relevant[0]]), false);
-            ids[relevant[0]] += e.newVertices;
-            return e.triangles;
-        }
-        return CountPieces(t, ids);
-    }
+    const SlicePlane& operator[](size_t p) const { return planes[p]; }
+    // Planes sorted along one normal: the relevant ones of a triangle are one run of indices.
+    bool Sorted() const { return order != 0; }
 
-    // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
-    // plane p hands out.
-    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out, const uint32_t* range) {
-        if (order != 0) {
-            // Sorted planes: the relevant ones are the run Count found.
-            relevant.clear();
-            for (uint32_t p = range[0]; p < range[1]; ++p) {
-                relevant.push_back(p);
-            }
-        } else {
-            FindRelevant(t);
-        }
-        if (relevant.empty()) {
-            *out++ = t;
-            return;
-        }
-        if (relevant.size() == 1) {
-            const size_t p = relevant[0];
-            CutTable::Code code = CutTable::Classify(t, planes[p]);
-            if (CutTable::Lookup(code, false).passThrough) {
-                *out++ = t;
+    // The planes that can split some piece of `t`, in order, into `relevant`.
+    void FindRelevant(const Triangle& t, std::vector<size_t>& relevant) const {
+        relevant.clear();
+        // A non-finite coordinate makes a distance non-finite below, which takes every plane,
+        // so the order of this reduction cannot matter.
+        const float m = MaxAbsCoordinate(t);
+        if (sharedNormal) {
+            // Planes with one normal differ only in dist: a plane can split a piece only when
+            // its dist lies strictly inside the triangle's extent along the normal, shrunk by
+            // the band.
+            const SlicePlane unit(glm::vec3(0.0f), planes[0].normal);
+            const float a = CutTable::Distance(unit, t.posA);
+            const float b = CutTable::Distance(unit, t.posB);
+            const float c = CutTable::Distance(unit, t.posC);
+            const float margin = SharedMargin(m);
+            if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin))) {
+                AllPlanes(relevant);
                 return;
             }
-            Edge* noEdges = nullptr;
-            CutTable::Cut(t, planes[p], code, vertexData, false, lastIds[p], out, noEdges);
+            const float above = std::min({a, b, c}) + CutTable::SIDE_TOLERANCE - margin;
+            const float below = std::max({a, b, c}) - CutTable::SIDE_TOLERANCE + margin;
+            size_t first = 0;
+            size_t last = planes.size();
+            if (order != 0) {
+                // Sorted dists: the planes inside (above, below) are one run of indices, after
+                // the prefix of planes on the far side of the triangle's low end.
+                first = order > 0 ? PrefixLength(above, [above](float d) { return d <= above; })
+                                  : PrefixLength(below, [below](float d) { return d >= below; });
+                last = first;
+                while (last < dists.size() && dists[last] > above && dists[last] < below) {
+                    ++last;
+                }
+            }
+            for (size_t p = first; p < last; ++p) {
+                if (planes[p].dist > above && planes[p].dist < below) {
+                    relevant.push_back(p);
+                }
+            }
             return;
         }
-        Split(t, lastIds, vertexData, [&out](const Triangle& piece) { *out++ = piece; });
-    }
-
-private:
-    struct Pending {
-        Triangle piece;
-        size_t nextPlane;  // index into `relevant`
-    };
-    struct PendingCorners {
-        glm::vec3 corners[3];
-        size_t nextPlane;
-    };
-
-    // Split's walk on corner positions alone: new points are placed before any attribute is
-    // interpolated (CutTable::CutPositions), so the pieces and the planes that cut them are
-    // those Split finds, at a fraction of the cost. The visiting order does not matter for
-    // counts.
-    size_t CountPieces(const Triangle& t, int32_t* ids) {
-        const float margin = PieceMargin(t);
-        cornerStack.clear();
-        cornerStack.push_back({{t.posA, t.posB, t.posC}, 0});
-        size_t n = 0;
-        glm::vec3 pieces[9];
-        while (!cornerStack.empty()) {
-            const PendingCorners top = cornerStack.back();
-            cornerStack.pop_back();
-            CutTable::Code code = 0;
-            const size_t r = NextCut(top.corners[0], top.corners[1], top.corners[2], top.nextPlane, margin, code);
-            if (r == relevant.size()) {
-                ++n;
-                continue;
-            }
-            const size_t p = relevant[r];
-            ids[p] += CutTable::Lookup(code, false).newVertices;
-            const size_t count = CutTable::CutPositions(top.corners, planes[p], code, pieces);
-            for (size_t k = 0; k < count; ++k) {
-                cornerStack.push_back({{pieces[3 * k], pieces[3 * k + 1], pieces[3 * k + 2]}, r + 1});
-            }
-        }
-        return n;
-    }
-
-    // Depth first over the tree of pieces, children left to right: the leaves come out in the
-    // order plane-after-plane cutting leaves them, and each plane meets the pieces it cuts in
-    // that order too, so its ids go to the same vertices. A piece is only carried past the
-    // planes that pass it through; nothing is copied per plane.
-    template <typename Emit>
-    void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit) {
-        const float margin = PieceMargin(t);
-        stack.clear();
-        stack.push_back({t, 0});
-        Triangle pieces[3];
-        while (!stack.empty()) {
-            Pending top = stack.back();
-            stack.pop_back();
-            CutTable::Code code = 0;
-            const size_t r = NextCut(top.piece.posA, top.piece.posB, top.piece.posC, top.nextPlane, margin, code);
-            if (r == relevant.size()) {
-                emit(top.piece);
-                continue;
-            }
-            const size_t p = relevant[r];
-            Triangle* out = pieces;
-            Edge* noEdges = nullptr;
-            CutTable::Cut(top.piece, planes[p], code, channels, false, lastIds[p], out, noEdges);
-            for (Triangle* piece = out; piece != pieces;) {
-                --piece;
-                stack.push_back({*piece, r + 1});
+        for (size_t p = 0; p < planes.size(); ++p) {
+            const SlicePlane& plane = planes[p];
+            const float a = CutTable::Distance(plane, t.posA);
+            const float b = CutTable::Distance(plane, t.posB);
+            const float c = CutTable::Distance(plane, t.posC);
+            const float margin = Margin(m, plane.normal, std::fabs(plane.dist));
+            const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin);
+            if (!finite || (std::max({a, b, c}) > CutTable::SIDE_TOLERANCE - margin &&
+                            std::min({a, b, c}) < -CutTable::SIDE_TOLERANCE + margin)) {
+                relevant.push_back(p);
             }
         }
     }
@@ -179,8 +129,8 @@ private:
     // of the piece's extent are passed by without classifying the piece (they pass it through,
     // as FindRelevant argues for whole triangles: the piece lies inside its triangle, whose
     // margin covers it), and the walk stops at the first plane beyond the piece.
-    size_t NextCut(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, size_t from, float margin,
-                   CutTable::Code& code) const {
+    size_t NextCut(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const std::vector<size_t>& relevant,
+                   size_t from, float margin, CutTable::Code& code) const {
         size_t r = from;
         if (std::isfinite(margin) && r < relevant.size()) {
             const glm::vec3& n = planes[0].normal;
@@ -234,59 +184,7 @@ private:
         return 1e-4f + 1e-4f * (maxCoordinate * n1 + maxDist);
     }
 
-    void FindRelevant(const Triangle& t) {
-        relevant.clear();
-        // A non-finite coordinate makes a distance non-finite below, which takes every plane,
-        // so the order of this reduction cannot matter.
-        const float m = MaxAbsCoordinate(t);
-        if (sharedNormal) {
-            // Planes with one normal differ only in dist: a plane can split a piece only when
-            // its dist lies strictly inside the triangle's extent along the normal, shrunk by
-            // the band.
-            const SlicePlane unit(glm::vec3(0.0f), planes[0].normal);
-            const float a = CutTable::Distance(unit, t.posA);
-            const float b = CutTable::Distance(unit, t.posB);
-            const float c = CutTable::Distance(unit, t.posC);
-            const float margin = SharedMargin(m);
-            if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin))) {
-                AllPlanes();
-                return;
-            }
-            const float above = std::min({a, b, c}) + CutTable::SIDE_TOLERANCE - margin;
-            const float below = std::max({a, b, c}) - CutTable::SIDE_TOLERANCE + margin;
-            size_t first = 0;
-            size_t last = planes.size();
-            if (order != 0) {
-                // Sorted dists: the planes inside (above, below) are one run of indices, after
-                // the prefix of planes on the far side of the triangle's low end.
-                first = order > 0 ? PrefixLength(above, [above](float d) { return d <= above; })
-                                  : PrefixLength(below, [below](float d) { return d >= below; });
-                last = first;
-                while (last < dists.size() && dists[last] > above && dists[last] < below) {
-                    ++last;
-                }
-            }
-            for (size_t p = first; p < last; ++p) {
-                if (planes[p].dist > above && planes[p].dist < below) {
-                    relevant.push_back(p);
-                }
-            }
-            return;
-        }
-        for (size_t p = 0; p < planes.size(); ++p) {
-            const SlicePlane& plane = planes[p];
-            const float a = CutTable::Distance(plane, t.posA);
-            const float b = CutTable::Distance(plane, t.posB);
-            const float c = CutTable::Distance(plane, t.posC);
-            const float margin = Margin(m, plane.normal, std::fabs(plane.dist));
-            const bool finite = std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(margin);
-            if (!finite || (std::max({a, b, c}) > CutTable::SIDE_TOLERANCE - margin &&
-                            std::min({a, b, c}) < -CutTable::SIDE_TOLERANCE + margin)) {
-                relevant.push_back(p);
-            }
-        }
-    }
-
+private:
     // Length of the run of sorted dists, from the first, for which `inside` holds (it holds
     // for a prefix of them). The subdivision planes are close to evenly spaced, so the guess from
     // the spacing is at most a step or two off; the walks make the answer exact either way.
@@ -327,7 +225,7 @@ private:
 #endif
     }
 
-    void AllPlanes() {
+    void AllPlanes(std::vector<size_t>& relevant) const {
         for (size_t p = 0; p < planes.size(); ++p) {
             relevant.push_back(p);
         }
@@ -335,32 +233,152 @@ private:
 
     std::span<const SlicePlane> planes;
     bool sharedNormal;
-    int32_t vertexData;
     float maxAbsDist = 0.0f;
     int order = 0;             // +1 dists ascending, -1 descending, 0 neither
     std::vector<float> dists;  // the planes' dists when sorted
     float inverseStep = 0.0f;
     float normalL1 = 0.0f;  // |x| + |y| + |z| of the first plane's normal
+};
+
+// Takes triangles through a row of planes, visiting for each only the planes that can split
+// it. Lives for one batch; its buffers are reused from triangle to triangle.
+class Expander {
+public:
+    Expander(const PlaneRow& row, size_t planeCount, int32_t vertexData) : row(row), vertexData(vertexData) {
+        relevant.reserve(planeCount);
+    }
+
+    // Counts the pieces of `t` and the ids each plane hands out for it (added to ids[p]).
+    // `range` (two slots) keeps what Write needs to skip the plane search again.
+    size_t Count(const Triangle& t, int32_t* ids, uint32_t* range) {
+        row.FindRelevant(t, relevant);
+        range[0] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.front());
+        range[1] = relevant.empty() ? 0 : static_cast<uint32_t>(relevant.back() + 1);
+        if (relevant.empty()) {
+            return 1;
+        }
+        if (relevant.size() == 1) {
+            const CutTable::Entry& e = CutTable::Lookup(CutTable::Classify(t, row[relevant[0]]), false);
+            ids[relevant[0]] += e.newVertices;
+            return e.triangles;
+        }
+        return CountPieces(t, ids);
+    }
+
+    // Writes the pieces of `t` at `out` (advancing it); lastIds[p] is advanced by the ids
+    // plane p hands out.
+    void Write(const Triangle& t, int32_t* lastIds, Triangle*& out, const uint32_t* range) {
+        if (row.Sorted()) {
+            // Sorted planes: the relevant ones are the run Count found.
+            relevant.clear();
+            for (uint32_t p = range[0]; p < range[1]; ++p) {
+                relevant.push_back(p);
+            }
+        } else {
+            row.FindRelevant(t, relevant);
+        }
+        if (relevant.empty()) {
+            *out++ = t;
+            return;
+        }
+        if (relevant.size() == 1) {
+            const size_t p = relevant[0];
+            CutTable::Code code = CutTable::Classify(t, row[p]);
+            if (CutTable::Lookup(code, false).passThrough) {
+                *out++ = t;
+                return;
+            }
+            Edge* noEdges = nullptr;
+            CutTable::Cut(t, row[p], code, vertexData, false, lastIds[p], out, noEdges);
+            return;
+        }
+        Split(t, lastIds, vertexData, [&out](const Triangle& piece) { *out++ = piece; });
+    }
+
+private:
+    struct Pending {
+        Triangle piece;
+        size_t nextPlane;  // index into `relevant`
+    };
+    struct PendingCorners {
+        glm::vec3 corners[3];
+        size_t nextPlane;
+    };
+
+    // Split's walk on corner positions alone: new points are placed before any attribute is
+    // interpolated (CutTable::CutPositions), so the pieces and the planes that cut them are
+    // those Split finds, at a fraction of the cost. The visiting order does not matter for
+    // counts.
+    size_t CountPieces(const Triangle& t, int32_t* ids) {
+        const float margin = row.PieceMargin(t);
+        cornerStack.clear();
+        cornerStack.push_back({{t.posA, t.posB, t.posC}, 0});
+        size_t n = 0;
+        glm::vec3 pieces[9];
+        while (!cornerStack.empty()) {
+            const PendingCorners top = cornerStack.back();
+            cornerStack.pop_back();
+            CutTable::Code code = 0;
+            const size_t r =
+                row.NextCut(top.corners[0], top.corners[1], top.corners[2], relevant, top.nextPlane, margin, code);
+            if (r == relevant.size()) {
+                ++n;
+                continue;
+            }
+            const size_t p = relevant[r];
+            ids[p] += CutTable::Lookup(code, false).newVertices;
+            const size_t count = CutTable::CutPositions(top.corners, row[p], code, pieces);
+            for (size_t k = 0; k < count; ++k) {
+                cornerStack.push_back({{pieces[3 * k], pieces[3 * k + 1], pieces[3 * k + 2]}, r + 1});
+            }
+        }
+        return n;
+    }
+
+    // Depth first over the tree of pieces, children left to right: the leaves come out in the
+    // order plane-after-plane cutting leaves them, and each plane meets the pieces it cuts in
+    // that order too, so its ids go to the same vertices. A piece is only carried past the
+    // planes that pass it through; nothing is copied per plane.
+    template <typename Emit>
+    void Split(const Triangle& t, int32_t* lastIds, int32_t channels, Emit&& emit) {
+        const float margin = row.PieceMargin(t);
+        stack.clear();
+        stack.push_back({t, 0});
+        Triangle pieces[3];
+        while (!stack.empty()) {
+            Pending top = stack.back();
+            stack.pop_back();
+            CutTable::Code code = 0;
+            const size_t r =
+                row.NextCut(top.piece.posA, top.piece.posB, top.piece.posC, relevant, top.nextPlane, margin, code);
+            if (r == relevant.size()) {
+                emit(top.piece);
+                continue;
+            }
+            const size_t p = relevant[r];
+            Triangle* out = pieces;
+            Edge* noEdges = nullptr;
+            CutTable::Cut(top.piece, row[p], code, channels, false, lastIds[p], out, noEdges);
+            for (Triangle* piece = out; piece != pieces;) {
+                --piece;
+                stack.push_back({*piece, r + 1});
+            }
+        }
+    }
+
+    const PlaneRow& row;
+    int32_t vertexData;
     std::vector<size_t> relevant;
     std::vector<Pending> stack;
     std::vector<PendingCorners> cornerStack;
 };
-
-bool ShareNormal(std::span<const SlicePlane> planes) {
-    for (const SlicePlane& p : planes) {
-        if (p.normal != planes[0].normal) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
 // What the counting pass leaves for the writing pass.
 struct InsertPlanesJob::Counted {
     std::vector<BatchPlan::Batch> plan;
-    bool shared = false;
+    std::optional<PlaneRow> row;
     // Per batch: its pieces' first index in its record's output, and the first id plane p
     // hands out in it at ids[b * planeCount + p].
     std::vector<size_t> start;
@@ -378,7 +396,7 @@ bool InsertPlanesJob::Count(Counted& c) {
     if (planeCount == 0 || Records.empty()) {
         return false;
     }
-    c.shared = ShareNormal(Planes);
+    c.row.emplace(Planes);
     // Batch boundaries only split the work: ids and places follow triangle order within each
     // list whatever the batches are.
     c.plan.clear();
@@ -405,7 +423,7 @@ bool InsertPlanesJob::Count(Counted& c) {
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = plan[b];
             const Record& record = Records[batch.list];
-            Expander expander(Planes, c.shared, record.vertexData);
+            Expander expander(*c.row, planeCount, record.vertexData);
             std::fill(counts.begin(), counts.end(), 0);
             size_t n = 0;
             uint32_t* range = c.ranges.Data() + 2 * c.rangeStart[batch.list];
@@ -443,7 +461,7 @@ void InsertPlanesJob::Write(const Counted& c, Body&& body) {
         for (size_t b = first; b < last; ++b) {
             const BatchPlan::Batch& batch = c.plan[b];
             const Record& record = Records[batch.list];
-            Expander expander(Planes, c.shared, record.vertexData);
+            Expander expander(*c.row, planeCount, record.vertexData);
             for (size_t p = 0; p < planeCount; ++p) {
                 lastIds[p] = static_cast<int32_t>(c.ids[b * planeCount + p]);
             }
