@@ -8,7 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
-#include "platform/particles/ParticlePresets.h"
+#include "gameplay/ParticlePresets.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"

@@ -17,7 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/particles/ParticlePresets.h"
+#include "gameplay/ParticlePresets.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PlayerPrefs.h"

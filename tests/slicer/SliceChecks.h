@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -42,38 +43,69 @@ inline double Volume(const Mesh& mesh, int firstSubmesh = 0, int lastSubmesh = -
     return sum;
 }
 
-// Welds positions that agree within WELD on every axis (grid buckets, neighbours included).
+// Welds positions that agree within WELD on every axis, transitively: positions joined by a
+// chain of such steps weld into one, so every position has one id whatever order they come in
+// (a first-come weld can give one position two ids when it sits between two others).
 class Welder {
 public:
-    int Id(const glm::vec3& p)
+    explicit Welder(const std::vector<glm::vec3>& positions)
     {
-        long cx = Cell(p.x), cy = Cell(p.y), cz = Cell(p.z);
-        for (long x = cx - 1; x <= cx + 1; ++x) {
-            for (long y = cy - 1; y <= cy + 1; ++y) {
-                for (long z = cz - 1; z <= cz + 1; ++z) {
-                    auto it = cells.find({ x, y, z });
-                    if (it == cells.end()) {
-                        continue;
-                    }
-                    for (int id : it->second) {
-                        const glm::vec3& q = points[static_cast<size_t>(id)];
-                        if (std::fabs(q.x - p.x) <= WELD && std::fabs(q.y - p.y) <= WELD && std::fabs(q.z - p.z) <= WELD) {
-                            return id;
+        std::map<std::array<float, 3>, int> unique;
+        ids.resize(positions.size());
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const glm::vec3& p = positions[i];
+            auto [it, fresh] = unique.try_emplace({ p.x, p.y, p.z }, static_cast<int>(points.size()));
+            if (fresh) {
+                points.push_back(p);
+            }
+            ids[i] = it->second;
+        }
+        parent.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            parent[i] = static_cast<int>(i);
+        }
+        std::map<std::array<long, 3>, std::vector<int>> cells;
+        for (size_t i = 0; i < points.size(); ++i) {
+            cells[{ Cell(points[i].x), Cell(points[i].y), Cell(points[i].z) }].push_back(static_cast<int>(i));
+        }
+        for (size_t i = 0; i < points.size(); ++i) {
+            const glm::vec3& p = points[i];
+            for (long x = Cell(p.x) - 1; x <= Cell(p.x) + 1; ++x) {
+                for (long y = Cell(p.y) - 1; y <= Cell(p.y) + 1; ++y) {
+                    for (long z = Cell(p.z) - 1; z <= Cell(p.z) + 1; ++z) {
+                        auto it = cells.find({ x, y, z });
+                        if (it == cells.end()) {
+                            continue;
+                        }
+                        for (int j : it->second) {
+                            const glm::vec3& q = points[static_cast<size_t>(j)];
+                            if (std::fabs(q.x - p.x) <= WELD && std::fabs(q.y - p.y) <= WELD
+                                && std::fabs(q.z - p.z) <= WELD) {
+                                parent[static_cast<size_t>(Find(static_cast<int>(i)))] = Find(j);
+                            }
                         }
                     }
                 }
             }
         }
-        points.push_back(p);
-        int id = static_cast<int>(points.size() - 1);
-        cells[{ cx, cy, cz }].push_back(id);
-        return id;
     }
+
+    // The weld id of positions[i].
+    int Id(size_t i) { return Find(ids[i]); }
 
 private:
     static long Cell(float c) { return static_cast<long>(std::floor(c / (4.0f * WELD))); }
-    std::map<std::array<long, 3>, std::vector<int>> cells;
+    int Find(int i)
+    {
+        while (parent[static_cast<size_t>(i)] != i) {
+            parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+            i = parent[static_cast<size_t>(i)];
+        }
+        return i;
+    }
+    std::vector<int> ids;
     std::vector<glm::vec3> points;
+    std::vector<int> parent;
 };
 
 // The surface made of the given submeshes is closed and consistently wound: after welding,
@@ -83,13 +115,12 @@ private:
 // Returns a description of the first faults, empty when closed.
 inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes, bool allowPinches = false)
 {
-    Welder welder;
+    Welder welder(mesh.GetVertices());
     std::map<std::pair<int, int>, int> directed;
-    const auto& v = mesh.GetVertices();
     for (int s : submeshes) {
         const auto& idx = mesh.GetIndices(s);
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            int w[3] = { welder.Id(v[idx[i]]), welder.Id(v[idx[i + 1]]), welder.Id(v[idx[i + 2]]) };
+            int w[3] = { welder.Id(idx[i]), welder.Id(idx[i + 1]), welder.Id(idx[i + 2]) };
             if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) {
                 continue; // collapsed within the weld tolerance
             }

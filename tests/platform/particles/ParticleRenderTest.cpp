@@ -1,6 +1,5 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/particles/ParticlePresets.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/RenderFixture.h"
 
@@ -9,6 +8,32 @@
 namespace {
 
 class ParticleRenderTest : public RenderFixture {};
+
+// A burst of coloured paper squares, as a celebration would use (the mechanism under test, not
+// a game preset).
+ParticleSystem* PaperBurst(SceneObject& owner) {
+    auto* p = owner.AddComponent<ParticleSystem>();
+    p->maxParticles = 160;
+    p->rate = 0.0f;
+    p->burstCount = 140;
+    p->lifetime = {2.2f, 3.2f};
+    p->startSpeed = {3.5f, 6.0f};
+    p->startSize = {0.07f, 0.12f};
+    p->startRotation = {0.0f, 360.0f};
+    p->spin = {-540.0f, 540.0f};
+    p->tumbleSpeed = {4.0f, 11.0f};
+    p->palette = {{0.96f, 0.26f, 0.33f, 1}, {1.0f, 0.78f, 0.18f, 1}, {0.25f, 0.72f, 0.98f, 1},
+                  {0.36f, 0.85f, 0.45f, 1}, {0.74f, 0.42f, 0.95f, 1}, {1.0f, 0.55f, 0.2f, 1}};
+    p->gravity = {0.0f, -4.4f, 0.0f};
+    p->drag = 1.1f;
+    p->shapeSize = {0.6f, 0.1f, 0.3f};
+    p->direction = {0.0f, 1.0f, 0.0f};
+    p->spreadAngle = 40.0f;
+    p->simulationSpace = ParticleSystem::Space::WORLD;
+    p->blend = ParticleSystem::Blend::ALPHA;
+    p->texture = ParticleSystem::Square();
+    return p;
+}
 
 // Counts pixels that are clearly coloured (not grey, not the black background) and the distinct
 // hues among them.
@@ -29,9 +54,9 @@ Coverage Measure(const std::vector<std::uint8_t>& px) {
     return c;
 }
 
-TEST_F(ParticleRenderTest, AConfettiBurstPutsColouredPaperInTheFrame) {
+TEST_F(ParticleRenderTest, ABurstOfPaperPutsColouredPiecesInTheFrame) {
     Camera* cam = OrthoCamera(3.0f);
-    ParticleSystem* confetti = ParticlePresets::Confetti(*SceneObject::Create("celebration"));
+    ParticleSystem* confetti = PaperBurst(*SceneObject::Create("celebration"));
     confetti->startSize = {0.3f, 0.4f};  // large enough to cover whole pixels of a small frame
     auto before = Measure(RenderToPixels(*cam, 64, 64));
     EXPECT_EQ(before.coloured, 0);

@@ -4,8 +4,9 @@
 class ParticleSystem;
 class SceneObject;
 
-// Ready-made particle systems for the game. Each adds a configured ParticleSystem to `owner`
-// (not playing yet) and returns it; sizes are in world units for objects about a unit across.
+// The game's particle systems, made of the engine's ParticleSystem. Each adds a configured
+// ParticleSystem to `owner` (not playing yet) and returns it; sizes are in world units for
+// objects about a unit across.
 //  Crumbs    the knife cutting: crumbs of the object's colour thrown off the cut towards +x and
 //            up, falling back; emission on while cutting (Play, then SetEmission(on/off)).
 //  MoveDown  the knife going down: a faint, slow dust left along the blade's edge.

@@ -1,4 +1,4 @@
-#include "platform/particles/ParticlePresets.h"
+#include "gameplay/ParticlePresets.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
