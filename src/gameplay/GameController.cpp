@@ -200,10 +200,10 @@ Routine GameController::coEndGame(GameEnd endReason) {
                 if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
             };
             co_await WaitSeconds{delay + 0.8f};
-            // The display's failure dialog offers the skip; leaving it skips the level.
+            // The display's failure dialog offers the skip, which costs a rewarded advert.
             if (ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0,
                                       [life = Ref<GameController>(this)] {
-                                          if (GameController* gc = life.Get()) gc->LevelFailedCallback(true);
+                                          if (GameController* gc = life.Get()) gc->OnSkipChosen();
                                       }))
                 break;
             // Without a failure dialog nothing answers: the level is retried.
@@ -244,6 +244,28 @@ void GameController::OpenDialog(const std::string& name) {
 
 void GameController::ClearDialogs() {
     if (ui) ui->ClearDialogs();
+}
+
+void GameController::OnSkipChosen() {
+    if (!WaitsForLevelFailedChoice()) return;
+    MoxaWrapper::AddBreadCrumb("LevelFailed:OnSkip: Enter");
+    SoundFixerIOS::SetAdPlaying(true);
+    Ref<GameController> life(this);
+    MoxaWrapper::RewardedAds().Show([life](bool giveReward) {
+        GameController* gc = life.Get();
+        MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Enter");
+        SoundFixerIOS::SetAdPlaying(false);
+        if (!gc) return;
+        if (giveReward) {
+            MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: TRUE");
+            if (gc->model) gc->model->LevelFailedCount = 0;
+        } else {
+            MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: FALSE");
+            Log::Info("LevelFailed.OnAdWatched -> Do NOT give reward");
+        }
+        // Without the reward the level is retried.
+        gc->LevelFailedCallback(giveReward);
+    }, "multiplier");
 }
 
 void GameController::LevelFailedCallback(bool skipLevel) {

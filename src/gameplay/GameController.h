@@ -70,6 +70,9 @@ public:
     // Unless it is already playing.
     void PlayConfetti();
     void PlayConfetti2();
+    // The failure dialog's skip: a rewarded advert at "multiplier"; watched to its end the level is
+    // skipped, otherwise retried.
+    void OnSkipChosen();
     // The failure dialog's answer: skip (true) or retry (false). Only the first answer counts.
     void LevelFailedCallback(bool skipLevel);
     bool WaitsForLevelFailedChoice() const { return static_cast<bool>(levelFailedCallback); }

@@ -113,6 +113,33 @@ TEST_F(GameFlow, ALossShowsTheFailAdvertAtTheThresholdAndRetriesTheLevel) {
     EXPECT_EQ(C().RequestedDialogs(), std::vector<std::string>{"LevelFailed"});
 }
 
+TEST_F(GameFlow, SkippingAFailedLevelCostsARewardedAdvertWatchedToItsEnd) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        TearDown();
+        SetUp();
+        GameController::interimFailedAnswer = false;  // the test answers for the dialog
+        Start(2);
+        C().EndGame(End::LOSE);
+        ASSERT_TRUE(RunUntil([&] { return C().WaitsForLevelFailedChoice(); }, 200));
+        Frames(140);
+        C().OnSkipChosen();
+        SdkOverlay* ad = MoxaP::Sdk::TopOverlay();
+        ASSERT_NE(ad, nullptr);
+        EXPECT_EQ(ad->kind, SdkOverlay::Kind::REWARDED);
+        EXPECT_EQ(ad->placement, "multiplier");
+        if (watched) CloseAdvert(ad);
+        else ad->Close();
+        ASSERT_TRUE(NextLevelReady(watched ? 3 : 2));
+        // The rewarded advert stands for the failure interstitial either way.
+        EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+        auto events = NewEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), watched ? "missionStarted{isTutorial=false,missionID=3,missionStartedType=skip}"
+                                         : "missionStarted{isTutorial=false,missionID=2,missionStartedType=retry}");
+    }
+}
+
 TEST_F(GameFlow, NoInterstitialAfterARewardedAdvertOrWithInterstitialsOffOrWithoutFill) {
     struct Case {
         const char* name;
