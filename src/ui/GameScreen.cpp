@@ -14,6 +14,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/CollectionTemplates.h"
 #include "ui/DialogVerdict.h"
 #include "ui/DialogView.h"
 #include "ui/GameUI.h"
@@ -292,6 +293,7 @@ void GameScreen::RegisterTemplates() {
     Templates::Register("ProgressZen", [](SceneObject* p) { return &BuildWidget<ProgressZen>(p)->GetSceneObject(); });
     Templates::Register("Message", BuildMessage);
     Templates::Register("DialogVerdict", BuildVerdict);
+    CollectionTemplates::Register();
 }
 
 GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameModel& model, ControllerModel& app) {
@@ -304,6 +306,7 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
                                     Pool("ProgressWeight", 0, 2), Pool("ProgressZen", 1, 2), Pool("Message", 1, 2),
                                     Pool("DialogVerdict", 1, 2)},
         "ui");
+    SceneObject::Create("PoolsCollection", pools)->AddComponent<PoolerPart>(CollectionTemplates::Pools(), "collection");
 
     SceneObject* root = SceneObject::Create("CanvasUI", &sceneRoot);
     auto* canvas = root->AddComponent<Canvas>();

@@ -11,6 +11,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/DialogBlade.h"
+#include "ui/DialogMystery.h"
+#include "ui/DialogView.h"
 #include "ui/Message.h"
 #include "ui/ProgressEqual.h"
 #include "ui/ProgressSubmeshCut.h"
@@ -221,8 +224,21 @@ glm::vec3 GameUI::GetParticleTargetWorldPoint() const {
     return camera->ScreenToWorldPoint(point);
 }
 
-void GameUI::OnShopClicked() { Log("The knife shop is not built yet"); }
-void GameUI::OnMysteryClicked() { Log("The mystery collection is not built yet"); }
+void GameUI::OnShopClicked() {
+    if (parts.dialogView) parts.dialogView->AddDialog<DialogBlade>([this](DialogBlade& d) { d.Init(ShopParts()); });
+}
+
+void GameUI::OnMysteryClicked() {
+    if (parts.dialogView) parts.dialogView->AddDialog<DialogMystery>([this](DialogMystery& d) { d.Init(ShopParts()); });
+}
+
+CollectionParts GameUI::ShopParts() const {
+    CollectionParts p;
+    p.app = parts.app;
+    p.model = parts.model;
+    p.coins = Coins;
+    return p;
+}
 void GameUI::OnSettingsClicked() { Log("The settings menu is not built yet"); }
 
 void GameUI::OnCoinsChanged(Resource&) { UpdateNotification(); }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 class Button;
+struct CollectionParts;
 class Camera;
 class CanvasGroup;
 class ControllerModel;
@@ -75,6 +76,8 @@ public:
     // a target, the middle of the goal widget's place at the top of the screen.
     glm::vec3 GetParticleTargetWorldPoint() const;
 
+    // The shop and the collection open over the level, seeing the app, the level and the coins.
+    CollectionParts ShopParts() const;
     void OnShopClicked();
     void OnMysteryClicked();
     void OnSettingsClicked();

@@ -1,0 +1,25 @@
+#include "ui/CollectionParts.h"
+
+#include "content/ControllerModel.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/Sprite.h"
+#include "services/IMoxaWRewardedAdsService.h"
+#include "services/MoxaWrapper.h"
+#include "ui/SnapshotCache.h"
+
+std::string CollectionParts::Translate(const std::string& key) const {
+    if (!app) return key;
+    return app->Translations().Get(key);
+}
+
+std::shared_ptr<Sprite> CollectionParts::Picture(const std::string& templateName, bool locked) const {
+    if (templateName.empty()) return nullptr;
+    if (picture) return picture(templateName, locked);
+    // One cache for the run: each picture is photographed at most once per template version.
+    static SnapshotCache cache(Paths::UserDataFolder() / "pictures");
+    return cache.Get(templateName, locked);
+}
+
+MoxaW::Services::IMoxaWRewardedAdsService& CollectionParts::Adverts() const {
+    return adverts ? *adverts : MoxaW::Services::MoxaWrapper::RewardedAds();
+}
