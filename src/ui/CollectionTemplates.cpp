@@ -116,8 +116,9 @@ SceneObject* CardButton(SceneObject* card, const std::string& name, const glm::v
 UiParticles* CardConfetti(SceneObject* card) {
     RectTransform& rt = Node("confetti", card);
     rt.Place({0.5f, 0.6f}, {10.0f, 10.0f});
+    // Added before its drawer, which takes it when it wakes (a template never wakes).
+    ParticleSystem* p = rt.GetSceneObject().AddComponent<ParticleSystem>();
     auto* particles = rt.GetSceneObject().AddComponent<UiParticles>();
-    ParticleSystem* p = particles->System();
     p->maxParticles = 60;
     p->rate = 0.0f;
     p->burstCount = 48;
