@@ -99,6 +99,16 @@ bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, c
 
 glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
                               float& s) {
+    // Along an edge that stays next to the plane the parameter is ill-conditioned (two small
+    // distances of opposite sign, each with the rounding of the large terms it came from), so the
+    // two triangles on the edge, walking it from opposite ends, would put its point apart by
+    // more than the join tolerance. Such an edge is walked from the same end by both.
+    if (std::fabs(dx) <= NEAR_PLANE && std::fabs(dy) <= NEAR_PLANE && PositionLess(y, x)) {
+        float fromY;
+        const glm::vec3 q = EdgePoint(plane, y, x, dy, dx, fromY);
+        s = 1.0f - fromY;
+        return q;
+    }
     glm::vec3 q;
     if (!Intersect(plane, dx, x, y, q, s)) {
         s = dx / (dx - dy);

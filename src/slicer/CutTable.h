@@ -42,6 +42,11 @@ public:
     // A cut point this close (per axis) to an end of its edge is put on that end: the
     // tolerance within which positions join into one (Vertex::POSITION_TOLERANCE).
     static constexpr float SNAP_DISTANCE = 0.0001f;
+    // An edge whose ends both lie this close to the plane is walked from the same end by the two
+    // triangles on it: a millimetre's worth for objects about a unit across keeps the rounding of
+    // its point (a few ulps of the coordinates over the ends' distances) well inside the join
+    // tolerance. Farther edges are cut as they come.
+    static constexpr float NEAR_PLANE = 0.001f;
     // Accepted range of the intersection parameter along an edge.
     static constexpr float T_MIN = -0.0001f;
     static constexpr float T_MAX = 1.0001f;

@@ -80,7 +80,10 @@ std::string Faults(const Mesh& sliced, int n)
 
 TEST(WatertightCapTest, PiecesStayClosedThroughVerticesOnAndNearThePlane)
 {
-    const float offsets[] = { 0.0f, 1e-9f, 1e-7f, 1e-6f, 5e-6f, 1e-5f };
+    // In the band, and just outside it: there a vertex with many edges to the far side (a pole, a
+    // disc's centre) gets cut points around it closer together than positions join, and an edge
+    // between two such vertices meets the plane at a badly conditioned point.
+    const float offsets[] = { 0.0f, 1e-9f, 1e-7f, 1e-6f, 5e-6f, 1e-5f, 1.2e-4f, 1.7e-4f, 3e-4f };
     for (const HardCase& c : Cases()) {
         for (bool unwelded : { false, true }) {
             for (float offset : offsets) {
@@ -88,7 +91,7 @@ TEST(WatertightCapTest, PiecesStayClosedThroughVerticesOnAndNearThePlane)
                     + std::to_string(offset));
                 const SlicePlane plane(c.point, glm::normalize(c.normal));
                 auto base = c.make();
-                auto nudged = HardMeshes::Nudged(*base, plane, offset);
+                auto nudged = HardMeshes::Nudged(*base, plane, offset, offset > 1e-4f ? 4e-4f : 2e-5f);
                 auto mesh = unwelded ? HardMeshes::Unwelded(*nudged) : std::move(nudged);
                 const int n = mesh->SubMeshCount();
                 for (int k = 0; k < n; ++k) {
