@@ -297,6 +297,14 @@ void Game::StartCutting() {
     std::shared_ptr<Mesh> bodyMesh(std::move(newBody.Piece));
     const float bodyVolume = newBody.Volume;
 
+    // Only a piece this cut passes through has a cut face; a missed piece's record keeps its
+    // zero range, which would lose (or score) at the bottom of every cut.
+    auto opened = [&](int e) -> const CapRange* {
+        const CapRange* cap = newBody.Cap(e);
+        if (!cap || cap->Status != CapStatus::BUILT || !bodyMesh) return nullptr;
+        int sub = newBody.CapSubmesh(e);
+        return sub < bodyMesh->SubMeshCount() && !bodyMesh->GetIndices(sub).empty() ? cap : nullptr;
+    };
     // Heights at which this cut loses, read from the cut faces of the listed pieces.
     losePosition = -1.0f;
     for (int e : goal.targetsLose) {
@@ -304,13 +312,13 @@ void Game::StartCutting() {
             losePosition = std::max(losePosition, 0.001f);  // cutting into the tray loses
             continue;
         }
-        if (const CapRange* cap = newBody.Cap(e)) losePosition = std::max(losePosition, cap->MaxPosition);
+        if (const CapRange* cap = opened(e)) losePosition = std::max(losePosition, cap->MaxPosition);
     }
     // Heights at which this cut scores: the bottoms of the target pieces, highest first.
     if (goal.mode == GameDef::GameMode::SUBMESH_CUT && !goal.targets.empty()) {
         cutTargets.clear();
         for (int e : goal.targets) {
-            if (const CapRange* cap = newBody.Cap(e)) cutTargets.push_back(cap->MinPosition);
+            if (const CapRange* cap = opened(e)) cutTargets.push_back(cap->MinPosition);
         }
         std::sort(cutTargets.begin(), cutTargets.end(), std::greater<float>());
     }

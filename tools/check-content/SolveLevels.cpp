@@ -1,0 +1,486 @@
+// solve-levels: plays every level of the release table headless through the real play scene,
+// with scripted cuts planned from the level's goal and its object, and reports the verdict of
+// each. A level that ends in anything but a win is listed and makes the run fail: either the
+// plan is wrong or no cut sequence wins it, and either needs a look.
+//
+// The plan works in cut positions d, the distance of each cut from the object's cut end (the
+// game's LastCutPosition after the cut). Sizes by weight are found with the slicer itself on the
+// object's mesh; forbidden positions come from the pieces listed in TARGETS_LOSE (their extent
+// along the object) and from the pattern strip when the goal uses it. The finger holds the knife
+// just above the object and brings it down when the knife would enter at the planned position.
+// Mystery levels are played too, as normal levels appended after the table's own.
+//
+// Usage: solve-levels [FIRST [LAST]]   (1-based level numbers; default all)
+#include "content/ControllerModel.h"
+#include "content/LevelData.h"
+#include "content/Levels.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
+#include "platform/app/AppOptions.h"
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Texture2D.h"
+#include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextResources.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
+#include "slicer/SlicerUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+// Slices the plan keeps between: thin enough that the tray never waits on the knife (it stops
+// when a slice would reach 1 - knife x), thick enough to be a slice.
+constexpr float MAX_GAP = 0.36f;
+constexpr float FILLER = 0.28f;
+// Kept from a forbidden piece or band on either side.
+constexpr float MARGIN = 0.025f;
+
+using Mode = GameDef::GameMode;
+
+struct Span {
+    float from, to;  // in d
+};
+
+struct Plan {
+    std::vector<float> cuts;  // increasing d
+    std::vector<Span> forbidden;
+    bool fill = true;  // cut on past the plan until the level ends
+};
+
+bool Inside(const std::vector<Span>& spans, float d) {
+    for (const Span& s : spans)
+        if (d >= s.from && d <= s.to) return true;
+    return false;
+}
+
+// Extents along x of each connected piece of a submesh (pieces share no vertices).
+std::vector<std::pair<float, float>> PieceSpans(const Mesh& mesh, int submesh) {
+    const auto& v = mesh.GetVertices();
+    const auto& idx = mesh.GetIndices(submesh);
+    std::vector<int> parent(v.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    std::function<int(int)> find = [&](int a) { return parent[a] == a ? a : parent[a] = find(parent[a]); };
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        int a = find(static_cast<int>(idx[i])), b = find(static_cast<int>(idx[i + 1])), c = find(static_cast<int>(idx[i + 2]));
+        parent[b] = a;
+        parent[find(c)] = a;
+    }
+    std::map<int, std::pair<float, float>> spans;
+    for (uint32_t i : idx) {
+        int r = find(static_cast<int>(i));
+        auto it = spans.find(r);
+        float x = v[i].x;
+        if (it == spans.end()) spans[r] = {x, x};
+        else it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+    }
+    std::vector<std::pair<float, float>> out;
+    for (auto& [r, s] : spans) out.push_back(s);
+    return out;
+}
+
+class Volumes {
+public:
+    explicit Volumes(const Mesh& mesh) : mesh(mesh), whole(SlicerUtils::GetVolume(mesh)) {}
+    // Volume of the part in front of the cut at d (the slices' side).
+    float Front(float d) const {
+        SlicerOptions o;
+        o.planeSlice = SlicePlane({-d, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        return SlicerJobs::Slice(mesh, VertexData::NORMALS, o).Volume;
+    }
+    // The d whose front part holds `share` of the whole, by bisection.
+    float At(float share, float length) const {
+        float lo = 0.0f, hi = length;
+        for (int i = 0; i < 30; ++i) {
+            float mid = 0.5f * (lo + hi);
+            (Front(mid) < share * whole ? lo : hi) = mid;
+        }
+        return 0.5f * (lo + hi);
+    }
+    float Whole() const { return whole; }
+
+private:
+    const Mesh& mesh;
+    float whole;
+};
+
+Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
+    const GameDef& g = def.Game;
+    const Mesh& mesh = *object.mesh;
+    const Bounds b = mesh.GetBounds();
+    const float length = b.max.x - b.min.x;
+    const float usable = length - def.ThicknessEnd - 0.03f;
+    const float tmin = def.Thickness.x + 0.01f;
+    Plan p;
+    for (int t : g.targetsLose) {
+        if (t < 0 || t >= mesh.SubMeshCount()) continue;
+        for (auto [x0, x1] : PieceSpans(mesh, t)) p.forbidden.push_back({-x1 - MARGIN, -x0 + MARGIN});
+    }
+    if (g.UsePattern && object.Pattern) {
+        const int w = object.Pattern->Width();
+        for (int c = 0; c < w; ++c) {
+            if (object.Pattern->GetPixel(c, 1).a <= 0.5f) continue;
+            float a0 = (static_cast<float>(c) - 0.5f) / static_cast<float>(w), a1 = (static_cast<float>(c) + 0.5f) / static_cast<float>(w);
+            p.forbidden.push_back({-b.min.x - a1 * length - MARGIN, -b.min.x - a0 * length + MARGIN});
+        }
+    }
+    auto free = [&](float d) {
+        while (Inside(p.forbidden, d)) d += 0.005f;
+        return d;
+    };
+    auto sizes = [&](float share) { return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length; };
+    switch (g.mode) {
+        case Mode::ZEN: break;
+        case Mode::SLICE_COUNT: {
+            float t = std::clamp(usable / static_cast<float>(g.goalInt + 1), tmin, FILLER);
+            float d = 0.0f;
+            for (int k = 0; k < g.goalInt; ++k) p.cuts.push_back(d = free(d + t));
+            break;
+        }
+        case Mode::EQUAL_SLICE:
+        case Mode::EQUAL_TARGET: {
+            p.fill = false;
+            const int n = std::max(1, g.cutLimit);
+            std::vector<float> candidates;
+            if (g.mode == Mode::EQUAL_TARGET) candidates.push_back(g.goalFloat);
+            else
+                for (float t = std::min(0.25f, usable / static_cast<float>(n)); t >= tmin; t -= 0.01f) candidates.push_back(t);
+            for (float t : candidates) {
+                bool ok = true;
+                for (int k = 1; k <= n; ++k) ok &= !Inside(p.forbidden, t * static_cast<float>(k));
+                if (!ok && g.mode == Mode::EQUAL_SLICE) continue;
+                for (int k = 1; k <= n; ++k) p.cuts.push_back(t * static_cast<float>(k));
+                break;
+            }
+            break;
+        }
+        case Mode::EQUAL_OBJECT: {
+            p.fill = false;
+            const int n = std::max(1, g.cutLimit);
+            for (int k = 1; k <= n; ++k) p.cuts.push_back(sizes(static_cast<float>(k) / static_cast<float>(n + 1)));
+            break;
+        }
+        case Mode::SUM_SLICE: {
+            p.fill = false;
+            float total = sizes(g.goalFloat);
+            int m = static_cast<int>(std::ceil(total / FILLER));
+            for (int k = 1; k <= m; ++k) p.cuts.push_back(total * static_cast<float>(k) / static_cast<float>(m));
+            break;
+        }
+        case Mode::SUBMESH_FIND: {
+            std::vector<float> centres;
+            for (int t : g.targets) {
+                if (t < 0 || t >= mesh.SubMeshCount()) continue;
+                Bounds s = mesh.GetSubMeshBounds(t);
+                centres.push_back(-0.5f * (s.min.x + s.max.x));
+            }
+            std::sort(centres.begin(), centres.end());
+            if (static_cast<int>(centres.size()) > g.goalInt) centres.resize(static_cast<size_t>(g.goalInt));
+            for (float c : centres) p.cuts.push_back(free(c));
+            break;
+        }
+        case Mode::SUBMESH_CUT: {
+            float lo = 1e9f, hi = -1e9f;
+            for (int t : g.targets) {
+                if (t < 0 || t >= mesh.SubMeshCount()) continue;
+                Bounds s = mesh.GetSubMeshBounds(t);
+                lo = std::min(lo, -s.max.x + 0.04f);
+                hi = std::max(hi, -s.min.x - 0.04f);
+            }
+            hi = std::min(hi, usable);
+            int n = std::max(1, g.goalInt);
+            // Pieces spread along the object (seeds): cuts at the middle of each piece's run.
+            std::vector<float> spots;
+            if (g.targets.size() == 1) {
+                auto spans = PieceSpans(mesh, g.targets[0]);
+                if (spans.size() > 1) {
+                    std::sort(spans.begin(), spans.end(), [](auto& a, auto& c) { return a.second > c.second; });
+                    for (auto [x0, x1] : spans) {
+                        float d = -0.5f * (x0 + x1);
+                        if (spots.empty() || d - spots.back() >= tmin + 0.04f) spots.push_back(d);
+                    }
+                }
+            }
+            if (static_cast<int>(spots.size()) >= n) {
+                for (int k = 0; k < n; ++k) p.cuts.push_back(spots[static_cast<size_t>(k)]);
+            } else {
+                for (int k = 0; k < n; ++k) p.cuts.push_back(lo + (hi - lo) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+            }
+            break;
+        }
+    }
+    // Cuts the plan's own cannot reach in one slice get slices in between, except where every
+    // slice counts towards an equal-size goal.
+    if (g.mode != Mode::EQUAL_SLICE && g.mode != Mode::EQUAL_TARGET && g.mode != Mode::EQUAL_OBJECT) {
+        std::vector<float> with;
+        float last = 0.0f;
+        for (float d : p.cuts) {
+            // As few slices as reach it, evenly spaced: under a cut limit every cut counts.
+            const float from = last;
+            const int parts = static_cast<int>(std::ceil((d - from) / MAX_GAP));
+            for (int k = 1; k < parts; ++k) with.push_back(last = free(from + (d - from) * static_cast<float>(k) / static_cast<float>(parts)));
+            with.push_back(last = d);
+        }
+        p.cuts = with;
+    }
+    return p;
+}
+
+class Player {
+public:
+    Game& G() { return *GameController::Game(); }
+    GameModel& M() { return *GameController::Model(); }
+
+    void Step() {
+        Engine::Step(DT);
+        if (std::getenv("SOLVE_TRACE") && GameController::Game())
+            std::fprintf(stderr, "tray %.3f knife %.3f,%.3f state %d begin %.3f last %.3f top %.3f\n", G().TrayPosition(),
+                         G().BladePosition().x, G().BladePosition().y, static_cast<int>(G().State()), G().CuttingBegin(),
+                         G().LastCutPosition(), G().ObjectTop());
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    glm::vec2 ScreenOf(glm::vec2 world) {
+        glm::vec3 s = GameController::CameraWorld()->WorldToScreenPoint({world.x, world.y, 0.0f});
+        return {s.x, static_cast<float>(Screen::Height()) - s.y};
+    }
+    void Finger(TouchPhase phase, float y) {
+        glm::vec2 s = ScreenOf({G().BladePosition().x, y});
+        Input::InjectTouch(phase, s.x, s.y);
+        Step();
+    }
+
+    // Where the knife would enter the object (d) if the finger went down now: the knife falls at
+    // its top speed and slides left by as much until it meets the object's top (the height
+    // profile the game probes), while the tray goes on at its present speed.
+    float EntryIfDownNow(float traySpeed, float rangeX) {
+        const SliceableObject* object = G().SliceableObject();
+        MeshRenderer* r = object ? object->GetSceneObject().GetComponent<MeshRenderer>() : nullptr;
+        if (!r) return -1.0f;
+        const Bounds bounds = r->GetBounds();
+        glm::vec2 k = G().BladePosition();
+        const float step = 8.0f * DT;
+        for (int i = 1; i < 40; ++i) {
+            float y = std::max(0.0f, k.y - step * static_cast<float>(i));
+            float x = std::max(rangeX, k.x - step * static_cast<float>(i));
+            float shift = traySpeed * static_cast<float>(i);
+            float tray = G().TrayPosition() + shift;
+            if (x >= tray - G().LastCutPosition()) continue;  // still in front of the face
+            SlicePosition pos;
+            if (!object->TryGetPosition(x - shift, bounds, pos)) continue;
+            float top = pos.top;  // the tray holder stands at height 0, so world and holder heights agree
+            if (y <= top) return tray - x;
+        }
+        return -1.0f;
+    }
+
+    // Brings the knife down when it would enter the object at d, then lifts it.
+    bool CutAt(float d, float rangeX) {
+        const float hover = G().ObjectTop() + 0.04f;
+        // Lifting slides the knife right and lowering slides it left, except against the ends of
+        // its range: up to the top of its travel and down again brings it to the left end, where
+        // the tray carries the whole object past it before the level counts the object as gone.
+        if (G().BladePosition().x > rangeX + 0.02f) {
+            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y < 1.99f; ++f) Finger(TouchPhase::MOVED, 2.5f);
+            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y > hover + 0.005f; ++f) Finger(TouchPhase::MOVED, hover);
+        }
+        float lastTray = G().TrayPosition();
+        for (int f = 0; f < 3000; ++f) {
+            if (!G().IsRunning()) return false;
+            float tray = G().TrayPosition();
+            float speed = std::max(0.0f, tray - lastTray);
+            lastTray = tray;
+            // Go on the frame whose entry lies nearest d.
+            if (EntryIfDownNow(speed, rangeX) >= d - 0.5f * speed) break;
+            Finger(TouchPhase::MOVED, hover);
+        }
+        const float before = G().LastCutPosition();
+        Finger(TouchPhase::MOVED, -1.0f);
+        auto down = [&] {
+            Finger(TouchPhase::MOVED, -1.0f);
+            return !G().IsRunning();
+        };
+        Until([&] { return down() || G().State() == Game::KnifeState::CUTTING; }, 60);
+        Until([&] { return down() || G().State() == Game::KnifeState::NONE; }, 900);
+        for (int f = 0; f < 60 && G().IsRunning() && G().BladePosition().y < G().ObjectTop() + 0.035f; ++f) Finger(TouchPhase::MOVED, G().ObjectTop() + 0.04f);
+        return G().LastCutPosition() != before;
+    }
+};
+
+const char* ModeName(Mode m) {
+    static const char* names[] = {"ZEN", "SUBMESH_FIND", "SUBMESH_CUT", "SLICE_COUNT", "EQUAL_OBJECT", "EQUAL_SLICE", "EQUAL_TARGET", "SUM_SLICE"};
+    return names[static_cast<int>(m)];
+}
+
+const char* EndName(GameController::GameEnd e) {
+    switch (e) {
+        case GameController::GameEnd::NONE: return "NONE";
+        case GameController::GameEnd::WIN: return "WIN";
+        case GameController::GameEnd::LOSE: return "LOSE";
+        case GameController::GameEnd::RESTART: return "RESTART";
+        case GameController::GameEnd::ERROR: return "ERROR";
+        case GameController::GameEnd::MODE_CHANGE: return "MODE_CHANGE";
+    }
+    return "?";
+}
+
+// The release table with its mystery rows turned into normal ones, appended after the others,
+// so the play scene serves them by level number.
+std::string WithMysteryAsNormal(const std::string& table) {
+    std::istringstream in(table);
+    std::string line, out, mystery;
+    std::vector<std::string> header;
+    int row = 0, column = -1;
+    while (std::getline(in, line)) {
+        if (row == 1) {
+            std::istringstream h(line);
+            std::string cell;
+            while (std::getline(h, cell, '\t')) header.push_back(cell);
+            column = static_cast<int>(std::find(header.begin(), header.end(), "MYSTERY_UNLOCK") - header.begin());
+        }
+        if (row >= 2 && column >= 0) {
+            std::vector<std::string> cells;
+            std::istringstream r(line);
+            std::string cell;
+            while (std::getline(r, cell, '\t')) cells.push_back(cell);
+            if (column < static_cast<int>(cells.size()) && std::atoi(cells[static_cast<size_t>(column)].c_str()) > 0) {
+                cells[static_cast<size_t>(column)] = "0";
+                std::string joined;
+                for (size_t i = 0; i < cells.size(); ++i) joined += (i ? "\t" : "") + cells[i];
+                mystery += joined + "\n";
+                ++row;
+                continue;
+            }
+        }
+        out += line + "\n";
+        ++row;
+    }
+    return out + mystery;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    Log::SetStderrEnabled(std::getenv("SOLVE_LOG") != nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "paring-solve-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = ::mkdtemp(buf.data());
+    if (!dir) return 1;
+    Paths::SetDataFolder(dir);
+
+    App app;
+    AppOptions options;
+    options.headless = true;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    if (!app.Start(options)) {
+        std::fprintf(stderr, "solve-levels: no offscreen GL context\n");
+        return 1;
+    }
+    Screen::SetSize(WIDTH, HEIGHT);
+    Input::SetScreenSize(WIDTH, HEIGHT);
+    TemplateLoader::RegisterAll();
+    PlayScene::Register(options);
+
+    auto table = TextResources::Load("1.0.8");
+    auto knives = TextResources::Load("BLADES");
+    if (!table || !knives) return 1;
+    const std::string levels = WithMysteryAsNormal(*table);
+    Levels parsed;
+    parsed.Parse(levels);
+    const int count = static_cast<int>(parsed.Defs.size());
+    int first = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    int last = argc > 2 ? std::min(count, std::atoi(argv[2])) : count;
+    int wins = 0, played = 0;
+    std::vector<std::string> failed;
+    for (int level = first; level <= last; ++level) {
+        Engine::Reset();
+        Input::Reset();
+        Input::SetScreenSize(WIDTH, HEIGHT);
+        PlayScene::ResetAppModel();
+        PlayScene::SetTables(levels, *knives);
+        PlayScene::SetStartLevel(level);
+        if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return 1;
+        GameController::CameraWorld()->SetEnabled(false);
+        GameController::Game()->touchFactorCurve = AnimationCurve();  // finger moves count 1:1
+        Player p;
+        p.Until([&] { return p.G().IsReadyToStart(); }, 300);
+        const LevelDef& def = *p.G().LevelData()->Def;
+        const SliceableObject* object = p.G().SliceableObject();
+        if (!object || !object->mesh) {
+            std::printf("level %2d  ID %3d  %-10s no object\n", level, def.Id, def.Object.c_str());
+            failed.push_back(std::to_string(level));
+            continue;
+        }
+        Plan plan = MakePlan(def, *object);
+        const float rangeX = p.G().BladeData() && p.G().BladeData()->Def ? p.G().BladeData()->Def->Range.x : 0.0f;
+        p.Finger(TouchPhase::BEGAN, p.G().BladePosition().y);
+        std::vector<float> made;
+        for (float d : plan.cuts) {
+            if (!p.G().IsRunning()) break;
+            if (p.CutAt(d, rangeX)) made.push_back(p.G().LastCutPosition());
+        }
+        for (int extra = 0; plan.fill && extra < 12 && p.G().IsRunning(); ++extra) {
+            float d = p.G().LastCutPosition() + FILLER;
+            while (Inside(plan.forbidden, d)) d += 0.005f;
+            if (p.CutAt(d, rangeX)) made.push_back(p.G().LastCutPosition());
+        }
+        // Left to itself, the tray carries the rest past the knife.
+        p.Until([&] { return GameController::Instance()->LastEnd() != GameController::GameEnd::NONE; }, 1200);
+        auto end = GameController::Instance()->LastEnd();
+        ++played;
+        if (end == GameController::GameEnd::WIN) ++wins;
+        else failed.push_back(std::to_string(level));
+        std::string cuts;
+        for (float d : made) {
+            char b[16];
+            std::snprintf(b, sizeof b, "%s%.3f", cuts.empty() ? "" : " ", d);
+            cuts += b;
+        }
+        std::printf("level %2d  ID %3d  %-10s %-12s %-4s cuts %2zu at d = %s  (goal in play %s, score %d, finds %zu)\n", level, def.Id,
+                    def.Object.c_str(), ModeName(def.Game.mode), EndName(end), made.size(), cuts.c_str(),
+                    ModeName(p.G().LevelData() ? p.G().LevelData()->Game().mode : def.Game.mode), p.M().Score, p.M().Finds.size());
+        std::fflush(stdout);
+    }
+    std::printf("solve-levels: %d of %d levels won%s", wins, played, failed.empty() ? "\n" : "; not won:");
+    for (auto& f : failed) std::printf(" %s", f.c_str());
+    if (!failed.empty()) std::printf("\n");
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    app.Shutdown();
+    std::filesystem::remove_all(dir);
+    return failed.empty() ? 0 : 1;
+}
