@@ -46,6 +46,14 @@ TEST(SdkConfig, TheFileIsReadAndTheCommandLineWins) {
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "sdk.json is not a JSON object"));
 }
 
+
+// A real invalid write; the sanitizer build's undefined-behaviour check would otherwise stop the
+// process before the fault reaches the crash handler.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
 TEST(SdkAnalytics, ALineKeepsTheParametersInOrderWithTheirKinds) {
     MoxaP::SdkParameters p{{"isTutorial", false}, {"missionID", 7}, {"missionStartedType", std::string("retry")}};
     EXPECT_EQ(MoxaP::Analytics::Line(4, "missionStarted", p, 100),
@@ -65,10 +73,7 @@ void CrashesAndLeavesItsBreadcrumbs(int sig) {
         for (int i = 0; i < MoxaP::CrashReport::CAPACITY + 5; ++i)
             MoxaP::CrashReport::AddBreadCrumb("crumb " + std::to_string(i));
         MoxaP::CrashReport::AddBreadCrumb("GameController::OnLevelChanged:: Enter");
-        if (sig == SIGSEGV) {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
-        }
+        if (sig == SIGSEGV) WriteThroughNull();
         std::raise(sig);
     };
     EXPECT_EXIT(crash(), testing::KilledBySignal(sig), "");
