@@ -2,6 +2,8 @@
 
 #include "platform/core/Templates.h"
 #include "services/NoInternetHUD.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,23 @@ TEST_F(Adverts, InterstitialAtFullFillPausesTheGameAndContinuesOnceAfterItCloses
     EXPECT_EQ(continued, 1);
     Frames(60);
     EXPECT_EQ(continued, 1);
+}
+
+TEST_F(Adverts, TheAdvertScreenCountsDownAndShowsItsCloseButtonWhenItMayClose) {
+    Start();
+    ASSERT_TRUE(WaitForAdverts());
+    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [] {}, 0);
+    Frames(3);
+    ASSERT_NE(Top(), nullptr);
+    Transform* canvas = Top()->GetTransform().Find("OverlayCanvas");
+    ASSERT_NE(canvas, nullptr);
+    Transform* close = canvas->Find("Close");
+    Text* countdown = canvas->Find("Countdown")->GetSceneObject().GetComponent<Text>();
+    EXPECT_FALSE(close->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(countdown->GetText(), "Close in 1 s");
+    ASSERT_TRUE(WaitForCountdown());
+    Frames(1);
+    EXPECT_TRUE(close->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(Adverts, WithoutAnAdvertTheContinuationRunsInTheSameCall) {

@@ -122,7 +122,9 @@ void Build(SdkOverlay& o) {
 
 void Refresh(SdkOverlay& o) {
     if (!IsAdvert(o)) return;
-    Transform* countdown = o.GetTransform().Find("Countdown");
+    Transform* canvas = o.GetTransform().Find("OverlayCanvas");
+    if (!canvas) return;
+    Transform* countdown = canvas->Find("Countdown");
     if (countdown) {
         auto* t = countdown->GetSceneObject().GetComponent<Text>();
         int seconds = static_cast<int>(std::ceil(o.Remaining()));
@@ -131,7 +133,7 @@ void Refresh(SdkOverlay& o) {
                                                std::to_string(seconds) + " s";
         if (t && t->GetText() != text) t->SetText(text);
     }
-    if (Transform* close = o.GetTransform().Find("Close")) {
+    if (Transform* close = canvas->Find("Close")) {
         if (close->GetSceneObject().ActiveSelf() != o.CanClose()) close->GetSceneObject().SetActive(o.CanClose());
     }
 }
