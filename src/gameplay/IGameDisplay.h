@@ -5,6 +5,7 @@
 #include <memory>
 
 class LevelData;
+class MysteryData;
 
 namespace Quillfen::Utils {
 class ParticleTarget;
@@ -48,4 +49,24 @@ public:
     // `onClosed` never runs) when no dialog could be opened: the caller goes on by itself.
     virtual bool ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
                              std::function<void()> onClosed) = 0;
+
+    // The end-of-level dialogs. Each answers false when it could not be opened (no screen, or one
+    // of its kind is already open), and the caller goes on by itself.
+    // The banner of a won level; it closes itself.
+    virtual bool ShowLevelCompleted(const std::shared_ptr<LevelData>&) { return false; }
+    // The mystery object's progress after a won level; it changes the level when it closes.
+    virtual bool ShowLevelCompletedMystery(const std::shared_ptr<LevelData>&, const std::shared_ptr<MysteryData>&) {
+        return false;
+    }
+    // A lost level, fading in after `delay`; `choice(true)` skips, `choice(false)` retries.
+    virtual bool ShowLevelFailed(const std::shared_ptr<LevelData>&, float /*delay*/, std::function<void(bool)>) {
+        return false;
+    }
+    // The share of players beaten after a level number, or -1; and its dialog.
+    virtual int PercentBeat(int /*level*/) const { return -1; }
+    virtual bool ShowBeat(const std::shared_ptr<LevelData>&, int /*percent*/) { return false; }
+    // The prize wheel.
+    virtual bool ShowWheel() { return false; }
+    // Offers the back key to the open dialogs; true when one took it.
+    virtual bool OnBackPress() { return false; }
 };

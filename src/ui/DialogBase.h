@@ -15,9 +15,10 @@ class IDialogView;
 // content afresh (a given-back dialog keeps whatever its last use left) and ends by calling
 // DialogBase::Init().
 //
-// Show and Hide are not virtual: the state guards in them must hold for every dialog (a hide
-// outside OPEN does nothing). Concrete dialogs hook their own animations into the four
-// On...Start/End hooks and always call the base.
+// Concrete dialogs hook their own animations into the four On...Start/End hooks and always call
+// the base. A dialog that replaces the scale animation (a fade, a banner that hides itself)
+// overrides Show or Hide; the base Hide's guard (only an OPEN dialog hides) holds only for
+// dialogs that keep it.
 class DialogBase : public Utils::PoolableUI {
 public:
     // Scale of a dialog before it shows and after it hides (zero would make its matrix singular).
@@ -47,11 +48,11 @@ public:
     virtual bool OnBackPress();
     virtual void OnShadeClick();
 
-    void Show();
+    virtual void Show();
     virtual void OnShowStart();
     virtual void OnShowEnd();
     // Only an OPEN dialog hides.
-    void Hide();
+    virtual void Hide();
     virtual void OnHideStart();
     virtual void OnHideEnd();
 

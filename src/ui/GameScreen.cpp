@@ -15,9 +15,18 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/CollectionTemplates.h"
+#include "ui/DialogBeat.h"
+#include "ui/DialogHost.h"
+#include "ui/DialogLevelIntro.h"
+#include "ui/DialogMenu.h"
+#include "ui/DialogTemplates.h"
 #include "ui/DialogVerdict.h"
+#include "ui/DialogWheel.h"
 #include "ui/DialogView.h"
 #include "ui/GameUI.h"
+#include "ui/LevelCompleted.h"
+#include "ui/LevelCompletedMystery.h"
+#include "ui/LevelFailed.h"
 #include "ui/Message.h"
 #include "ui/ProgressBarCapsule.h"
 #include "ui/ProgressEqual.h"
@@ -294,6 +303,7 @@ void GameScreen::RegisterTemplates() {
     Templates::Register("Message", BuildMessage);
     Templates::Register("DialogVerdict", BuildVerdict);
     CollectionTemplates::Register();
+    DialogTemplates::Register();
 }
 
 GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameModel& model, ControllerModel& app) {
@@ -307,6 +317,7 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
                                     Pool("DialogVerdict", 1, 2)},
         "ui");
     SceneObject::Create("PoolsCollection", pools)->AddComponent<PoolerPart>(CollectionTemplates::Pools(), "collection");
+    SceneObject::Create("PoolsDialogs", pools)->AddComponent<PoolerPart>(DialogTemplates::Pools(), "dialogs");
 
     SceneObject* root = SceneObject::Create("CanvasUI", &sceneRoot);
     auto* canvas = root->AddComponent<Canvas>();
@@ -408,6 +419,12 @@ void GameScreen::Init() {
     if (inited) return;
     inited = true;
     if (dialogView) dialogView->Init();
+    DialogHost host;
+    host.model = model;
+    host.app = app;
+    host.ui = ui;
+    host.dialogView = dialogView;
+    DialogHost::Set(std::move(host));
     if (ui) ui->Init({model, app, dialogView, cameraWorld});
     WarmUpTexts();
 }
@@ -436,6 +453,7 @@ void GameScreen::Destroy() {
     inited = false;
     if (ui) ui->Destroy();
     if (dialogView) dialogView->Destroy();
+    if (DialogHost::Current().dialogView == dialogView) DialogHost::Clear();
 }
 
 void GameScreen::SetLevel(const std::shared_ptr<LevelData>& data) {
@@ -467,8 +485,7 @@ void GameScreen::ClearDialogs() {
 bool GameScreen::OnBackPress() { return dialogView && dialogView->OnBackPress(); }
 
 void GameScreen::ShowLevelIntro(const std::shared_ptr<LevelData>& data) {
-    // The intro dialog (a picture, a text and a button read from the level row) is not built yet.
-    Log::Info("#GameScreen# No intro dialog yet for level " + std::to_string(data ? data->level : -1));
+    if (dialogView) dialogView->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& d) { d.Init(data); });
 }
 
 bool GameScreen::ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
@@ -481,3 +498,34 @@ bool GameScreen::ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& 
     });
     return dialog != nullptr;
 }
+
+bool GameScreen::ShowLevelCompleted(const std::shared_ptr<LevelData>& data) {
+    return dialogView && dialogView->AddDialog<LevelCompleted>([&](LevelCompleted& d) { d.Init(data); });
+}
+
+bool GameScreen::ShowLevelCompletedMystery(const std::shared_ptr<LevelData>& data,
+                                           const std::shared_ptr<MysteryData>& mystery) {
+    return dialogView &&
+           dialogView->AddDialog<LevelCompletedMystery>([&](LevelCompletedMystery& d) { d.Init(data, mystery); });
+}
+
+bool GameScreen::ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, std::function<void(bool)> choice) {
+    return dialogView &&
+           dialogView->AddDialog<LevelFailed>([&](LevelFailed& d) { d.Init(data, delay, std::move(choice)); });
+}
+
+int GameScreen::PercentBeat(int level) const { return DialogBeat::GetPercentBeat(level); }
+
+bool GameScreen::ShowBeat(const std::shared_ptr<LevelData>& data, int percent) {
+    return dialogView && dialogView->AddDialog<DialogBeat>([&](DialogBeat& d) { d.Init(data, percent); });
+}
+
+bool GameScreen::ShowWheel() {
+    return dialogView && dialogView->AddDialog<DialogWheel>([](DialogWheel& d) { d.Init(); });
+}
+
+bool GameScreen::ShowMenu() {
+    return dialogView && dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
+}
+
+bool GameScreen::OnBackPress() { return dialogView && dialogView->OnBackPress(); }

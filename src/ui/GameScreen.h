@@ -41,6 +41,16 @@ public:
     void ShowLevelIntro(const std::shared_ptr<LevelData>& data) override;
     bool ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& data, int reward,
                      std::function<void()> onClosed) override;
+    bool ShowLevelCompleted(const std::shared_ptr<LevelData>& data) override;
+    bool ShowLevelCompletedMystery(const std::shared_ptr<LevelData>& data,
+                                   const std::shared_ptr<MysteryData>& mystery) override;
+    bool ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, std::function<void(bool)> choice) override;
+    int PercentBeat(int level) const override;
+    bool ShowBeat(const std::shared_ptr<LevelData>& data, int percent) override;
+    bool ShowWheel() override;
+    bool OnBackPress() override;
+    // Opens the settings menu.
+    bool ShowMenu();
 
 private:
     void WarmUpTexts();

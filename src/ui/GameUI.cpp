@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "ui/DialogBlade.h"
 #include "ui/DialogMystery.h"
+#include "ui/DialogMenu.h"
 #include "ui/DialogView.h"
 #include "ui/Message.h"
 #include "ui/ProgressEqual.h"
@@ -239,7 +240,10 @@ CollectionParts GameUI::ShopParts() const {
     p.coins = Coins;
     return p;
 }
-void GameUI::OnSettingsClicked() { Log("The settings menu is not built yet"); }
+void GameUI::OnSettingsClicked() {
+    if (parts.model) parts.model->SetPaused(true);
+    if (parts.dialogView) parts.dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
+}
 
 void GameUI::OnCoinsChanged(Resource&) { UpdateNotification(); }
 void GameUI::OnMysteryChange() { UpdateNotification(); }

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/tween/TweenHandle.h"
+#include "ui/DialogBase.h"
+
+#include <memory>
+#include <string>
+
+class ButtonBase;
+class Image;
+class LevelData;
+class Text;
+
+// A one-screen explanation shown when a level with an intro starts. Its content is the small JSON
+// object of the level row's intro column, shown as written (not translated).
+class DialogLevelIntro : public Quillfen::DialogBase {
+public:
+    static constexpr const char* ICON_FOLDER = "intro/";
+
+    // What the intro JSON may set; absent keys keep these.
+    struct IntroData {
+        std::string text = "Cut object";
+        std::string icon;  // a picture under "intro/"
+        std::string button = "GOT IT!";
+
+        // Keys of a JSON object over the defaults. Anything else (not JSON, not an object, a key
+        // that is not a string) keeps the defaults with a warning; it never throws.
+        static IntroData Parse(const std::string& json, IntroData defaults);
+    };
+
+    // Template-set.
+    Image* background = nullptr;
+    Text* textTitle = nullptr;
+    ButtonBase* buttonOk = nullptr;
+    Image* icon = nullptr;
+
+    DialogLevelIntro* Init(const std::shared_ptr<LevelData>& level);
+    void OnClick();
+    void OnShadeClick() override { Hide(); }
+
+    void Show() override;
+    void Hide() override;
+    void Destroy() override;
+
+    const IntroData& Data() const { return data; }
+    // The atlas picture an intro icon names, or empty. The name may carry the "intro/" folder or
+    // not; it only ever selects a picture of the interface atlas.
+    static std::string SpriteNameOf(const std::string& icon);
+
+private:
+    IntroData data;
+    TweenHandle alphaFade;
+    bool wired = false;
+};

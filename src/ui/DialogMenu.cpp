@@ -1,0 +1,127 @@
+#include "ui/DialogMenu.h"
+
+#include "content/ControllerModel.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/IMoxaWPrivacyService.h"
+#include "services/IMoxaWRateUsService.h"
+#include "services/MoxaWrapper.h"
+#include "ui/ButtonBase.h"
+#include "ui/DialogButtons.h"
+#include "ui/DialogFade.h"
+#include "ui/DialogHost.h"
+#include "ui/GameUI.h"
+#include "ui/ResourceUI.h"
+
+using MoxaW::Services::MoxaWrapper;
+using Quillfen::DialogState;
+
+namespace {
+
+void SetLabel(ButtonBase* button, const std::string& text) {
+    if (button && button->Text()) button->Text()->SetText(text);
+}
+
+}  // namespace
+
+void DialogMenu::Init() {
+    const DialogHost& host = DialogHost::Current();
+    if (host.ui && host.ui->Coins) host.ui->Coins->SetOnTop(false);
+    shadeOpacity = 0.0f;
+    alphaFade.Kill();
+    DialogFade::Set(canvasGroup, 0.0f);
+    SetSizeStretched();
+    SetLabel(ButtonRate, host.Translate("rate_us"));
+    SetLabel(ButtonPolicy, host.Translate("policy"));
+    SetLabel(ButtonTOS, host.Translate("tos"));
+    SetLabel(ButtonPrivacy, host.Translate("privacy_settings"));
+    if (textThankYou) textThankYou->SetText(host.Translate("thank_you"));
+    boundApp = host.App();
+    startZenMode = boundApp && boundApp->Settings().ZenMode();
+    if (buttons) buttons->Init();
+    if (!bound) {
+        bound = true;
+        if (ButtonExit) ButtonExit->OnClicked.Add(this, [this](ButtonBase& b) { OnExitClicked(b); });
+        if (ButtonAudio) ButtonAudio->OnClicked.Add(this, [this](ButtonBase& b) { OnAudioClicked(b); });
+        if (ButtonHaptic) ButtonHaptic->OnClicked.Add(this, [this](ButtonBase& b) { OnHapticClicked(b); });
+        if (ButtonRate) ButtonRate->OnClicked.Add(this, [this](ButtonBase& b) { OnRateClicked(b); });
+        if (ButtonPrivacy) ButtonPrivacy->OnClicked.Add(this, [this](ButtonBase& b) { OnPrivacyClicked(b); });
+    }
+    // The privacy choice is offered only where the services say it applies.
+    if (ButtonPrivacy) ButtonPrivacy->GetSceneObject().SetActive(MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption());
+    UpdateButtons();
+    if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
+    DialogBase::Init();
+}
+
+void DialogMenu::UpdateButtons() {
+    if (!boundApp) return;
+    if (ButtonAudio) ButtonAudio->SetOverride(boundApp->Settings().HasSound());
+    if (ButtonHaptic) ButtonHaptic->SetOverride(boundApp->Settings().HasHaptic());
+}
+
+void DialogMenu::OnAudioClicked(ButtonBase&) {
+    if (boundApp) boundApp->Settings().SetHasSound(!boundApp->Settings().HasSound());
+}
+
+void DialogMenu::OnHapticClicked(ButtonBase&) {
+    if (!boundApp) return;
+    bool on = !boundApp->Settings().HasHaptic();
+    boundApp->Settings().SetHasHaptic(on);
+    if (on && ButtonHaptic) {
+        Transform& t = ButtonHaptic->Icon() ? ButtonHaptic->Icon()->GetTransform() : ButtonHaptic->GetTransform();
+        hapticShake.Kill(true);
+        hapticShake = Tweens::ShakePosition(t, 1.5f, glm::vec3(5.0f), 20, 90.0f, false, true).SetTarget(this);
+    }
+}
+
+void DialogMenu::OnRateClicked(ButtonBase&) {
+    Log::Info("Clicked on Rate Us");
+    MoxaWrapper::RateUs().Show();
+}
+
+void DialogMenu::OnPrivacyClicked(ButtonBase&) { MoxaWrapper::Privacy().ShowPrivacySettings(); }
+
+void DialogMenu::OnExitClicked(ButtonBase&) { Hide(); }
+
+void DialogMenu::Show() {
+    OnShowStart();
+    alphaFade.Kill();
+    alphaFade = DialogFade::Alpha(canvasGroup, this, 1.0f, 0.2f, [this] { OnShowEnd(); });
+}
+
+bool DialogMenu::ApplyModeChange() {
+    if (!boundApp || boundApp->Settings().ZenMode() == startZenMode) return false;
+    // Ending the game clears the dialog stack at once, which gives this dialog back.
+    DialogHost::Current().EndGameModeChange();
+    return IsPooled() || State() == DialogState::CLOSED;
+}
+
+void DialogMenu::Hide() {
+    if (State() == DialogState::CLOSING || State() == DialogState::CLOSED) return;
+    OnHideStart();
+    if (ApplyModeChange()) return;
+    alphaFade.Kill();
+    alphaFade = DialogFade::Alpha(canvasGroup, this, 0.0f, 0.2f, [this] { OnHideEnd(); }, 0.2f);
+}
+
+void DialogMenu::Close() {
+    if (ApplyModeChange()) return;
+    if (!IsPooled()) Destroy();
+}
+
+void DialogMenu::Destroy() {
+    alphaFade.Kill();
+    hapticShake.Kill(true);
+    if (buttons) buttons->Destroy();
+    if (ControllerModel* app = std::exchange(boundApp, nullptr)) app->Settings().OnSettingsChanged.RemoveAll(this);
+    for (ButtonBase* b : {ButtonExit, ButtonAudio, ButtonHaptic, ButtonRate, ButtonPrivacy}) {
+        if (b) b->OnClicked.RemoveAll(this);
+    }
+    bound = false;
+    DialogFade::Set(canvasGroup, 1.0f);
+    DialogBase::Destroy();
+}

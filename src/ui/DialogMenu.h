@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/tween/TweenHandle.h"
+#include "ui/DialogBase.h"
+
+class ButtonBase;
+class ControllerModel;
+class DialogButtons;
+class Text;
+
+// The settings dialog: sound and vibration switches, rating, privacy, terms and policy buttons,
+// and the embedded button bar. A mode switched with the bar reloads the level when it closes.
+class DialogMenu : public Quillfen::DialogBase {
+public:
+    // Template-set.
+    ButtonBase* ButtonExit = nullptr;
+    ButtonBase* ButtonAudio = nullptr;
+    ButtonBase* ButtonHaptic = nullptr;
+    ButtonBase* ButtonPrivacy = nullptr;
+    ButtonBase* ButtonRate = nullptr;
+    ButtonBase* ButtonTOS = nullptr;
+    ButtonBase* ButtonPolicy = nullptr;
+    Text* textThankYou = nullptr;
+    DialogButtons* buttons = nullptr;
+
+    void Init() override;
+    void UpdateButtons();
+    void OnSettingsChanged() { UpdateButtons(); }
+    // For the shop and the collection: the mode check, then gone at once (no animation).
+    void Close();
+    void OnExitClicked(ButtonBase& button);
+    void OnAudioClicked(ButtonBase& button);
+    void OnHapticClicked(ButtonBase& button);
+    void OnRateClicked(ButtonBase& button);
+    void OnPrivacyClicked(ButtonBase& button);
+
+    void Show() override;
+    void Hide() override;
+    void Destroy() override;
+
+    bool StartZenMode() const { return startZenMode; }
+
+private:
+    // Ends the game for a mode change when the mode differs from the one the dialog opened with;
+    // true when that gave this dialog back.
+    bool ApplyModeChange();
+
+    bool startZenMode = false;
+    bool bound = false;
+    ControllerModel* boundApp = nullptr;
+    TweenHandle alphaFade;
+    TweenHandle hapticShake;
+};
