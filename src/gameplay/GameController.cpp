@@ -153,14 +153,12 @@ Routine GameController::coEndGame(GameEnd endReason) {
             if (audio) audio->PlayOneShot(audioLevelWin);
             if (game) game->StopGame(delay, true);
             auto level = model ? model->CurrentLevel() : nullptr;
+            // The banner closes itself; the flow goes on after the end delay either way.
+            if (ui) ui->ShowLevelCompleted(level);
             int coinsBefore = app ? app->ResCoins.Amount() : 0;
             if (app && level) app->ResCoins.AddAmount(level->Def->Reward);
             if (ui) ui->AnimateCoinsFrom(coinsBefore, delay, 0.5f);
             co_await WaitSeconds{delay + 0.8f};
-            // The level-completed dialog: the flow goes on once the player leaves it.
-            if (auto closed = std::make_shared<bool>(false);
-                ui && ui->ShowVerdict(IGameDisplay::Verdict::WIN, level, level ? level->Def->Reward : 0, [closed] { *closed = true; }))
-                co_await Until{[closed] { return *closed; }};
             auto mystery = app ? app->CurrentMystery() : nullptr;
             bool mysteriesOn = app && app->Settings().HasMysteryObjects();
             if (mysteriesOn && level && level->Def->IsMystery()) {
