@@ -180,9 +180,10 @@ Routine GameController::coEndGame(GameEnd endReason) {
                 mystery->pointsCollected += level->Def->MysteryPoints;
                 // The dialog changes the level when it closes; the stored level moves on now.
                 app->SetLevel(app->Level() + 1);
-                OpenDialog("LevelCompletedMystery");
-                // No screen can show it yet, so nothing would close it: the next level comes now.
-                if (model) model->ChangeLevel(0, true, Change::NONE);
+                bool opened = ui && ui->ShowLevelCompletedMystery(level, mystery);
+                if (!opened) OpenDialog("LevelCompletedMystery");
+                // Without the dialog nothing would close it: the next level comes now.
+                if (!opened && model) model->ChangeLevel(0, true, Change::NONE);
             }
             break;
         }
