@@ -198,8 +198,14 @@ Routine GameController::coEndGame(GameEnd endReason) {
                 Log::Info(std::string("LevelFailedCallback -> SkipLevel: ") + (skip ? "True" : "False"));
                 if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
             };
+            // The failure dialog fades in after the end delay and runs the skip's advert itself.
+            if (ui && ui->ShowLevelFailed(model ? model->CurrentLevel() : nullptr, delay + 0.8f,
+                                          [life = Ref<GameController>(this)](bool skip) {
+                                              if (GameController* gc = life.Get()) gc->LevelFailedCallback(skip);
+                                          }))
+                break;
             co_await WaitSeconds{delay + 0.8f};
-            // The display's failure dialog offers the skip, which costs a rewarded advert.
+            // A display with only the plain verdict dialog offers the skip, which costs a rewarded advert.
             if (ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0,
                                       [life = Ref<GameController>(this)] {
                                           if (GameController* gc = life.Get()) gc->OnSkipChosen();
