@@ -360,9 +360,9 @@ void GameController::OnInterstitalWatched() {
         MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Before RateUs.Show");
         MoxaWrapper::RateUs().Show(number);
         MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: After RateUs.Show");
-        if (gameEndType == GameEnd::WIN && percentBeat) {
-            int p = percentBeat(number);
-            if (p > 0) OpenDialog("DialogBeat");
+        if (gameEndType == GameEnd::WIN) {
+            int p = percentBeat ? percentBeat(number) : (ui ? ui->PercentBeat(number) : -1);
+            if (p > 0 && !(ui && ui->ShowBeat(current, p))) OpenDialog("DialogBeat");
         }
     }
     gameEndType = GameEnd::NONE;
