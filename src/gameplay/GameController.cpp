@@ -383,7 +383,6 @@ void GameController::OnInterstitalWatched() {
 void GameController::OnBackPress() {
     if (MoxaP::Sdk::OnBackPressed()) return;
     if (NoInternetHUD::OnBackPressed()) return;
-    if (ui && ui->OnBackPress()) return;
     if (WaitsForLevelFailedChoice()) {
         // The failure dialog is on top: closing it must not leave the stopped level on screen,
         // so the back key retries.

@@ -67,6 +67,4 @@ public:
     virtual bool ShowBeat(const std::shared_ptr<LevelData>&, int /*percent*/) { return false; }
     // The prize wheel.
     virtual bool ShowWheel() { return false; }
-    // Offers the back key to the open dialogs; true when one took it.
-    virtual bool OnBackPress() { return false; }
 };

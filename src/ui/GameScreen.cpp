@@ -527,5 +527,3 @@ bool GameScreen::ShowWheel() {
 bool GameScreen::ShowMenu() {
     return dialogView && dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
 }
-
-bool GameScreen::OnBackPress() { return dialogView && dialogView->OnBackPress(); }

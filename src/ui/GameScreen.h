@@ -48,7 +48,6 @@ public:
     int PercentBeat(int level) const override;
     bool ShowBeat(const std::shared_ptr<LevelData>& data, int percent) override;
     bool ShowWheel() override;
-    bool OnBackPress() override;
     // Opens the settings menu.
     bool ShowMenu();
 
