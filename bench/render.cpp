@@ -1,15 +1,17 @@
 // Frame times of game scenes rendered offscreen at the game's window size, with shadows and sky:
-//  play    the real play scene (built-in tables, first level) with the finger holding the knife
-//          halfway down its third cut: a slice in the bucket, the third curling. Measured held
-//          still (the shadow map can be kept) and with the light swaying by a hundredth of a
-//          degree, so that the map is drawn every frame as while the knife moves.
-// Every scene is measured in steps of zero time, so it holds still (a cut would tear on).
+//  play    the real play scene (built-in tables, first level) with the game's heads-up display,
+//          the finger holding the knife halfway down its third cut: a slice in the bucket, the
+//          third curling. Measured held still (the shadow map can be kept) and with the light
+//          swaying by a hundredth of a degree, so that the map is drawn every frame as while the
+//          knife moves.
 //  viewer  the viewer scene (an object on its tray, the knife raised, two finished cuts curled)
+// Every scene is measured in steps of zero time, so it holds still (a cut would tear on).
 // Each prints the median and 99th percentile wall time of a few hundred frames, the CPU time a
 // frame costs every thread of the process together (less sensitive to a busy machine), and its
 // ratio to a frame that only clears, measured in the same run. Then each scene is drawn again
 // with every pass waited for, which gives the time, draws, triangles and fragments (samples that
-// passed the depth test; "overdraw" is fragments per window pixel) of each pass.
+// passed the depth test; "overdraw" is fragments per window pixel) of each pass, and the time
+// of the rest of the frame (the interface drawn over it, the clear and the swap).
 //
 // Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
@@ -40,7 +42,9 @@
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
+#include "platform/ui/UiRenderer.h"
 #include "slicer/SliceableObject.h"
+#include "ui/GameScreen.h"
 
 #include <epoxy/gl.h>
 #include <valgrind/callgrind.h>
@@ -72,6 +76,8 @@ constexpr int PASSES = static_cast<int>(RenderPipeline::Pass::COUNT);
 struct Stats {
     double median = 0.0, p99 = 0.0, cpu = 0.0;
     RenderPipeline::Stats frame;
+    UiRenderer::Stats ui;
+    double rest = 0.0;  // of a waited-for frame, the time outside the passes (interface, clear, swap)
     RenderPipeline::PassStats passes[PASSES];  // means over the profiled frames
 };
 
@@ -119,6 +125,7 @@ Stats Measure(App& app, int frames, float dt, const std::function<void()>& befor
     CALLGRIND_DUMP_STATS;
     out.cpu = (CpuMs() - c0) / frames;
     out.frame = RenderPipeline::FrameStats();
+    out.ui = UiRenderer::LastStats();
     std::sort(ms.begin(), ms.end());
     out.median = ms[ms.size() / 2];
     out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -128,7 +135,9 @@ Stats Measure(App& app, int frames, float dt, const std::function<void()>& befor
     RenderPipeline::SetPassTiming(true);
     for (int i = 0; i < profiled; ++i) {
         if (beforeFrame) beforeFrame();
-        Frame(app, dt);
+        double whole = Frame(app, dt);
+        for (const auto& p : RenderPipeline::FrameStats().passes) whole -= p.ms;
+        out.rest += whole / profiled;
         for (int p = 0; p < PASSES; ++p) {
             const auto& f = RenderPipeline::FrameStats().passes[p];
             out.passes[p].draws = f.draws;
@@ -171,6 +180,7 @@ void PrintPasses(const char* label, const Stats& s) {
                     static_cast<unsigned long long>(ps.triangles), static_cast<unsigned long long>(ps.fragments),
                     static_cast<double>(ps.fragments) / (WIDTH * HEIGHT));
     }
+    std::printf("    %-12s %6.2f ms  the interface: %d draws %zu triangles\n", "rest", s.rest, s.ui.drawCalls, s.ui.triangles);
 }
 
 // Cuts `finished` slices, then starts one more when `partway` is above 0.
@@ -298,6 +308,10 @@ int main(int argc, char** argv) {
     TemplateLoader::RegisterAll();
     SliceableObject::RegisterTemplateReader();
     PlayScene::Register(options);
+    // The game's heads-up display over the play scene, as the game builds it.
+    PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
+        return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
+    });
     if (!PlayToThirdCut()) {
         std::fprintf(stderr, "bench_render: the play scene's level did not reach its third cut\n");
         return 1;

@@ -117,7 +117,6 @@ uniform vec4 u_Ambient;
 uniform vec3 u_WorldSpaceCameraPos;
 uniform sampler2DShadow u_ShadowMap;
 uniform float u_ShadowStrength;
-uniform float u_ShadowTexel;
 uniform vec4 u_Hint;
 uniform vec4 u_Bounds;
 uniform vec4 u_HintColorStart;
@@ -127,17 +126,15 @@ uniform vec4 u_KnifeShadow_ST;
 uniform float u_KnifeShadowOpacity;
 
 #ifdef RECEIVE_SHADOWS
-// Four bilinear comparisons a texel apart: a soft 3 x 3 texel footprint for the price of four
-// taps. Outside the map nothing casts; beyond its far plane depth 1 is compared, so
-// a receiver under every caster is still shadowed.
+// One filtered comparison: the sampler compares the four texels around the point and blends
+// them, a 2 x 2 texel soft edge (the map is fitted to the casters, so a texel is small). Outside
+// the map nothing casts; beyond its far plane depth 1 is compared, so a receiver under every
+// caster is still shadowed.
 float Shadow(float ndl) {
     vec3 c = v_ShadowCoord;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
     float z = min(c.z, 1.0) - (0.0015 + 0.003 * (1.0 - ndl));
-    float o = 0.5 * u_ShadowTexel;
-    float lit = texture(u_ShadowMap, vec3(c.x - o, c.y - o, z)) + texture(u_ShadowMap, vec3(c.x + o, c.y - o, z))
-              + texture(u_ShadowMap, vec3(c.x - o, c.y + o, z)) + texture(u_ShadowMap, vec3(c.x + o, c.y + o, z));
-    return mix(1.0, lit * 0.25, u_ShadowStrength);
+    return mix(1.0, texture(u_ShadowMap, vec3(c.xy, z)), u_ShadowStrength);
 }
 #else
 float Shadow(float ndl) { return 1.0; }

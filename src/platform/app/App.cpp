@@ -40,6 +40,7 @@ bool App::Start(const AppOptions& o) {
     ws.height = o.height;
     ws.offscreen = headless;
     if (!window.Create(ws)) return false;
+    if (options.showFps) frameTimes = std::make_unique<FrameTimeDisplay>();
     // Rendering is an engine-wide system: it stays registered across Engine::Reset and draws
     // nothing while no context is current.
     static const bool renderSystem = [] {
@@ -81,7 +82,9 @@ int App::Run() {
     auto last = Clock::now();
     int frame = 0;
     int status = 0;
+    const auto started = Clock::now();
     while (!quitRequested) {
+        const auto frameStart = Clock::now();
         if (!PumpEvents()) break;
         int w = 0, h = 0;
         window.DrawableSize(w, h);
@@ -101,6 +104,11 @@ int App::Run() {
         bool last_frame = options.frames > 0 && frame >= options.frames;
         if (last_frame && !options.screenshot.empty() && !WriteScreenshot()) status = 1;
         window.Swap();
+        if (frameTimes) {
+            auto end = Clock::now();
+            frameTimes->Frame(std::chrono::duration<double>(end - started).count(),
+                              std::chrono::duration<double, std::milli>(end - frameStart).count());
+        }
         if (last_frame) break;
         if (!headless && !window.HasVSync()) {
             auto spent = Clock::now() - now;
@@ -120,6 +128,7 @@ bool App::WriteScreenshot() {
 }
 
 void App::Shutdown() {
+    frameTimes.reset();
     if (window.IsOpen()) {
         Engine::Reset();  // scene objects may hold GL-backed resources: free them while the context lives
         window.Destroy();

@@ -1,12 +1,17 @@
 #pragma once
 #include "platform/app/AppOptions.h"
+#include "platform/app/FrameTimeDisplay.h"
 #include "platform/app/Window.h"
+
+#include <memory>
 #include "platform/core/Event.h"
 
 // The app shell: window and context, the frame loop and its pacing. Each frame: SDL events ->
 // Engine::Step(dt) (whose last stage renders every camera) -> optional screenshot -> swap.
 // Windowed frames use the measured time at a 60 fps target (vsync when the driver gives it, a
-// sleep otherwise); headless frames use a fixed 1/60 s and run as fast as they render.
+// sleep otherwise); headless frames use a fixed 1/60 s and run as fast as they render. With
+// --show-fps each frame's length (events to swap, without the pacing sleep) goes to the
+// frame-time display.
 class App {
 public:
     static constexpr int HEADLESS_DEFAULT_FRAMES = 10;
@@ -21,6 +26,8 @@ public:
     void Shutdown();
 
     bool IsHeadless() const { return headless; }
+    // The --show-fps display; null when the option is off.
+    const FrameTimeDisplay* FrameTimes() const { return frameTimes.get(); }
     Window& GetWindow() { return window; }
     static bool HasDisplay();
     // Raised with true when the window loses focus or the app goes to the background, with false
@@ -33,6 +40,7 @@ private:
 
     AppOptions options;
     Window window;
+    std::unique_ptr<FrameTimeDisplay> frameTimes;
     bool headless = false;
     bool quitRequested = false;
 };

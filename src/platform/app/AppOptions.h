@@ -14,6 +14,7 @@ struct AppOptions {
     std::string dataDir;
     std::string view;
     bool listTemplates = false;
+    bool showFps = false;
     std::string snapshotTemplate;
     std::string snapshotFile;
     bool help = false;

@@ -44,6 +44,8 @@ std::string CommandLine::Usage() {
         "  --data-dir DIR          user data and cache folders for this run\n"
         "  --view TEMPLATE         show an object, knife or tray template in the viewer\n"
         "  --list-templates        print the object, knife and tray template names\n"
+        "  --show-fps              show the frame time (median and worst of the last second) in a\n"
+        "                          corner, and log a summary every 10 s\n"
         "  --snapshot TEMPLATE FILE  write a thumbnail PNG of a template\n"
         "  --help                  this text\n";
     for (auto& [name, o] : Extras()) {
@@ -81,6 +83,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             return r;
         } else if (a == "--list-templates") {
             o.listTemplates = true;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
         } else if (a == "--frames") {
             const std::string* v = value("N");
             if (!v) return Fail("--frames needs a number");
