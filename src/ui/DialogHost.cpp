@@ -4,6 +4,8 @@
 #include "gameplay/Controller.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Paths.h"
+#include "services/IMoxaWRewardedAdsService.h"
+#include "services/MoxaWrapper.h"
 #include "ui/SnapshotCache.h"
 
 namespace {
@@ -22,6 +24,10 @@ void DialogHost::Set(DialogHost host) { Storage() = std::move(host); }
 void DialogHost::Clear() { Storage() = DialogHost{}; }
 
 ControllerModel* DialogHost::App() const { return app ? app : Controller::Model(); }
+
+MoxaW::Services::IMoxaWRewardedAdsService& DialogHost::Adverts() const {
+    return adverts ? *adverts : MoxaW::Services::MoxaWrapper::RewardedAds();
+}
 
 std::string DialogHost::Translate(const std::string& key) const {
     ControllerModel* m = App();

@@ -12,6 +12,9 @@ struct Sprite;
 namespace Quillfen {
 class DialogView;
 }
+namespace MoxaW::Services {
+class IMoxaWRewardedAdsService;
+}
 
 // What the end-of-level dialogs, the menus and the wheel reach of the game scene they are shown
 // in. The game screen sets it when it is initialised and clears it when it is torn down; dialogs
@@ -23,6 +26,8 @@ public:
     ControllerModel* app = nullptr;  // null: the app controller's model
     GameUI* ui = nullptr;
     Quillfen::DialogView* dialogView = nullptr;
+    // Null: the service wrapper's.
+    MoxaW::Services::IMoxaWRewardedAdsService* adverts = nullptr;
     // Replace the scene controller's EndGame(RESTART), EndGame(MODE_CHANGE) and PlayConfetti2.
     std::function<void()> restart;
     std::function<void()> modeChange;
@@ -36,6 +41,7 @@ public:
     static void Clear();
 
     ControllerModel* App() const;
+    MoxaW::Services::IMoxaWRewardedAdsService& Adverts() const;
     // "N/A" for a missing key, the key itself when there is no table.
     std::string Translate(const std::string& key) const;
     void EndGameRestart() const;

@@ -146,8 +146,9 @@ LevelCompletedMystery* LevelCompletedMystery::Init(const std::shared_ptr<LevelDa
     }
 
     DialogFade::Set(canvasGroup, 0.0f);
-    MoxaWrapper::RewardedAds().OnReady.RemoveAll(this);
-    MoxaWrapper::RewardedAds().OnReady.Add(this, &LevelCompletedMystery::OnRVReady);
+    if (readySource) readySource->OnReady.RemoveAll(this);
+    readySource = &host.Adverts();
+    readySource->OnReady.Add(this, &LevelCompletedMystery::OnRVReady);
     OnRVReady();
     DialogBase::Init();
     return this;
@@ -176,7 +177,7 @@ void LevelCompletedMystery::SetPoints(float value) {
 void LevelCompletedMystery::OnRVReady() {
     ControllerModel* app = DialogHost::Current().App();
     if (!app || !app->Settings().HasAds()) return;
-    bool ready = MoxaWrapper::RewardedAds().IsRewardedAdsReady();
+    bool ready = DialogHost::Current().Adverts().IsRewardedAdsReady();
     SetShown(buttonCut, ready);
     SetShown(buttonCutDisabled, !ready);
 }
@@ -285,7 +286,7 @@ Routine LevelCompletedMystery::DoConfettiEnd() {
 void LevelCompletedMystery::OnNextClicked(ButtonBase&) { Hide(); }
 
 void LevelCompletedMystery::OnUnlockClicked(ButtonBase&) {
-    if (adPending || !MoxaWrapper::RewardedAds().IsRewardedAdsReady()) return;
+    if (adPending || !DialogHost::Current().Adverts().IsRewardedAdsReady()) return;
     SetInteractable(false);
     StopAll();
     adPending = true;
@@ -295,7 +296,7 @@ void LevelCompletedMystery::OnUnlockClicked(ButtonBase&) {
     // An answer that comes after this use of the dialog ended only lifts the sound guard.
     Ref<LevelCompletedMystery> self(this);
     std::uint64_t forUse = use;
-    MoxaWrapper::RewardedAds().Show(
+    DialogHost::Current().Adverts().Show(
         [self, forUse](bool reward) {
             LevelCompletedMystery* d = self.Get();
             if (d && d->use == forUse && d->adPending) {
@@ -419,7 +420,7 @@ void LevelCompletedMystery::StopAll() {
 }
 
 void LevelCompletedMystery::Destroy() {
-    MoxaWrapper::RewardedAds().OnReady.RemoveAll(this);
+    if (auto* source = std::exchange(readySource, nullptr)) source->OnReady.RemoveAll(this);
     StopAll();
     ++use;
     adPending = false;

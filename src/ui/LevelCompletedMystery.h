@@ -20,6 +20,9 @@ class RectTransform;
 class SceneObject;
 class Text;
 class TextAnim;
+namespace MoxaW::Services {
+class IMoxaWRewardedAdsService;
+}
 
 // After a won level that earns mystery points: fills the bar of the mystery object being earned
 // and, once the object is complete, reveals it, pays its coin reward and offers to unlock it
@@ -93,6 +96,7 @@ private:
     bool adPending = false;
     bool wired = false;
     std::uint64_t use = 0;
+    MoxaW::Services::IMoxaWRewardedAdsService* readySource = nullptr;
     RoutineHandle progressRoutine, confettiRoutine;
     TweenHandle alphaFade, pointsTween, titleScale, coinTint, rewardScaleIn, rewardCount, rewardScaleOut,
         progressFade, revealFade, titleFade;

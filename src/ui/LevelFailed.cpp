@@ -40,7 +40,7 @@ LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float de
         if (buttonNext->Back()) buttonNext->Back()->SetColor(colors.ColorUIBorder);
         if (buttonNext->Icon()) buttonNext->Icon()->SetColor(colors.ColorUIFill);
         int fails = host.model ? host.model->LevelFailedCount : 0;
-        bool show = fails >= ControllerModel::SHOW_RETRY_AFTER_FAILS && MoxaWrapper::RewardedAds().IsRewardedAdsReady();
+        bool show = fails >= ControllerModel::SHOW_RETRY_AFTER_FAILS && DialogHost::Current().Adverts().IsRewardedAdsReady();
         buttonNext->GetSceneObject().SetActive(show);
         if (show && !skipWired) {
             buttonNext->OnClicked.Add(this, [this](ButtonBase& b) { OnNextClicked(b); });
@@ -106,7 +106,7 @@ void LevelFailed::OnNextClicked(ButtonBase&) {
     // the advert's sound guard.
     Ref<LevelFailed> self(this);
     std::uint64_t forUse = use;
-    MoxaWrapper::RewardedAds().Show(
+    DialogHost::Current().Adverts().Show(
         [self, forUse](bool reward) {
             LevelFailed* d = self.Get();
             if (d && d->use == forUse && d->adPending) {

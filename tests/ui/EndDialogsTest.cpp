@@ -1,0 +1,290 @@
+#include "EndDialogsFixture.h"
+
+#include "content/LevelData.h"
+#include "platform/ui/CanvasGroup.h"
+#include "ui/ButtonBase.h"
+#include "ui/DialogButtons.h"
+#include "ui/DialogLevelIntro.h"
+#include "ui/DialogMenu.h"
+#include "ui/LevelCompleted.h"
+#include "ui/LevelCompletedMystery.h"
+#include "ui/LevelFailed.h"
+
+#include <gtest/gtest.h>
+
+using Quillfen::DialogState;
+using State = MysteryData::MysteryState;
+using Change = GameModel::LevelChangeData;
+
+namespace {
+
+class EndDialogsTest : public EndDialogsFixture {
+protected:
+    std::shared_ptr<LevelData> Level(int number) {
+        return std::make_shared<LevelData>(number, App().Levels().GetLevel(number), &App().Settings());
+    }
+
+    LevelFailed* OpenFailed(float delay, std::vector<bool>& answers) {
+        auto* d = view->AddDialog<LevelFailed>(
+            [&](LevelFailed& f) { f.Init(Level(1), delay, [&answers](bool skip) { answers.push_back(skip); }); });
+        return d;
+    }
+    MysteryData& Mystery() { return *App().MysteryObjects.at(0); }
+    LevelCompletedMystery* OpenMystery(int pointsBefore, int levelPoints) {
+        Mystery().pointsCollected = pointsBefore + levelPoints;
+        auto level = Level(1);
+        auto def = std::make_shared<LevelDef>(*level->Def);
+        def->MysteryPoints = levelPoints;
+        level->Def = def;
+        auto* d = view->AddDialog<LevelCompletedMystery>(
+            [&](LevelCompletedMystery& m) { m.Init(level, App().MysteryObjects.at(0)); });
+        return d;
+    }
+};
+
+TEST_F(EndDialogsTest, FailedDialogIgnoresTapsForASecondThenRetriesOnce) {
+    std::vector<bool> answers;
+    LevelFailed* d = OpenFailed(0.5f, answers);
+    ASSERT_NE(d, nullptr);
+    Frames(60);  // faded in after 0.5 s + 0.3 s
+    ASSERT_EQ(d->State(), DialogState::OPEN);
+    d->OnClick();
+    EXPECT_TRUE(answers.empty()) << "a tap in the first second does nothing";
+    Frames(70);
+    EXPECT_TRUE(d->Interactable());
+    d->OnClick();
+    d->OnClick();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(EndDialogsTest, FailedDialogBackKeyRetries) {
+    std::vector<bool> answers;
+    OpenFailed(0.0f, answers);
+    Frames(100);
+    EXPECT_TRUE(view->OnBackPress());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(EndDialogsTest, SkipIsOfferedAfterAFailureWithAnAdvertReady) {
+    struct Case {
+        int fails;
+        bool ready;
+        bool shown;
+    };
+    for (Case c : {Case{0, true, false}, Case{1, false, false}, Case{1, true, true}, Case{3, true, true}}) {
+        model->LevelFailedCount = c.fails;
+        adverts->ready = c.ready;
+        std::vector<bool> answers;
+        LevelFailed* d = OpenFailed(0.0f, answers);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->SkipShown(), c.shown) << c.fails << " " << c.ready;
+        view->Clear(true);
+    }
+}
+
+TEST_F(EndDialogsTest, FailedDialogAdvertAnswers) {
+    model->LevelFailedCount = 1;
+    std::vector<bool> answers;
+    // A refused advert: the dialog stays, takes taps again, offers no skip, and a tap retries.
+    LevelFailed* d = OpenFailed(0.0f, answers);
+    Frames(100);
+    d->OnNextClicked(*d->buttonNext);
+    EXPECT_FALSE(d->Interactable());
+    ASSERT_EQ(adverts->pending.size(), 1u);
+    adverts->Answer(false);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(d->Interactable());
+    EXPECT_FALSE(d->SkipShown());
+    d->OnClick();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    view->Clear(true);
+
+    // A watched advert skips and clears the failure count.
+    answers.clear();
+    model->LevelFailedCount = 1;
+    d = OpenFailed(0.0f, answers);
+    Frames(100);
+    d->OnNextClicked(*d->buttonNext);
+    adverts->Answer(true);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(model->LevelFailedCount, 0);
+    view->Clear(true);
+
+    // An answer that comes after the dialog was cleared away and reused reaches nobody.
+    answers.clear();
+    model->LevelFailedCount = 1;
+    d = OpenFailed(0.0f, answers);
+    Frames(100);
+    d->OnNextClicked(*d->buttonNext);
+    view->Clear(true);
+    std::vector<bool> second;
+    LevelFailed* again = OpenFailed(0.0f, second);
+    ASSERT_EQ(again, d) << "the pool hands the same dialog back";
+    adverts->Answer(true);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(model->LevelFailedCount, 1);
+}
+
+TEST_F(EndDialogsTest, CompletedBannerClosesItselfAndABackPressCancelsItsTimer) {
+    auto* d = view->AddDialog<LevelCompleted>([&](LevelCompleted& c) { c.Init(Level(1)); });
+    ASSERT_NE(d, nullptr);
+    Frames(60);
+    EXPECT_TRUE(view->OnBackPress());
+    Frames(30);
+    EXPECT_FALSE(view->HasDialogs());
+    // Reused at once: the first use's timer must not hide it early.
+    auto* again = view->AddDialog<LevelCompleted>([&](LevelCompleted& c) { c.Init(Level(1)); });
+    ASSERT_EQ(again, d);
+    Frames(60);
+    EXPECT_EQ(again->State(), DialogState::OPEN);
+    Frames(60);  // 1.7 s of real time after its Init
+    EXPECT_NE(again->State(), DialogState::OPEN);
+    Frames(30);
+    EXPECT_FALSE(view->HasDialogs());
+}
+
+TEST_F(EndDialogsTest, MysteryProgressFillsWithoutRevealAndChangesTheLevelOnce) {
+    LevelCompletedMystery* d = OpenMystery(4, 3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->IsCompleted());
+    EXPECT_FLOAT_EQ(d->Points(), 4.0f);
+    EXPECT_EQ(d->progressText->GetText(), "40%");
+    Frames(110);  // 0.2 s fade, 0.5 s wait, 1 s fill
+    EXPECT_FLOAT_EQ(d->Points(), 7.0f);
+    EXPECT_EQ(d->progressText->GetText(), "70%");
+    EXPECT_TRUE(d->Interactable());
+    EXPECT_NE(Mystery().State, State::LOCKED);
+    d->Hide();
+    d->Hide();
+    d->Close(true);
+    EXPECT_EQ(levelChanges.size(), 1u);
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(EndDialogsTest, MysteryModeSwitchedWithTheBarEndsTheGameForTheModeChangeOnly) {
+    App().Settings().SetHasChallenge(true);
+    App().Settings().SetZenMode(false);
+    LevelCompletedMystery* d = OpenMystery(0, 3);
+    Frames(100);
+    d->buttons->OnZenClicked(*d->buttons->ButtonZen);
+    d->OnNextClicked(*d->buttonNext);
+    EXPECT_EQ(ends, std::vector<std::string>{"MODE_CHANGE"});
+    EXPECT_TRUE(levelChanges.empty());
+    EXPECT_FALSE(view->HasDialogs());
+}
+
+TEST_F(EndDialogsTest, MysteryCompletionIsSavedAtOnceAndPaysItsReward) {
+    App().Settings().SetHasAds(true);
+    int coins = App().ResCoins.Amount();
+    LevelCompletedMystery* d = OpenMystery(8, 3);
+    ASSERT_TRUE(d->IsCompleted());
+    EXPECT_EQ(Mystery().State, State::LOCKED);
+    // Saved with the new state, whatever the reward (0 here).
+    ASSERT_TRUE(App().saveData.mystery.has_value());
+    ASSERT_FALSE(App().saveData.mystery->empty());
+    EXPECT_EQ(App().saveData.mystery->front().state, static_cast<int>(State::LOCKED));
+    EXPECT_EQ(App().ResCoins.Amount(), coins + d->Reward());
+    Frames(60 * 4);
+    // Refused advert: hidden, the level goes on once.
+    d->OnUnlockClicked(*d->buttonCut);
+    ASSERT_EQ(adverts->pending.size(), 1u);
+    EXPECT_FALSE(d->Interactable());
+    adverts->Answer(false);
+    EXPECT_EQ(levelChanges.size(), 1u);
+}
+
+TEST_F(EndDialogsTest, MysteryUnlockByAdvertSetsTheMysteryLevelAndLateAnswersAreDropped) {
+    App().Settings().SetHasAds(true);
+    LevelCompletedMystery* d = OpenMystery(8, 3);
+    Frames(60 * 4);
+    d->OnUnlockClicked(*d->buttonCut);
+    adverts->Answer(true);
+    EXPECT_EQ(Mystery().State, State::UNLOCKED);
+    ASSERT_EQ(levelChanges.size(), 1u);
+    EXPECT_EQ(levelChanges[0].second, Change::MYSTERY_COMPLETED);
+    EXPECT_FALSE(view->HasDialogs());
+
+    // Cleared away while its advert runs: the answer changes nothing.
+    levelChanges.clear();
+    Mystery().State = State::DISCOVER;
+    d = OpenMystery(8, 3);
+    Frames(60 * 4);
+    d->OnUnlockClicked(*d->buttonCut);
+    view->Clear(true);
+    adverts->Answer(true);
+    EXPECT_TRUE(levelChanges.empty());
+    EXPECT_EQ(Mystery().State, State::LOCKED);
+}
+
+TEST_F(EndDialogsTest, IntroDataKeepsDefaultsForWhatIsMissingOrBroken) {
+    using Intro = DialogLevelIntro::IntroData;
+    struct Case {
+        std::string json, text, icon, button;
+    };
+    const std::vector<Case> cases{
+        {R"({"text":"Only text"})", "Only text", "", "GOT IT!"},
+        {R"({"text":"T","icon":"intro/swipe","button":"OK"})", "T", "intro/swipe", "OK"},
+        {"not json", "Cut object", "", "GOT IT!"},
+        {R"(["text"])", "Cut object", "", "GOT IT!"},
+        {R"({"text":5,"button":"Go"})", "Cut object", "", "Go"},
+        {R"({"text":"a")", "Cut object", "", "GOT IT!"},
+    };
+    for (const Case& c : cases) {
+        Intro d = Intro::Parse(c.json, Intro{});
+        EXPECT_EQ(d.text, c.text) << c.json;
+        EXPECT_EQ(d.icon, c.icon) << c.json;
+        EXPECT_EQ(d.button, c.button) << c.json;
+    }
+    EXPECT_EQ(DialogLevelIntro::SpriteNameOf("intro/swipe"), "hand");
+    EXPECT_EQ(DialogLevelIntro::SpriteNameOf("swipe"), "hand");
+    EXPECT_EQ(DialogLevelIntro::SpriteNameOf("intro/"), "");
+}
+
+TEST_F(EndDialogsTest, IntroShowsTheRowAndHidesAMissingPicture) {
+    auto level = Level(1);
+    auto def = std::make_shared<LevelDef>(*level->Def);
+    def->Intro = R"({"text":"Only text","icon":"no_such_picture"})";
+    level->Def = def;
+    auto* d = view->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& i) { i.Init(level); });
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->textTitle->GetText(), "Only text");
+    EXPECT_FALSE(d->icon->Enabled());
+    EXPECT_EQ(d->buttonOk->Text()->GetText(), "GOT IT!");
+}
+
+TEST_F(EndDialogsTest, MenuModeSwitchEndsTheGameOnlyWhenTheModeDiffersOnExit) {
+    App().Settings().SetHasChallenge(true);
+    App().Settings().SetZenMode(false);
+    auto* menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    ASSERT_NE(menu, nullptr);
+    Frames(30);
+    menu->buttons->OnZenClicked(*menu->buttons->ButtonZen);
+    menu->buttons->OnZenClicked(*menu->buttons->ButtonZen);
+    menu->OnExitClicked(*menu->ButtonExit);
+    EXPECT_TRUE(ends.empty());
+    Frames(30);
+    EXPECT_FALSE(view->HasDialogs());
+
+    menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    Frames(30);
+    menu->buttons->OnZenClicked(*menu->buttons->ButtonZen);
+    menu->OnExitClicked(*menu->ButtonExit);
+    EXPECT_EQ(ends, std::vector<std::string>{"MODE_CHANGE"});
+    EXPECT_FALSE(view->HasDialogs()) << "gone without its fade";
+}
+
+TEST_F(EndDialogsTest, MenuSwitchesShowTheSettingAtOnce) {
+    auto* menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    Frames(30);
+    bool sound = App().Settings().HasSound();
+    EXPECT_EQ(menu->ButtonAudio->Override(), sound);
+    menu->OnAudioClicked(*menu->ButtonAudio);
+    EXPECT_EQ(App().Settings().HasSound(), !sound);
+    EXPECT_EQ(menu->ButtonAudio->Override(), !sound);
+    bool haptic = App().Settings().HasHaptic();
+    menu->OnHapticClicked(*menu->ButtonHaptic);
+    EXPECT_EQ(menu->ButtonHaptic->Override(), !haptic);
+}
+
+}  // namespace
