@@ -67,9 +67,9 @@ constexpr std::array<Entry, 27> MakeTable(bool slice) {
 
 // The new vertex on the edge x -> y.
 Vertex MakeVertex(int32_t id, const SlicePlane& plane, const Triangle& t, const Vertex& x, const Vertex& y, float dx,
-                  float dy, int32_t vertexData) {
+                  float dy, int32_t vertexData, bool joinEnds) {
     float s;
-    glm::vec3 q = CutTable::EdgePoint(plane, x.pos, y.pos, dx, dy, s);
+    glm::vec3 q = CutTable::EdgePoint(plane, x.pos, y.pos, dx, dy, s, joinEnds);
     return Vertex(id, q, s, t, x, y, vertexData);
 }
 
@@ -98,14 +98,14 @@ bool CutTable::Intersect(const SlicePlane& pl, float dotA, const glm::vec3& a, c
 }
 
 glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
-                              float& s) {
+                              float& s, bool joinEnds) {
     // Along an edge that stays next to the plane the parameter is ill-conditioned (two small
     // distances of opposite sign, each with the rounding of the large terms it came from), so the
     // two triangles on the edge, walking it from opposite ends, would put its point apart by
     // more than the join tolerance. Such an edge is walked from the same end by both.
-    if (std::fabs(dx) <= NEAR_PLANE && std::fabs(dy) <= NEAR_PLANE && PositionLess(y, x)) {
+    if (joinEnds && std::fabs(dx) <= NEAR_PLANE && std::fabs(dy) <= NEAR_PLANE && PositionLess(y, x)) {
         float fromY;
-        const glm::vec3 q = EdgePoint(plane, y, x, dy, dx, fromY);
+        const glm::vec3 q = EdgePoint(plane, y, x, dy, dx, fromY, true);
         s = 1.0f - fromY;
         return q;
     }
@@ -116,6 +116,9 @@ glm::vec3 CutTable::EdgePoint(const SlicePlane& plane, const glm::vec3& x, const
             s = 0.5f;
         }
         q = x + (y - x) * s;
+    }
+    if (!joinEnds) {
+        return q;
     }
     // A cut point within the join tolerance of an end of its edge becomes that end. Left apart,
     // the two would make a seam edge shorter than the tolerance: welding folds it into a point
@@ -161,42 +164,42 @@ size_t CutTable::CutPositions(const glm::vec3* corners, const SlicePlane& plane,
     };
     switch (e.cutCase) {
     case Case::A_ON: {
-        glm::vec3 q = EdgePoint(plane, b, c, db, dc, s);
+        glm::vec3 q = EdgePoint(plane, b, c, db, dc, s, false);
         piece(a, b, q);
         piece(a, q, c);
         return 2;
     }
     case Case::B_ON: {
-        glm::vec3 q = EdgePoint(plane, a, c, da, dc, s);
+        glm::vec3 q = EdgePoint(plane, a, c, da, dc, s, false);
         piece(a, b, q);
         piece(q, b, c);
         return 2;
     }
     case Case::C_ON: {
-        glm::vec3 q = EdgePoint(plane, a, b, da, db, s);
+        glm::vec3 q = EdgePoint(plane, a, b, da, db, s, false);
         piece(a, q, c);
         piece(q, b, c);
         return 2;
     }
     case Case::B_ALONE: {
-        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s);
-        glm::vec3 q2 = EdgePoint(plane, b, c, db, dc, s);
+        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s, false);
+        glm::vec3 q2 = EdgePoint(plane, b, c, db, dc, s, false);
         piece(q1, b, q2);
         piece(a, q1, q2);
         piece(a, q2, c);
         return 3;
     }
     case Case::A_ALONE: {
-        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s);
-        glm::vec3 q2 = EdgePoint(plane, a, c, da, dc, s);
+        glm::vec3 q1 = EdgePoint(plane, a, b, da, db, s, false);
+        glm::vec3 q2 = EdgePoint(plane, a, c, da, dc, s, false);
         piece(a, q1, q2);
         piece(q1, b, c);
         piece(q2, q1, c);
         return 3;
     }
     case Case::C_ALONE: {
-        glm::vec3 qa = EdgePoint(plane, c, a, dc, da, s);
-        glm::vec3 qb = EdgePoint(plane, c, b, dc, db, s);
+        glm::vec3 qa = EdgePoint(plane, c, a, dc, da, s, false);
+        glm::vec3 qb = EdgePoint(plane, c, b, dc, db, s, false);
         piece(qa, qb, c);
         piece(a, qb, qa);
         piece(a, b, qb);
@@ -256,7 +259,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     float dc = Distance(plane, t.posC);
     switch (e.cutCase) {
     case Case::A_ON: {
-        Vertex q = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData);
+        Vertex q = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData, doSlice);
         edge(a, q);
         if (!doSlice || sb == UP) {
             emit(a, b, q);
@@ -267,7 +270,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
         return;
     }
     case Case::B_ON: {
-        Vertex q = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData);
+        Vertex q = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData, doSlice);
         edge(b, q);
         if (!doSlice || sa == UP) {
             emit(a, b, q);
@@ -278,7 +281,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
         return;
     }
     case Case::C_ON: {
-        Vertex q = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
+        Vertex q = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
         edge(c, q);
         if (!doSlice || sa == UP) {
             emit(a, q, c);
@@ -289,8 +292,8 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
         return;
     }
     case Case::B_ALONE: {
-        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
-        Vertex q2 = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData);
+        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
+        Vertex q2 = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData, doSlice);
         edge(q1, q2);
         if (!doSlice || sa != UP) {
             emit(q1, b, q2);
@@ -302,8 +305,8 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
         return;
     }
     case Case::A_ALONE: {
-        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData);
-        Vertex q2 = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData);
+        Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
+        Vertex q2 = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData, doSlice);
         edge(q1, q2);
         if (!doSlice || sa == UP) {
             emit(a, q1, q2);
@@ -315,8 +318,8 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
         return;
     }
     case Case::C_ALONE: {
-        Vertex qa = MakeVertex(++lastId, plane, t, c, a, dc, da, vertexData);
-        Vertex qb = MakeVertex(++lastId, plane, t, c, b, dc, db, vertexData);
+        Vertex qa = MakeVertex(++lastId, plane, t, c, a, dc, da, vertexData, doSlice);
+        Vertex qb = MakeVertex(++lastId, plane, t, c, b, dc, db, vertexData, doSlice);
         edge(qa, qb);
         if (!doSlice || sa != UP) {
             emit(qa, qb, c);

@@ -149,10 +149,12 @@ public:
     // Where the edge x -> y (signed distances dx, dy) meets the plane, and the parameter from x
     // in `s`: Intersect's point, or for a parameter it rejects (non-finite or extreme
     // coordinates; the corners lie on opposite sides of the band) the one from the two
-    // distances, which is the stable choice and always lies on the edge. A point within
-    // SNAP_DISTANCE of an end is that end (s = 0 or 1).
+    // distances, which is the stable choice and always lies on the edge. With `joinEnds` (the
+    // cut whose edges a cap is built from), a point within SNAP_DISTANCE of an end is that end
+    // (s = 0 or 1) and an edge within NEAR_PLANE of the plane is walked from its lower end; the
+    // subdivision, which builds no cap, cuts without them.
     static glm::vec3 EdgePoint(const SlicePlane& plane, const glm::vec3& x, const glm::vec3& y, float dx, float dy,
-                               float& s);
+                               float& s, bool joinEnds);
 
     // t = -dotA / dot(normal, b - a) in `abPercent`; q = a + (b - a) t when t lies in
     // [T_MIN, T_MAX] (returns true), else q = 0 (returns false).
