@@ -375,7 +375,7 @@ void GameController::OnInterstitalWatched() {
     if (app && app->Settings().HasMysteryObjects() && current && current->HasUnlockedNow) {
         Log::Info("ADD UNLOCK MYSTERY POPUP");
         current->HasUnlockedNow = false;
-        OpenDialog("DialogMysteryUnlocked");
+        if (!(ui && ui->ShowMysteryUnlocked(current))) OpenDialog("DialogMysteryUnlocked");
     }
     MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Exit");
 }

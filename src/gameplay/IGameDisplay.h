@@ -67,4 +67,6 @@ public:
     virtual bool ShowBeat(const std::shared_ptr<LevelData>&, int /*percent*/) { return false; }
     // The prize wheel.
     virtual bool ShowWheel() { return false; }
+    // The announcement of a mystery object unlocked through an advert; it closes itself.
+    virtual bool ShowMysteryUnlocked(const std::shared_ptr<LevelData>&) { return false; }
 };

@@ -1,11 +1,10 @@
 #include "ui/CollectionParts.h"
 
 #include "content/ControllerModel.h"
-#include "platform/core/Paths.h"
 #include "platform/ui/Sprite.h"
 #include "services/IMoxaWRewardedAdsService.h"
 #include "services/MoxaWrapper.h"
-#include "ui/SnapshotCache.h"
+#include "ui/DialogHost.h"
 
 std::string CollectionParts::Translate(const std::string& key) const {
     if (!app) return key;
@@ -15,9 +14,8 @@ std::string CollectionParts::Translate(const std::string& key) const {
 std::shared_ptr<Sprite> CollectionParts::Picture(const std::string& templateName, bool locked) const {
     if (templateName.empty()) return nullptr;
     if (picture) return picture(templateName, locked);
-    // One cache for the run: each picture is photographed at most once per template version.
-    static SnapshotCache cache(Paths::UserDataFolder() / "pictures");
-    return cache.Get(templateName, locked);
+    // The run's one cache, shared with the other dialogs' pictures.
+    return DialogHost::Current().Picture(templateName, locked);
 }
 
 MoxaW::Services::IMoxaWRewardedAdsService& CollectionParts::Adverts() const {

@@ -23,8 +23,8 @@ struct CollectionParts {
     // Closes the settings menu and the level-completed mystery dialog if they are open under the
     // shop or the collection; `reloadLevel` says whether the latter changes the level as it goes.
     std::function<void(bool reloadLevel)> closeOthers;
-    // Card pictures by template name (locked: a silhouette). Unset: the run's snapshot cache in
-    // the user data folder's "pictures" subfolder.
+    // Card pictures by template name (locked: a silhouette). Unset: the dialog host's, from the
+    // run's snapshot cache.
     std::function<std::shared_ptr<Sprite>(const std::string&, bool)> picture;
 
     // "N/A" for a missing key; the key itself without an app model.

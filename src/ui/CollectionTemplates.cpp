@@ -103,12 +103,12 @@ SceneObject* CardButton(SceneObject* card, const std::string& name, const glm::v
     float left = 12.0f;
     if (!icon.empty()) {
         RectTransform& i = Node("icon", &rt.GetSceneObject());
-        i.Place({0.0f, 0.5f}, {40.0f, 40.0f}, {14.0f, 0.0f});
+        i.Place({0.0f, 0.5f}, {36.0f, 36.0f}, {10.0f, 0.0f});
         AddImage(i, icon, WHITE);
-        left = 58.0f;
+        left = 50.0f;
     }
-    RectTransform& l = Inset("label", &rt.GetSceneObject(), left, 4.0f, 12.0f, 4.0f);
-    label = AddText(l, CAPTION, FontWeight::BOLD, WHITE, true);
+    RectTransform& l = Inset("label", &rt.GetSceneObject(), left, 4.0f, 10.0f, 4.0f);
+    label = AddText(l, CAPTION, FontWeight::BOLD, WHITE);
     return &rt.GetSceneObject();
 }
 
@@ -187,14 +187,14 @@ SceneObject* BuildBladeItem(SceneObject* parent) {
         auto* label = b->GetTransform().GetChild(b->GetTransform().ChildCount() - 1);
         if (auto* rt = label->GetSceneObject().GetComponent<RectTransform>()) {
             rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.52f});
-            rt->SetSizeDelta({-70.0f, 0.0f});
-            rt->SetAnchoredPosition({23.0f, 2.0f});
+            rt->SetSizeDelta({-60.0f, 0.0f});
+            rt->SetAnchoredPosition({20.0f, 2.0f});
         }
     }
     RectTransform& buy = Node("buyText", item->buttonBuy);
     buy.SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
-    buy.SetSizeDelta({-70.0f, 0.0f});
-    buy.SetAnchoredPosition({23.0f, -2.0f});
+    buy.SetSizeDelta({-60.0f, 0.0f});
+    buy.SetAnchoredPosition({20.0f, -2.0f});
     item->buyText = AddText(buy, SMALLEST, FontWeight::REGULAR, WHITE);
     item->textPrice->SetTabularFigures(true);
     item->textPriceDisabled->SetTabularFigures(true);
@@ -333,7 +333,8 @@ SceneObject* BuildPaged(SceneObject* parent, const std::string& name) {
     d->textTitle = AddText(title, TITLE, FontWeight::BOLD, WHITE);
 
     RectTransform& exit = Node("ButtonExit", s);
-    exit.Place({1.0f, 1.0f}, {TOUCH, TOUCH});
+    // Top left: the coin counter is drawn over the top right corner while the shop is open.
+    exit.Place({0.0f, 1.0f}, {TOUCH, TOUCH});
     Image* hit = AddImage(exit, "", {1.0f, 1.0f, 1.0f, 0.0f}, false, true);
     auto* button = exit.GetSceneObject().AddComponent<Button>();
     button->targetGraphic = hit;

@@ -20,6 +20,7 @@
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogTemplates.h"
+#include "ui/DialogMysteryUnlocked.h"
 #include "ui/DialogVerdict.h"
 #include "ui/DialogWheel.h"
 #include "ui/DialogView.h"
@@ -518,6 +519,13 @@ int GameScreen::PercentBeat(int level) const { return DialogBeat::GetPercentBeat
 
 bool GameScreen::ShowBeat(const std::shared_ptr<LevelData>& data, int percent) {
     return dialogView && dialogView->AddDialog<DialogBeat>([&](DialogBeat& d) { d.Init(data, percent); });
+}
+
+bool GameScreen::ShowMysteryUnlocked(const std::shared_ptr<LevelData>& data) {
+    if (!dialogView || !ui) return false;
+    return dialogView->AddDialog<DialogMysteryUnlocked>([&](DialogMysteryUnlocked& d) {
+        d.Init(data, ui->Translate("unlocked_mystery"), [] { DialogHost::Current().PlayConfetti2(); });
+    });
 }
 
 bool GameScreen::ShowWheel() {

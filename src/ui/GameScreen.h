@@ -47,6 +47,7 @@ public:
     bool ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, std::function<void(bool)> choice) override;
     int PercentBeat(int level) const override;
     bool ShowBeat(const std::shared_ptr<LevelData>& data, int percent) override;
+    bool ShowMysteryUnlocked(const std::shared_ptr<LevelData>& data) override;
     bool ShowWheel() override;
     // Opens the settings menu.
     bool ShowMenu();

@@ -12,9 +12,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/DialogBlade.h"
+#include "ui/DialogMenu.h"
 #include "ui/DialogMystery.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogView.h"
+#include "ui/LevelCompletedMystery.h"
 #include "ui/Message.h"
 #include "ui/ProgressEqual.h"
 #include "ui/ProgressSubmeshCut.h"
@@ -238,6 +240,12 @@ CollectionParts GameUI::ShopParts() const {
     p.app = parts.app;
     p.model = parts.model;
     p.coins = Coins;
+    Quillfen::DialogView* view = parts.dialogView;
+    p.closeOthers = [view](bool reloadLevel) {
+        if (!view) return;
+        if (auto* menu = view->GetDialog<DialogMenu>()) menu->Close();
+        if (auto* mystery = view->GetDialog<LevelCompletedMystery>()) mystery->Close(reloadLevel);
+    };
     return p;
 }
 void GameUI::OnSettingsClicked() {
