@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/DialogBase.h"
 
+#include <glm/vec4.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,10 @@ class Text;
 // runs the caller's callback once.
 class DialogVerdict : public Quillfen::DialogBase {
 public:
+    // The text colours to fall back on where a level's tint is too close to its face.
+    static constexpr glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
+    static constexpr glm::vec4 LIGHT{1.0f, 1.0f, 1.0f, 1.0f};
+
     // Template-set.
     Text* textTitle = nullptr;
     Text* textReward = nullptr;

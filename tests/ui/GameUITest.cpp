@@ -25,6 +25,7 @@
 #include "ui/ProgressZen.h"
 #include "ui/ResourceUI.h"
 #include "ui/TextAnim.h"
+#include "ui/TextContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,21 @@ TEST_F(GameUITest, VerdictDialogGoesOnOnceByItsButtonOrWhenCleared) {
     ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));
     screen->ClearDialogs();
     EXPECT_EQ(closed, 3);
+}
+
+TEST_F(GameUITest, VerdictTextsStayReadableOnTheLevelsTints) {
+    // A light success tint under the button's white label, and a pale border tint on the white panel.
+    auto level = Level(Mode::ZEN);
+    auto def = std::const_pointer_cast<LevelDef>(level->Def);
+    def->Colors.ColorUISuccess = {0x49 / 255.0f, 0xED / 255.0f, 0x93 / 255.0f, 1.0f};
+    def->Colors.ColorUIBorder = {1.0f, 0xF4 / 255.0f, 0xE0 / 255.0f, 1.0f};
+    ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 10, [] {}));
+    auto* dialog = screen->Dialogs()->GetDialog<DialogVerdict>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_GE(TextContrast::Ratio(dialog->textNext->Color(), dialog->buttonNext->targetGraphic->Color()),
+              TextContrast::MIN_RATIO);
+    EXPECT_GE(TextContrast::Ratio(dialog->textTitle->Color(), dialog->panel->Color()), TextContrast::MIN_RATIO);
+    EXPECT_EQ(dialog->textReward->Color(), dialog->textTitle->Color());
 }
 
 }  // namespace
