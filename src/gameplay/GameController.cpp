@@ -89,6 +89,9 @@ void GameController::Init() {
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
+    if (ui) ui->SetOnDialogsChanged([life = Ref<GameController>(this)] {
+        if (GameController* gc = life.Get()) gc->OnDialogsUpdate();
+    });
     if (game) game->Init();
     ControllerModel* app = Controller::Model();
     if (model) model->SetLevel(app ? app->Level() : 1, true, Change::NONE);
@@ -405,7 +408,8 @@ void GameController::OnDialogsUpdate() { UpdateTutorial(); }
 
 void GameController::UpdateTutorial() {
     ControllerModel* app = Controller::Model();
-    bool want = app && app->Settings().HasTutorial() && model && model->IsPaused() && !WaitsForLevelFailedChoice();
+    bool want = app && app->Settings().HasTutorial() && model && model->IsPaused() && !WaitsForLevelFailedChoice() &&
+                !(ui && ui->HasDialogs());
     if (!Tutorial) {
         tutorialToShow = want;
         return;

@@ -69,4 +69,8 @@ public:
     virtual bool ShowWheel() { return false; }
     // The announcement of a mystery object unlocked through an advert; it closes itself.
     virtual bool ShowMysteryUnlocked(const std::shared_ptr<LevelData>&) { return false; }
+    // A dialog is on the stack (the tutorial hint waits until none is); `changed` runs whenever
+    // that may have changed.
+    virtual bool HasDialogs() const { return false; }
+    virtual void SetOnDialogsChanged(std::function<void()> /*changed*/) {}
 };

@@ -535,3 +535,11 @@ bool GameScreen::ShowWheel() {
 bool GameScreen::ShowMenu() {
     return dialogView && dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
 }
+
+bool GameScreen::HasDialogs() const { return dialogView && dialogView->HasDialogs(); }
+
+void GameScreen::SetOnDialogsChanged(std::function<void()> changed) {
+    if (!dialogView) return;
+    dialogView->OnDialogUpdate.RemoveAll(this);
+    if (changed) dialogView->OnDialogUpdate.Add(this, [changed] { changed(); });
+}

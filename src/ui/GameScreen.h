@@ -49,6 +49,8 @@ public:
     bool ShowBeat(const std::shared_ptr<LevelData>& data, int percent) override;
     bool ShowMysteryUnlocked(const std::shared_ptr<LevelData>& data) override;
     bool ShowWheel() override;
+    bool HasDialogs() const override;
+    void SetOnDialogsChanged(std::function<void()> changed) override;
     // Opens the settings menu.
     bool ShowMenu();
 
