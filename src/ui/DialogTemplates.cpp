@@ -198,9 +198,10 @@ DialogButtons* ButtonBar(SceneObject* parent, float width) {
         ButtonBase* button = IconButton(&bar.GetSceneObject(), entries[i].name, entries[i].icon, ACCENT, WHITE,
                                         entries[i].alternative, TOUCH);
         RectTransform* rt = button->GetSceneObject().GetComponent<RectTransform>();
-        rt->Place({0.0f, 1.0f}, {TOUCH, TOUCH}, {slot * (static_cast<float>(i) + 0.5f), -TOUCH * 0.5f});
+        // Place puts the pivot on the anchor: these are the button's top left corners.
+        rt->Place({0.0f, 1.0f}, {TOUCH, TOUCH}, {slot * (static_cast<float>(i) + 0.5f) - TOUCH * 0.5f, 0.0f});
         RectTransform& caption = Node("caption", &button->GetSceneObject());
-        caption.Place({0.5f, 0.0f}, {slot - 12.0f, 56.0f}, {0.0f, -32.0f});
+        caption.Place({0.5f, 0.0f}, {slot - 12.0f, 56.0f}, {0.0f, -64.0f});
         button->text = AddText(caption, CAPTION, FontWeight::BOLD, DARK);
         *entries[i].field = button;
     }
@@ -342,7 +343,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     coin.Place({0.0f, 0.0f}, {64.0f, 64.0f}, {64.0f, 50.0f});
     AddImage(coin, "coin", WHITE);
     RectTransform& amount = Node("rewardText", &bubble.GetSceneObject());
-    amount.Place({0.0f, 0.0f}, {140.0f, 70.0f}, {170.0f, 50.0f});
+    amount.Place({0.0f, 0.0f}, {112.0f, 70.0f}, {136.0f, 47.0f});
     d->rewardText = AddText(amount, BODY, FontWeight::BOLD, DARK, false, TextAnchor::MIDDLE_LEFT);
     d->rewardText->SetTabularFigures(true);
 
@@ -358,11 +359,11 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {920.0f, 1240.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
-    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-90.0f, -90.0f});
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
     d->ButtonAudio = IconButton(p, "ButtonAudio", "sound_off", GREY, WHITE, "sound_on", 180.0f);
-    d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {-130.0f, -250.0f});
+    d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {-130.0f, -160.0f});
     d->ButtonHaptic = IconButton(p, "ButtonHaptic", "vibration_off", GREY, WHITE, "vibration_on", 180.0f);
-    d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -250.0f});
+    d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -160.0f});
     // The switches show on while Override is on: an accent back as well as the icon.
     d->ButtonAudio->backOverride = d->ButtonHaptic->backOverride = SpriteAtlas::Get("circle");
     d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
@@ -407,7 +408,7 @@ SceneObject* BuildDialogWheel(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {960.0f, 1200.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
-    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-90.0f, -90.0f});
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
 
     RectTransform& holder = Row("wheelHolder", p, 170.0f, {700.0f, 700.0f});
     auto* wheel = holder.GetSceneObject().AddComponent<Wheel>();
