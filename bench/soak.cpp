@@ -1,0 +1,272 @@
+// A long run through the real play scene, headless: level after level of the built-in tables is
+// played with scripted cuts (slices of 0.06, 0.2, 0.35 and 0.12 by turns), wins and losses as
+// they come, the game controller moving on (a loss is retried, a win goes to the next
+// level). Every 10 levels, at the start of a level, it prints the resident memory, the live GL
+// buffers, textures and programs, the live scene objects, the pooled instances of every pool
+// (idle / out) and the frame times of those levels; then the growth after the first 10 levels.
+//
+// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH]
+//   defaults: 100 levels, the world camera draws every 4th frame at 270x480 (every frame's game
+//   step is timed; drawn frames are timed with their picture).
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameModel.h"
+#include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
+#include "platform/app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Screen.h"
+#include "platform/resources/TemplateLoader.h"
+#include "util/Pool.h"
+#include "util/Pooler.h"
+#include "util/PoolerPart.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int LEVEL_FRAME_BUDGET = 6000;  // a level that has not ended by then is ended as a loss
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Live GL names of one kind: every name from 1 to the next one the driver would hand out is
+// asked about (Mesa hands out names above the highest in use).
+template <typename Gen, typename Del, typename Is>
+int CountNames(Gen gen, Del del, Is is) {
+    GLuint next = gen();
+    del(next);
+    int live = 0;
+    for (GLuint n = 1; n < next; ++n) live += is(n) ? 1 : 0;
+    return live;
+}
+
+struct GlCensus {
+    int buffers = 0, textures = 0, programs = 0;
+};
+
+GlCensus CountGl() {
+    GlCensus c;
+    if (!GlContext::IsCurrent()) return c;
+    c.buffers = CountNames([] { GLuint n = 0; glGenBuffers(1, &n); glBindBuffer(GL_ARRAY_BUFFER, n); glBindBuffer(GL_ARRAY_BUFFER, 0); return n; },
+                           [](GLuint n) { glDeleteBuffers(1, &n); }, [](GLuint n) { return glIsBuffer(n) == GL_TRUE; });
+    c.textures = CountNames([] { GLuint n = 0; glGenTextures(1, &n); return n; }, [](GLuint n) { glDeleteTextures(1, &n); },
+                            [](GLuint n) { return glIsTexture(n) == GL_TRUE; });
+    c.programs = CountNames([] { return glCreateProgram(); }, [](GLuint n) { glDeleteProgram(n); },
+                            [](GLuint n) { return glIsProgram(n) == GL_TRUE; });
+    return c;
+}
+
+int CountTree(const Transform& t) {
+    int n = 1;
+    for (size_t i = 0; i < t.ChildCount(); ++i) n += CountTree(*t.GetChild(i));
+    return n;
+}
+
+int LiveSceneObjects() {
+    int n = 0;
+    for (Scene* s : {&Scene::Active(), &Scene::Persistent()})
+        for (const Transform* r : s->Roots()) n += CountTree(*r);
+    return n;
+}
+
+// "key idle/out" for every pool of every live pooler that holds or lent an instance.
+std::string Pools() {
+    std::map<std::string, std::pair<size_t, size_t>> all;
+    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
+        for (const std::string& key : TemplateLoader::List(kind)) {
+            for (Quillfen::Utils::PoolerPart* p : Quillfen::Utils::Pooler::Poolers()) {
+                if (const Quillfen::Utils::Pool* pool = p->FindPool(key)) {
+                    auto& e = all[key];
+                    e.first += pool->queue.size();
+                    e.second += pool->spawned.size();
+                }
+            }
+        }
+    }
+    std::string out;
+    for (auto& [k, v] : all)
+        if (v.first + v.second > 0) out += " " + k + " " + std::to_string(v.first) + "/" + std::to_string(v.second);
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double Worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+class Player {
+public:
+    Player(int drawEvery, int height) : drawEvery(drawEvery), height(height) {}
+
+    Game* G() { return GameController::Game(); }
+    bool Running() { return G() && G()->IsRunning(); }
+
+    void Step() {
+        Camera* cam = GameController::CameraWorld();
+        bool draw = drawEvery > 0 && frame % drawEvery == 0;
+        if (cam) cam->SetEnabled(draw);
+        auto t0 = Clock::now();
+        Engine::Step(DT);
+        if (draw) glFinish();
+        double ms = Ms(Clock::now() - t0);
+        (draw ? drawn : steps).push_back(ms);
+        ++frame;
+    }
+    bool Until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    void Touch(TouchPhase phase, float y) {
+        Camera* cam = GameController::CameraWorld();
+        if (!cam || !G()) return Step();
+        glm::vec3 s = cam->WorldToScreenPoint({G()->BladePosition().x, y, 0.0f});
+        Input::InjectTouch(phase, s.x, static_cast<float>(height) - s.y);
+        Step();
+    }
+    // One level from ready to verdict: slices of `thickness` until it ends.
+    void PlayLevel(float thickness) {
+        Touch(TouchPhase::BEGAN, G()->BladePosition().y);
+        int budget = LEVEL_FRAME_BUDGET;
+        while (Running() && budget > 0) {
+            int before = frame;
+            float target = G()->LastCutPosition() + thickness;
+            Touch(TouchPhase::MOVED, G()->ObjectTop() + 0.3f);
+            auto entry = [&] { return G()->BladePosition().x - std::max(0.0f, G()->BladePosition().y - G()->ObjectTop()); };
+            Until([&] { return !Running() || G()->TrayPosition() - entry() >= target; }, 900);
+            GameModel* m = GameController::Model();
+            int made = m ? m->TotalCuts() : 0;
+            Touch(TouchPhase::MOVED, -1.0f);
+            Until([&] { return !Running() || (GameController::Model() && GameController::Model()->TotalCuts() > made); }, 900);
+            budget -= frame - before;
+        }
+        if (G()) Touch(TouchPhase::ENDED, G()->BladePosition().y);
+        if (Running() && GameController::Instance()) {
+            ++forced;
+            GameController::Instance()->EndGame(GameController::GameEnd::LOSE);
+        }
+    }
+
+    int drawEvery, height;
+    long frame = 0;
+    int forced = 0;
+    std::vector<double> steps, drawn;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int levels = 100, drawEvery = 4, width = 270, height = 480;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--draw-every") == 0 && i + 1 < argc) drawEvery = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else levels = std::max(1, std::atoi(argv[i]));
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Log::SetStderrEnabled(false);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "paring-soak-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = ::mkdtemp(buf.data());
+    if (!dir) return 1;
+    Paths::SetDataFolder(dir);
+
+    App app;
+    AppOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    if (!app.Start(options)) {
+        std::fprintf(stderr, "bench_soak: no offscreen GL context\n");
+        return 1;
+    }
+    Screen::SetSize(width, height);
+    Input::SetScreenSize(width, height);
+    TemplateLoader::RegisterAll();
+    PlayScene::Register(options);
+    if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) {
+        std::fprintf(stderr, "bench_soak: the play scene did not load\n");
+        return 1;
+    }
+    std::printf("bench_soak: %d levels at %dx%d, the picture drawn every %d frames\n", levels, width, height, drawEvery);
+    std::printf("%6s %6s %5s %5s %9s %7s %8s %8s %7s %6s %8s %8s %8s  %s\n", "levels", "won", "lost", "forced", "rss KB",
+                "buffers", "textures", "programs", "objects", "frames", "step", "worst", "drawn", "pools idle/out");
+    Player p(drawEvery, height);
+    int won = 0, lost = 0;
+    long firstRss = 0;
+    GlCensus firstGl;
+    int firstObjects = 0;
+    for (int level = 0; level <= levels; ++level) {
+        if (!p.Until([&] { return p.G() && p.G()->IsReadyToStart(); }, 1200)) {
+            std::fprintf(stderr, "bench_soak: level %d never became ready\n", level + 1);
+            return 1;
+        }
+        if (level % 10 == 0) {
+            long rss = ResidentKb();
+            GlCensus gl = CountGl();
+            int objects = LiveSceneObjects();
+            std::printf("%6d %6d %5d %5d %9ld %7d %8d %8d %7d %6zu %8.2f %8.2f %8.2f %s\n", level, won, lost, p.forced, rss, gl.buffers,
+                        gl.textures, gl.programs, objects, p.steps.size() + p.drawn.size(), Median(p.steps), Worst(p.steps),
+                        Median(p.drawn), Pools().c_str());
+            std::fflush(stdout);
+            p.steps.clear();
+            p.drawn.clear();
+            if (level == 10) {
+                firstRss = rss;
+                firstGl = gl;
+                firstObjects = objects;
+            } else if (level > 10 && level == levels) {
+                std::printf("after the first 10 levels: resident memory %+.1f %%, GL buffers %+d, textures %+d, programs %+d, scene objects %+d\n",
+                            100.0 * static_cast<double>(rss - firstRss) / static_cast<double>(firstRss), gl.buffers - firstGl.buffers,
+                            gl.textures - firstGl.textures, gl.programs - firstGl.programs, objects - firstObjects);
+            }
+        }
+        if (level == levels) break;
+        // Thin, steady, thick and in-between slices by turns, whether the level is new or retried.
+        static constexpr float THICKNESS[] = {0.06f, 0.2f, 0.35f, 0.12f};
+        p.PlayLevel(THICKNESS[level % 4]);
+        p.Until([&] { return GameController::Instance() && GameController::Instance()->EndType() != GameController::GameEnd::NONE; }, 600);
+        GameController::GameEnd end = GameController::Instance() ? GameController::Instance()->LastEnd() : GameController::GameEnd::NONE;
+        (end == GameController::GameEnd::WIN ? won : lost)++;
+    }
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    app.Shutdown();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
