@@ -1,9 +1,10 @@
 // A long run through the real play scene, headless: level after level of the built-in tables is
 // played with scripted cuts (slices of 0.06, 0.2, 0.35 and 0.12 by turns), wins and losses as
 // they come, the game controller moving on (a loss is retried, a win goes to the next
-// level). Every 10 levels, at the start of a level, it prints the resident memory, the live GL
-// buffers, textures and programs, the live scene objects, the pooled instances of every pool
-// (idle / out) and the frame times of those levels; then the growth after the first 10 levels.
+// level; a level lost three times in a row is handed a win, counted as "forced"). Every 10
+// levels, at the start of a level, it prints the resident memory, the live GL buffers,
+// textures and programs, the live scene objects, the pooled instances of every pool (idle /
+// out) and the frame times of those levels; then the growth after the first 10 levels.
 //
 // Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH]
 //   defaults: 100 levels, the world camera draws every 4th frame at 270x480 (every frame's game
@@ -47,7 +48,7 @@
 namespace {
 
 constexpr float DT = 1.0f / 60.0f;
-constexpr int LEVEL_FRAME_BUDGET = 6000;  // a level that has not ended by then is ended as a loss
+constexpr int LEVEL_FRAME_BUDGET = 6000;  // a level that has not ended by then is ended as a loss (forced)
 
 using Clock = std::chrono::steady_clock;
 
@@ -156,9 +157,14 @@ public:
         Input::InjectTouch(phase, s.x, static_cast<float>(height) - s.y);
         Step();
     }
-    // One level from ready to verdict: slices of `thickness` until it ends.
-    void PlayLevel(float thickness) {
+    // One level from ready to verdict: slices of `thickness` until it ends. With `concede` the
+    // level is handed a win as soon as it runs (a level the script keeps losing).
+    void PlayLevel(float thickness, bool concede) {
         Touch(TouchPhase::BEGAN, G()->BladePosition().y);
+        if (concede && Running() && GameController::Instance()) {
+            ++forced;
+            GameController::Instance()->EndGame(GameController::GameEnd::WIN);
+        }
         int budget = LEVEL_FRAME_BUDGET;
         while (Running() && budget > 0) {
             int before = frame;
@@ -227,7 +233,7 @@ int main(int argc, char** argv) {
     std::printf("%6s %6s %5s %5s %9s %7s %8s %8s %7s %6s %8s %8s %8s  %s\n", "levels", "won", "lost", "forced", "rss KB",
                 "buffers", "textures", "programs", "objects", "frames", "step", "worst", "drawn", "pools idle/out");
     Player p(drawEvery, height);
-    int won = 0, lost = 0;
+    int won = 0, lost = 0, lostInARow = 0;
     long firstRss = 0;
     GlCensus firstGl;
     int firstObjects = 0;
@@ -259,10 +265,11 @@ int main(int argc, char** argv) {
         if (level == levels) break;
         // Thin, steady, thick and in-between slices by turns, whether the level is new or retried.
         static constexpr float THICKNESS[] = {0.06f, 0.2f, 0.35f, 0.12f};
-        p.PlayLevel(THICKNESS[level % 4]);
+        p.PlayLevel(THICKNESS[level % 4], lostInARow >= 3);
         p.Until([&] { return GameController::Instance() && GameController::Instance()->EndType() != GameController::GameEnd::NONE; }, 600);
         GameController::GameEnd end = GameController::Instance() ? GameController::Instance()->LastEnd() : GameController::GameEnd::NONE;
         (end == GameController::GameEnd::WIN ? won : lost)++;
+        lostInARow = end == GameController::GameEnd::WIN ? 0 : lostInARow + 1;
     }
     Engine::Reset();
     PlayScene::ResetAppModel();
