@@ -2,6 +2,7 @@
 
 #include "content/ControllerModel.h"
 #include "gameplay/Audio.h"
+#include "gameplay/CameraFit.h"
 #include "gameplay/Controller.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
@@ -183,6 +184,7 @@ void Build() {
     ViewerScene::BuildStage(root);
     Transform* cameraT = root->GetTransform().Find("CameraWorld");
     Camera* camera = cameraT ? cameraT->GetSceneObject().GetComponent<Camera>() : nullptr;
+    if (camera) cameraT->GetSceneObject().AddComponent<CameraFit>()->Init(camera);
 
     WarmUpSlicer();
     OpenDevices();
