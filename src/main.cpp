@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
             if (GameController* c = GameController::Instance())
                 c->EndGame(win ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE);
         };
+        actions.addWheel = [screen] { screen->ShowWheel(); };
         actions.levelRunning = [] {
             ::Game* game = GameController::Game();
             return game && game->IsRunning();
