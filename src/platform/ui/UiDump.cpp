@@ -86,7 +86,11 @@ void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::Sta
     w["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
     w["alpha"] = Round2(alpha);
     w["interactable"] = IsInteractable(o, groups);
-    if (auto* t = o.GetComponent<Text>()) w["text"] = t->GetText();
+    if (auto* t = o.GetComponent<Text>()) {
+        w["text"] = t->GetText();
+        // Did not fit its rect even at the smallest best-fit size.
+        if (t->LastLayout().overflows) w["overflows"] = true;
+    }
     out.push_back(std::move(w));
     for (Transform* child : node.GetTransform().Children()) {
         const SceneObject& co = child->GetSceneObject();

@@ -1,0 +1,103 @@
+// The content check on a small assets folder with one fault of each kind: every fault is named
+// by table, row and column, and a complete folder passes.
+#include "ContentCheck.h"
+#include "ContentTestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* LEVEL_HEADER =
+    "ENABLED\tID\tSORT_ID\tTEXT\tTITLE\tINTRO\tMYSTERY_UNLOCK\tREWARD_UNLOCK\tOBJECT\tMODE\tMODE_VALUE\tUSE_PATTERN\tTARGETS\t"
+    "TARGETS_LOSE\tCUT_LIMIT\tSIGMA\tGOAL\tTRAY\tKNIFE_MODEL";
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::path src = SourceDir() / "assets";
+        for (const char* f : {"objects/Cake.json", "objects/Cake.gltf", "objects/Cake.bin", "textures/cake_pattern.png",
+                              "trays/TrayWood.json", "knives/KnifeChef.json", "knives/KnifeSaw.json"}) {
+            fs::create_directories((assets() / f).parent_path());
+            fs::copy_file(src / f, assets() / f);
+        }
+        fs::create_directories(assets() / "tables");
+    }
+    fs::path assets() const { return folder.Path() / "assets"; }
+    void Write(const std::string& table, const std::string& text) { std::ofstream(assets() / "tables" / (table + ".tsv")) << text; }
+    std::string Row(const std::string& cells) { return "TRUE\t" + cells + "\n"; }
+
+    // Levels whose every need is met, knives on sale at rising prices and full translations.
+    void WriteComplete() {
+        std::string levels = std::string("levels\n") + LEVEL_HEADER + "\n";
+        const char* modes[] = {"ZEN", "SUBMESH_FIND", "SUBMESH_CUT", "SLICE_COUNT", "EQUAL_OBJECT", "EQUAL_SLICE", "EQUAL_TARGET", "SUM_SLICE"};
+        for (int i = 1; i <= 40; ++i) {
+            std::string mode = modes[i % 8];
+            std::string targets = mode == "SUBMESH_FIND" || mode == "SUBMESH_CUT" ? "3" : "";
+            std::string goal = mode == "EQUAL_TARGET" ? "0.2" : mode == "SUM_SLICE" ? "0.5" : "1";
+            levels += Row(std::to_string(i) + "\t0\tt\tinstr\t\t0\t0\tCake\t" + mode + "\tTHICKNESS\tTRUE\t" + targets + "\t3\t2\t0.1\t" +
+                          goal + "\tTrayWood\tKnifeChef");
+        }
+        for (int m = 1; m <= 6; ++m)
+            levels += Row(std::to_string(100 + m) + "\t" + std::to_string(m) + "\tt\t\t\t" + std::to_string(10 * m) +
+                          "\t50\tCake\tZEN\tNONE\tFALSE\t\t\t0\t0\t\tTrayWood\tKnifeChef");
+        Write("1.0.8", levels);
+        Write("LEVELS", std::string("dev\n") + LEVEL_HEADER + "\n" + Row("1\t0\tt\t\t\t0\t0\tCake\tZEN\tNONE\tFALSE\t\t\t0\t0\t\tTrayWood\tKnifeChef"));
+        std::string knives = "knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\n";
+        for (int k = 0; k < 8; ++k) knives += Row(std::to_string(k) + "\t" + std::to_string(k) + "\tKnifeChef\t" + std::to_string(100 * k));
+        Write("BLADES", knives);
+        std::string head = "texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n";
+        auto full = [](const std::string& key, const std::string& group, const std::string& text) {
+            std::string r = key + "\t" + group;
+            for (int i = 0; i < 13; ++i) r += "\t" + text;
+            return r + "\n";
+        };
+        Write("1.0.8_TRANS", head + full("t", "", "Title {0}") + full("instr", "", "Cut") + full("", "CONGRATS", "Yes!") +
+                                 full("", "CONGRATS", "Nice!") + full("", "CONGRATS", "Good!"));
+    }
+    bool Has(const ContentCheck& c, const std::string& text) {
+        auto& f = c.Failures();
+        return std::any_of(f.begin(), f.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(ContentCheckTest, CompleteContentPasses) {
+    WriteComplete();
+    ContentCheck check(assets());
+    EXPECT_TRUE(check.Run());
+    for (auto& f : check.Failures()) ADD_FAILURE() << f;
+}
+
+TEST_F(ContentCheckTest, EachFaultIsNamedByRowAndColumn) {
+    WriteComplete();
+    std::string levels = std::string("levels\n") + LEVEL_HEADER + "\n" +
+                         Row("1\t0\tt\tinstr\t\t0\t0\tPlum\tZEN\tNONE\tFALSE\t\t\t0\t0\t\tTrayWood\tKnifeChef") +
+                         Row("2\t0\tt\tinstr\t\t0\t0\tCake\tSUBMESH_FIND\tNONE\tFALSE\t\t\t0\t0\t1\tTrayWood\tKnifeChef") +
+                         Row("3\t0\tt\tinstr\t\t0\t0\tCake\tSLICE_COUNT\tNONE\tFALSE\t\t7\t0\t0\t3\tTrayWood\tKnifeChef") +
+                         Row("4\t0\tnope\tinstr\t{\"text\":\t0\t0\tCake\tEQUAL_SLICE\tTHICKNESS\tFALSE\t\t\t0\t0.1\t\tTrayBrass\tKnifeChef");
+    Write("1.0.8", levels);
+    Write("BLADES", "knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\nTRUE\t0\t0\tKnifeChef\t300\nTRUE\t1\t1\tKnifeSaw\t200\n");
+    Write("1.0.8_TRANS", "texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
+                         "t\t\tTitle {0}\t[t {0}]\tA {0}\tA {0}\tA {0}\t\tA {0}\tA {0}\tA {0}\tA {0}\tA\tA {0}\tA {0}\n");
+    ContentCheck check(assets());
+    EXPECT_FALSE(check.Run());
+    EXPECT_TRUE(Has(check, "1.0.8 ID 1 OBJECT: no object template 'Plum'"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 2 TARGETS: no hidden pieces to find"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 3 TARGETS_LOSE: 7 is not a piece of Cake"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 TRAY: no tray template 'TrayBrass'"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 CUT_LIMIT: an equal-size goal needs a cut limit"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 INTRO: unreadable JSON"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 TEXT: key 'nope' has no row in 1.0.8_TRANS"));
+    EXPECT_TRUE(Has(check, "1.0.8 MODE: no level of mode SUM_SLICE"));
+    EXPECT_TRUE(Has(check, "fewer than 40"));
+    EXPECT_TRUE(Has(check, "BLADES ID 1 PRICE: not above the price of the knife before it"));
+    EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column DE: no text"));
+    EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column RU: placeholders differ from EN"));
+    EXPECT_TRUE(Has(check, "1.0.8_TRANS GROUP CONGRATS column JP: fewer than 3 phrases"));
+}
+
+}  // namespace
