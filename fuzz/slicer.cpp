@@ -315,8 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "from %a %a %a to %a %a %a n %a %a %a\n", from.x, from.y, from.z, to.x, to.y, to.z,
             options.planeFrom.normal.x, options.planeFrom.normal.y, options.planeFrom.normal.z);
     }
-    // Checked on unsubdivided cuts: the kept part and the cap it gets.
-    if (mode != 0 && fine && options.cuts == 0) {
+    if (mode != 0 && fine) {
         for (int k = 0; k < mesh->SubMeshCount(); ++k) {
             if (!Closed(*mesh, { k })) continue;  // snapping can fold a face onto the plane
             if (std::getenv("PARING_FUZZ_VERBOSE")) {
