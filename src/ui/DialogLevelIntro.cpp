@@ -85,6 +85,7 @@ DialogLevelIntro* DialogLevelIntro::Init(const std::shared_ptr<LevelData>& level
         }
         icon->SetSprite(picture);
         icon->SetEnabled(picture != nullptr);
+        pictureRow.Apply(picture != nullptr);
     }
     if (buttonOk) {
         if (buttonOk->Text()) buttonOk->Text()->SetText(data.button);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/tween/TweenHandle.h"
 #include "ui/DialogBase.h"
+#include "ui/PanelRows.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     Text* textTitle = nullptr;
     ButtonBase* buttonOk = nullptr;
     Image* icon = nullptr;
+    // Without a picture the title and the button close up to the panel's top.
+    PanelRows pictureRow;
 
     DialogLevelIntro* Init(const std::shared_ptr<LevelData>& level);
     void OnClick();

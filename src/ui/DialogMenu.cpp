@@ -51,16 +51,24 @@ void DialogMenu::Init() {
         if (ButtonPrivacy) ButtonPrivacy->OnClicked.Add(this, [this](ButtonBase& b) { OnPrivacyClicked(b); });
     }
     // The privacy choice is offered only where the services say it applies.
-    if (ButtonPrivacy) ButtonPrivacy->GetSceneObject().SetActive(MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption());
+    bool privacy = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
+    if (ButtonPrivacy) ButtonPrivacy->GetSceneObject().SetActive(privacy);
+    privacyRow.Apply(privacy);
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
     DialogBase::Init();
 }
 
+void DialogMenu::ShowSwitch(ButtonBase* button, bool on, const glm::vec4& onColor, const glm::vec4& offColor) {
+    if (!button) return;
+    button->SetOverride(on);
+    if (button->Back()) button->Back()->SetColor(on ? onColor : offColor);
+}
+
 void DialogMenu::UpdateButtons() {
     if (!boundApp) return;
-    if (ButtonAudio) ButtonAudio->SetOverride(boundApp->Settings().HasSound());
-    if (ButtonHaptic) ButtonHaptic->SetOverride(boundApp->Settings().HasHaptic());
+    ShowSwitch(ButtonAudio, boundApp->Settings().HasSound(), switchOnColor, switchOffColor);
+    ShowSwitch(ButtonHaptic, boundApp->Settings().HasHaptic(), switchOnColor, switchOffColor);
 }
 
 void DialogMenu::OnAudioClicked(ButtonBase&) {

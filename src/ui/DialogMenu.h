@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/tween/TweenHandle.h"
 #include "ui/DialogBase.h"
+#include "ui/PanelRows.h"
+
+#include <glm/vec4.hpp>
 
 class ButtonBase;
 class ControllerModel;
@@ -21,6 +24,11 @@ public:
     ButtonBase* ButtonPolicy = nullptr;
     Text* textThankYou = nullptr;
     DialogButtons* buttons = nullptr;
+    // The switches' backs while on and off, so the state reads at a glance and not by the icon only.
+    glm::vec4 switchOnColor{1.0f};
+    glm::vec4 switchOffColor{1.0f};
+    // The rows under the privacy button close up while it is hidden.
+    PanelRows privacyRow;
 
     void Init() override;
     void UpdateButtons();
@@ -43,6 +51,7 @@ private:
     // Ends the game for a mode change when the mode differs from the one the dialog opened with;
     // true when that gave this dialog back.
     bool ApplyModeChange();
+    static void ShowSwitch(ButtonBase* button, bool on, const glm::vec4& onColor, const glm::vec4& offColor);
 
     bool startZenMode = false;
     bool bound = false;

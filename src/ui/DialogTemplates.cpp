@@ -28,6 +28,7 @@
 #include "util/TypeNames.h"
 
 #include <string>
+#include <vector>
 
 using Quillfen::Utils::PoolDefinition;
 
@@ -36,6 +37,8 @@ namespace {
 // Reference units of a 1080 x 1920 screen. The canvas of a 4:3 tablet is about 1250 x 1660 of
 // them, so no panel is taller than 1400.
 constexpr float TOUCH = 132.0f, ICON = 96.0f;
+// The button bar: the icons and a caption of up to two lines below them.
+constexpr float BAR_HEIGHT = 216.0f;
 constexpr float TITLE = 84.0f, HEADING = 64.0f, BUTTON_TEXT = 52.0f, BODY = 44.0f, CAPTION = 34.0f;
 const glm::vec4 WHITE{1.0f};
 const glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
@@ -91,6 +94,13 @@ RectTransform& Panel(SceneObject* root, glm::vec2 size, glm::vec2 at = {0.0f, 0.
     // Takes the touches that miss the panel's buttons, so they do not fall through to the game.
     AddImage(panel, "panel", PANEL, true, true);
     return panel;
+}
+
+// The panel and the shadow beneath it, which change height together.
+std::vector<RectTransform*> PanelParts(SceneObject& root, RectTransform& panel) {
+    std::vector<RectTransform*> parts{&panel};
+    if (Transform* shadow = root.GetTransform().Find("shadow")) parts.push_back(shadow->GetSceneObject().GetComponent<RectTransform>());
+    return parts;
 }
 
 ButtonBase* MakeButtonBase(RectTransform& node, Image* hit) {
@@ -178,10 +188,12 @@ T* DialogRoot(SceneObject* parent) {
     return d;
 }
 
-// The bar of restart, shop, collection and mode buttons: icon buttons with a caption each.
+// The bar of restart, shop, collection and mode buttons. Each button is a column of its slot:
+// the round icon on top and its caption below, both inside the touch area, so a caption as wide
+// as the slot neither leaves its button nor reaches the neighbour's (24 apart).
 DialogButtons* ButtonBar(SceneObject* parent, float width) {
     RectTransform& bar = Node("buttons", parent);
-    bar.SetSizeDelta({width, 200.0f});
+    bar.SetSizeDelta({width, BAR_HEIGHT});
     auto* b = bar.GetSceneObject().AddComponent<DialogButtons>();
     struct Entry {
         const char* name;
@@ -194,20 +206,28 @@ DialogButtons* ButtonBar(SceneObject* parent, float width) {
                        {"ButtonMystery", "collection", "", &b->ButtonMystery},
                        {"ButtonZen", "target", "zen", &b->ButtonZen}};
     float slot = width / 4.0f;
+    glm::vec2 size{slot - 24.0f, BAR_HEIGHT};
     for (int i = 0; i < 4; ++i) {
-        ButtonBase* button = IconButton(&bar.GetSceneObject(), entries[i].name, entries[i].icon, ACCENT, WHITE,
-                                        entries[i].alternative, TOUCH);
-        RectTransform* rt = button->GetSceneObject().GetComponent<RectTransform>();
-        // Place puts the pivot on the anchor: these are the button's top left corners.
-        rt->Place({0.0f, 1.0f}, {TOUCH, TOUCH}, {slot * (static_cast<float>(i) + 0.5f) - TOUCH * 0.5f, 0.0f});
-        RectTransform& caption = Node("caption", &button->GetSceneObject());
-        caption.Place({0.5f, 0.0f}, {slot - 12.0f, 56.0f}, {0.0f, -64.0f});
-        button->text = AddText(caption, CAPTION, FontWeight::BOLD, DARK);
+        RectTransform& rt = Node(entries[i].name, &bar.GetSceneObject());
+        // Place puts the pivot on the anchor: these are the columns' top left corners.
+        rt.Place({0.0f, 1.0f}, size, {slot * static_cast<float>(i) + 12.0f, 0.0f});
+        Image* hit = AddImage(rt, "square", {1.0f, 1.0f, 1.0f, 0.0f}, false, true);
+        ButtonBase* button = MakeButtonBase(rt, hit);
+        RectTransform& circle = Node("back", &rt.GetSceneObject());
+        circle.Place({0.5f, 1.0f}, {TOUCH, TOUCH});
+        button->back = AddImage(circle, "circle", ACCENT);
+        RectTransform& icon = Node("icon", &circle.GetSceneObject());
+        icon.Place({0.5f, 0.5f}, {ICON, ICON});
+        button->icon = AddImage(icon, entries[i].icon, WHITE);
+        if (*entries[i].alternative) button->iconOverride = SpriteAtlas::Get(entries[i].alternative);
+        RectTransform& caption = Node("caption", &rt.GetSceneObject());
+        caption.Place({0.5f, 0.0f}, {size.x, BAR_HEIGHT - TOUCH - 8.0f});
+        button->text = AddText(caption, CAPTION, FontWeight::BOLD, DARK, true);
         *entries[i].field = button;
     }
-    b->bladeNotification = Badge(*b->ButtonShop->GetSceneObject().GetComponent<RectTransform>(), b->bladeNotificationText);
+    b->bladeNotification = Badge(*b->ButtonShop->Back()->GetSceneObject().GetComponent<RectTransform>(), b->bladeNotificationText);
     b->mysterNotification =
-        Badge(*b->ButtonMystery->GetSceneObject().GetComponent<RectTransform>(), b->mysteryNotificationText);
+        Badge(*b->ButtonMystery->Back()->GetSceneObject().GetComponent<RectTransform>(), b->mysteryNotificationText);
     RectTransform& ads = Node("textAds", &bar.GetSceneObject());
     ads.Place({0.5f, 0.0f}, {width, 40.0f});
     b->textAds = AddText(ads, CAPTION, FontWeight::REGULAR, DARK);
@@ -283,7 +303,7 @@ SceneObject* BuildDialogBeat(SceneObject* parent) {
 SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     auto* d = DialogRoot<LevelCompletedMystery>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {960.0f, 1330.0f});
+    RectTransform& panel = Panel(&root, {960.0f, 1336.0f});
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& title = Row("title", p, 48.0f, {864.0f, 110.0f});
     AddText(title, TITLE, FontWeight::BOLD, WHITE)->SetOutline({0.0f, 0.0f, 0.0f, 0.25f}, 3.0f);
@@ -348,7 +368,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     d->rewardText->SetTabularFigures(true);
 
     d->buttons = ButtonBar(p, 864.0f);
-    PlaceAt(d->buttons, 1096.0f, {864.0f, 200.0f});
+    PlaceAt(d->buttons, 1096.0f, {864.0f, BAR_HEIGHT});
     d->audioUnlock = AudioClip::LoadAsset("sounds/find.wav");
     return &root;
 }
@@ -364,20 +384,26 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {-130.0f, -160.0f});
     d->ButtonHaptic = IconButton(p, "ButtonHaptic", "vibration_off", GREY, WHITE, "vibration_on", 180.0f);
     d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -160.0f});
-    // The switches show on while Override is on: an accent back as well as the icon.
-    d->ButtonAudio->backOverride = d->ButtonHaptic->backOverride = SpriteAtlas::Get("circle");
+    d->switchOnColor = ACCENT;
+    d->switchOffColor = GREY;
     d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
     PlaceAt(d->ButtonRate, 392.0f, {600.0f, 140.0f});
     d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
     PlaceAt(d->ButtonPrivacy, 556.0f, {600.0f, 140.0f});
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -786.0f});
+    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -720.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -786.0f});
+    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -720.0f});
     RectTransform& thanks = Row("textThankYou", p, 864.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);
     d->buttons = ButtonBar(p, 840.0f);
-    PlaceAt(d->buttons, 990.0f, {840.0f, 200.0f});
+    PlaceAt(d->buttons, 990.0f, {840.0f, BAR_HEIGHT});
+    // Without the privacy button the rows below it close up by its height and spacing.
+    d->privacyRow.panelParts = PanelParts(root, panel);
+    d->privacyRow.room = 164.0f;
+    d->privacyRow.below = {d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>(),
+                       d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>(), &thanks,
+                       d->buttons->GetSceneObject().GetComponent<RectTransform>()};
     return &root;
 }
 
@@ -393,12 +419,16 @@ SceneObject* BuildDialogLevelIntro(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {880.0f, 900.0f});
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& icon = Row("icon", p, 60.0f, {340.0f, 340.0f});
-    d->icon = AddImage(icon, "", WHITE);
+    // The intro pictures are white line art like every icon; on the light panel they take the text colour.
+    d->icon = AddImage(icon, "", DARK);
     d->icon->SetPreserveAspect(true);
     RectTransform& title = Row("textTitle", p, 430.0f, {784.0f, 200.0f});
     d->textTitle = AddText(title, HEADING, FontWeight::BOLD, DARK, true);
     d->buttonOk = CapsuleButton(p, "buttonOk", {520.0f, 150.0f}, ACCENT);
     PlaceAt(d->buttonOk, 680.0f, {520.0f, 150.0f});
+    d->pictureRow.panelParts = PanelParts(root, panel);
+    d->pictureRow.room = 370.0f;
+    d->pictureRow.below = {&title, d->buttonOk->GetSceneObject().GetComponent<RectTransform>()};
     return &root;
 }
 

@@ -1,7 +1,10 @@
 #include "EndDialogsFixture.h"
 
 #include "content/LevelData.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogLevelIntro.h"
@@ -9,6 +12,7 @@
 #include "ui/LevelCompleted.h"
 #include "ui/LevelCompletedMystery.h"
 #include "ui/LevelFailed.h"
+#include "ui/PanelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +255,20 @@ TEST_F(EndDialogsTest, IntroShowsTheRowAndHidesAMissingPicture) {
     EXPECT_EQ(d->textTitle->GetText(), "Only text");
     EXPECT_FALSE(d->icon->Enabled());
     EXPECT_EQ(d->buttonOk->Text()->GetText(), "GOT IT!");
+    RectTransform* title = d->textTitle->GetSceneObject().GetComponent<RectTransform>();
+    float topWithout = title->AnchoredPosition().y;
+    d->Hide();
+    Frames(30);
+
+    // The swipe picture shows in the text colour (white line art would vanish on the light panel),
+    // and the title makes room for it.
+    def->Intro = R"({"text":"With a picture","icon":"intro/swipe"})";
+    d = view->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& i) { i.Init(level); });
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->icon->Enabled());
+    EXPECT_NE(d->icon->GetSprite(), nullptr);
+    EXPECT_LT(d->icon->Color().r, 0.5f);
+    EXPECT_NEAR(topWithout - title->AnchoredPosition().y, d->pictureRow.room, 0.01f);
 }
 
 TEST_F(EndDialogsTest, MenuModeSwitchEndsTheGameOnlyWhenTheModeDiffersOnExit) {
@@ -285,6 +303,40 @@ TEST_F(EndDialogsTest, MenuSwitchesShowTheSettingAtOnce) {
     bool haptic = App().Settings().HasHaptic();
     menu->OnHapticClicked(*menu->ButtonHaptic);
     EXPECT_EQ(menu->ButtonHaptic->Override(), !haptic);
+    // The back tells on from off too, not the icon alone.
+    ASSERT_NE(menu->switchOnColor, menu->switchOffColor);
+    for (ButtonBase* b : {menu->ButtonAudio, menu->ButtonHaptic}) {
+        ASSERT_NE(b->Back(), nullptr);
+        EXPECT_EQ(b->Back()->Color(), b->Override() ? menu->switchOnColor : menu->switchOffColor);
+    }
+    menu->OnAudioClicked(*menu->ButtonAudio);
+    EXPECT_EQ(menu->ButtonAudio->Back()->Color(), sound ? menu->switchOnColor : menu->switchOffColor);
+}
+
+TEST_F(EndDialogsTest, MenuLeavesNoGapWhereThePrivacyButtonIsHidden) {
+    auto* menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    Frames(30);
+    auto corners = [](ButtonBase* b) { return b->GetSceneObject().GetComponent<RectTransform>()->CanvasCorners(); };
+    ButtonBase* above = menu->ButtonPrivacy->GetSceneObject().ActiveSelf() ? menu->ButtonPrivacy : menu->ButtonRate;
+    // Bottom edge of the last capsule to the top edge of the terms row: one spacing step.
+    EXPECT_NEAR(corners(above)[0].y - corners(menu->ButtonTOS)[1].y, 24.0f, 0.5f);
+}
+
+TEST_F(EndDialogsTest, PanelRowsCloseUpOnceAndOpenAgain) {
+    RectTransform& panel = Canvas::CreateNode("panel", SceneObject::Create("rows"));
+    panel.SetSizeDelta({800.0f, 1000.0f});
+    RectTransform& row = Canvas::CreateNode("row", &panel.GetSceneObject());
+    row.SetAnchoredPosition({10.0f, -500.0f});
+    PanelRows rows;
+    rows.panelParts = {&panel};
+    rows.below = {&row};
+    rows.room = 150.0f;
+    for (bool shown : {false, false, true, false}) {
+        rows.Apply(shown);
+        float lift = shown ? 0.0f : 150.0f;
+        EXPECT_EQ(panel.SizeDelta(), glm::vec2(800.0f, 1000.0f - lift));
+        EXPECT_EQ(row.AnchoredPosition(), glm::vec2(10.0f, -500.0f + lift));
+    }
 }
 
 }  // namespace
