@@ -26,7 +26,7 @@ namespace {
 
 constexpr float ENTRY_HEIGHT = 96.0f;
 constexpr float PANEL_WIDTH = 560.0f;
-constexpr float CORNER_BUTTON_BOTTOM = 120.0f + 132.0f + 24.0f;
+constexpr float CORNER_BUTTON_BOTTOM = 120.0f;
 const glm::vec4 PANEL_COLOR{0.10f, 0.11f, 0.14f, 0.92f};
 const glm::vec4 TEXT_COLOR{0.95f, 0.95f, 0.95f, 1.0f};
 const glm::vec4 BUTTON_COLOR{0.27f, 0.45f, 0.85f, 1.0f};
@@ -168,15 +168,15 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
         if (p) p->SetActive(false);
     canvas->SetEnabled(false);
 
-    // The show-and-hide button at the left edge, on a canvas of its own so it stays when the
-    // panel is hidden (only in a development run). It sits above the advert banner and the
-    // display's shop button (the bottom 120 units and the 132 above them), with 24 between.
+    // The show-and-hide button, on a canvas of its own so it stays when the panel is hidden (only
+    // in a development run). It sits in the display's bottom row between the shop and collection
+    // buttons, above the advert banner (the bottom 120 units), where a phone's dialogs do not reach.
     if (developmentBuild) {
         SceneObject* corner = SceneObject::Create("CanvasDebugButton", &parent);
         corner->AddComponent<Canvas>()->sortingOrder = 101;
         corner->AddComponent<CanvasScaler>();
         RectTransform& rt = Canvas::CreateNode("ButtonDebug", corner);
-        rt.Place({0.0f, 0.0f}, {132.0f, 132.0f}, {48.0f, CORNER_BUTTON_BOTTOM});
+        rt.Place({0.5f, 0.0f}, {132.0f, 132.0f}, {0.0f, CORNER_BUTTON_BOTTOM});
         auto* img = rt.GetSceneObject().AddComponent<Image>();
         img->SetSprite("gear");
         img->SetColor({0.95f, 0.35f, 0.35f, 0.9f});
