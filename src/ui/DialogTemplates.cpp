@@ -303,7 +303,9 @@ SceneObject* BuildDialogBeat(SceneObject* parent) {
 SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     auto* d = DialogRoot<LevelCompletedMystery>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {960.0f, 1336.0f});
+    // Below the display's top bar (the coin counter counts up there) and above the banner: on a
+    // tablet's 1660-unit canvas the space between them is about 1315 units.
+    RectTransform& panel = Panel(&root, {960.0f, 1276.0f}, {0.0f, -54.0f});
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& title = Row("title", p, 48.0f, {864.0f, 110.0f});
     AddText(title, TITLE, FontWeight::BOLD, WHITE)->SetOutline({0.0f, 0.0f, 0.0f, 0.25f}, 3.0f);
@@ -314,7 +316,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
 
     // The picture: a frame that fills from the bottom as points come in, the silhouette on it,
     // and the full picture faded in over both once complete.
-    RectTransform& frame = Row("mask", p, 190.0f, {460.0f, 460.0f});
+    RectTransform& frame = Row("mask", p, 190.0f, {400.0f, 400.0f});
     frame.GetSceneObject().AddComponent<Mask>();
     AddImage(frame, "panel", ACCENT, true);
     d->mask = &frame.GetSceneObject();
@@ -328,19 +330,19 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     d->imageMask = AddImage(silhouette, "question", DARK);
     d->aspect = silhouette.GetSceneObject().AddComponent<AspectRatioFitter>();
     d->aspect->aspectMode = AspectRatioFitter::AspectMode::FIT_IN_PARENT;
-    RectTransform& reveal = Row("imageReveal", p, 190.0f, {460.0f, 460.0f});
+    RectTransform& reveal = Row("imageReveal", p, 190.0f, {400.0f, 400.0f});
     d->imageReveal = AddImage(reveal, "", WHITE);
     d->imageReveal->SetPreserveAspect(true);
 
-    RectTransform& progress = Row("progressText", p, 668.0f, {864.0f, 90.0f});
+    RectTransform& progress = Row("progressText", p, 608.0f, {864.0f, 90.0f});
     d->progressText = AddText(progress, HEADING, FontWeight::BOLD, DARK);
 
-    RectTransform& discover = Row("discoverHolder", p, 780.0f, {864.0f, 290.0f});
+    RectTransform& discover = Row("discoverHolder", p, 720.0f, {864.0f, 290.0f});
     d->discoverHolder = &discover.GetSceneObject();
     d->buttonNext = CapsuleButton(d->discoverHolder, "buttonNext", {560.0f, 150.0f}, ACCENT);
     PlaceAt(d->buttonNext, 0.0f, {560.0f, 150.0f});
 
-    RectTransform& completed = Row("completedHolder", p, 780.0f, {864.0f, 290.0f});
+    RectTransform& completed = Row("completedHolder", p, 720.0f, {864.0f, 290.0f});
     d->completedHolder = &completed.GetSceneObject();
     d->buttonCut = CapsuleButton(d->completedHolder, "buttonCut", {560.0f, 150.0f}, ACCENT, "advert");
     PlaceAt(d->buttonCut, 0.0f, {560.0f, 150.0f});
@@ -354,7 +356,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
 
     // The coin bubble beside the picture's top right corner.
     RectTransform& bubble = Row("rewardHolder", p, 170.0f, {260.0f, 150.0f});
-    bubble.SetAnchoredPosition({300.0f, -170.0f});
+    bubble.SetAnchoredPosition({290.0f, -170.0f});
     AddImage(bubble, "capsule", {1.0f, 0.85f, 0.35f, 1.0f}, true);
     d->rewardHolder = &bubble;
     RectTransform& rewardTitle = Row("rewardTitleText", &bubble.GetSceneObject(), 8.0f, {220.0f, 50.0f});
@@ -368,7 +370,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     d->rewardText->SetTabularFigures(true);
 
     d->buttons = ButtonBar(p, 864.0f);
-    PlaceAt(d->buttons, 1096.0f, {864.0f, BAR_HEIGHT});
+    PlaceAt(d->buttons, 1036.0f, {864.0f, BAR_HEIGHT});
     d->audioUnlock = AudioClip::LoadAsset("sounds/find.wav");
     return &root;
 }

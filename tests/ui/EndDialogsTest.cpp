@@ -1,6 +1,7 @@
 #include "EndDialogsFixture.h"
 
 #include "content/LevelData.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -164,6 +165,24 @@ TEST_F(EndDialogsTest, MysteryProgressFillsWithoutRevealAndChangesTheLevelOnce) 
     d->Close(true);
     EXPECT_EQ(levelChanges.size(), 1u);
     EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(EndDialogsTest, MysteryPanelKeepsClearOfTheTopBarAndTheBannerOnEveryScreen) {
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(1536, 2048)}) {
+        Screen::SetSize(size.x, size.y);
+        LevelCompletedMystery* d = OpenMystery(4, 3);
+        ASSERT_NE(d, nullptr);
+        Frames(2);
+        Transform* panel = d->GetSceneObject().GetTransform().Find("panel");
+        ASSERT_NE(panel, nullptr);
+        auto corners = panel->GetSceneObject().GetComponent<RectTransform>()->CanvasCorners();
+        auto canvasRect = canvas->GetSceneObject().GetComponent<RectTransform>()->GetRect();
+        // The safe top and the display's 132-unit top bar (the coin counter), the safe bottom (the banner).
+        EXPECT_LE(corners[1].y, canvasRect.Max().y - (96.0f + 132.0f) + 0.5f) << size.x << "x" << size.y;
+        EXPECT_GE(corners[0].y, canvasRect.Min().y + 120.0f - 0.5f) << size.x << "x" << size.y;
+        d->Close(true);
+        Frames(2);
+    }
 }
 
 TEST_F(EndDialogsTest, MysteryModeSwitchedWithTheBarEndsTheGameForTheModeChangeOnly) {
