@@ -72,11 +72,13 @@ protected:
         adverts = SceneObject::Create("Adverts")->AddComponent<FakeRewarded>();
     }
     void TearDown() override {
-        app.reset();
+        // The scene first: its coin counter stops listening to the app model's coins as it goes.
         UiTestCanvas::TearDown();
+        app.reset();
     }
 
     void Load(const std::string& levels, const std::string& knives) {
+        coins->Destroy();  // stops listening to the model about to be replaced
         app = std::make_unique<gameplay_test::AppModel>(levels, knives);
         coins->Init(App().ResCoins);
     }
