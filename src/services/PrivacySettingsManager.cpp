@@ -1,0 +1,36 @@
+#include "services/PrivacySettingsManager.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
+#include "services/IMoxaWPrivacyService.h"
+#include "services/MoxaWrapper.h"
+
+namespace MoxaW::Services {
+
+namespace {
+
+void SetShown(Button* b, bool shown) {
+    if (b) b->GetSceneObject().SetActive(shown);
+}
+
+}  // namespace
+
+void PrivacySettingsManager::OnEnable() {
+    bool settings = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
+    SetShown(btnPrivacySettings, settings);
+    SetShown(btnTermsOfUse, !settings);
+    SetShown(btnPrivacyPolicy, !settings);
+    if (btnPrivacyPolicy) btnPrivacyPolicy->OnClick.Add(this, [this] { MoxaP::Sdk::OpenUrl(privacyPolicyURL); });
+    if (btnTermsOfUse) btnTermsOfUse->OnClick.Add(this, [this] { MoxaP::Sdk::OpenUrl(termsOfUseURL); });
+    if (btnPrivacySettings) btnPrivacySettings->OnClick.Add(this, [this] { OnPrivacySettingsButtonClick(); });
+}
+
+void PrivacySettingsManager::OnDisable() {
+    for (Button* b : {btnTermsOfUse, btnPrivacyPolicy, btnPrivacySettings})
+        if (b) b->OnClick.RemoveAll(this);
+}
+
+void PrivacySettingsManager::OnPrivacySettingsButtonClick() { MoxaWrapper::Privacy().ShowPrivacySettings(); }
+
+}  // namespace MoxaW::Services
