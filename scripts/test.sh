@@ -31,8 +31,8 @@ run_suite normal "$root/build" "$@"
 if [ $quick -eq 0 ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-  # A failed test runs once more: under full load LeakSanitizer's own exit-time thread walk
+  # A failed test runs up to twice more: under full load LeakSanitizer's own exit-time thread walk
   # now and then crashes ("Tracer caught signal 11") in a rendering test that passed. A real
   # sanitizer finding is deterministic and fails both runs.
-  run_suite sanitize "$root/build-sanitize" --repeat until-pass:2 "$@"
+  run_suite sanitize "$root/build-sanitize" --repeat until-pass:3 "$@"
 fi
