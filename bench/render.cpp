@@ -242,6 +242,9 @@ bool PlayToThirdCut() {
     GameController::CameraWorld()->SetEnabled(false);
     Finger f;
     if (!f.Until([&] { return f.G().IsReadyToStart(); }, 300)) return false;
+    // The first level opens with its intro, which would take the finger.
+    if (IGameDisplay* ui = GameController::UI()) ui->ClearDialogs();
+    f.Until([] { return false; }, 2);
     f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
     for (int c = 0; c < 2; ++c) {
         if (!f.WaitForSlice(0.2f) || !f.CutThrough()) return false;

@@ -136,6 +136,16 @@ void Build() {
             if (!rt) continue;
             const UiMesh& mesh = g->GetMesh(f);
             if (mesh.Empty()) continue;
+            // A fully transparent graphic (an idle shade, a faded widget) still covers its pixels
+            // on a software rasteriser: leave it out.
+            bool visible = false;
+            for (const UiVertex& v : mesh.vertices) {
+                if (v.color.a > 0.0f) {
+                    visible = true;
+                    break;
+                }
+            }
+            if (!visible) continue;
             if (!(item.clip.z > item.clip.x && item.clip.w > item.clip.y)) continue;
             ++s.stats.graphics;
             float page = PAGE_PLAIN;
