@@ -2,11 +2,18 @@
 // played with scripted cuts (slices of 0.06, 0.2, 0.35 and 0.12 by turns), wins and losses as
 // they come, the game controller moving on (a loss is retried, a win goes to the next
 // level; a level lost three times in a row is handed a win, counted as "forced"). Every 10
-// levels, at the start of a level, it prints the resident memory, the live GL buffers,
+// levels, at the start of a level, it prints the resident memory, the C heap (bytes in use and
+// freed bytes the allocator keeps, over all its arenas), the slicer's retained scratch blocks, the live GL buffers,
 // textures and programs, the live scene objects, the pooled instances of every pool (idle /
-// out) and the frame times of those levels; then the growth after the first 10 levels.
+// out) and the frame times of those levels; then the growth after the first 10 levels (and after the last
+// level where a template first entered a pool) against the target: resident memory < +5 %, GL and
+// scene object counts unchanged, each judged OK or OVER.
 //
-// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH]
+// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH] [--keep] [--trim]
+//   --trim: hand the free scratch blocks and free heap pages back to the system at every level
+//   start (shows how much of the resident memory is only kept by the allocator).
+//   --keep: leave without freeing anything, so a heap profiler's "leaked" list is what the run
+//   holds at its last level (compare two run lengths to see what grows).
 //   defaults: 100 levels, the world camera draws every 4th frame at 270x480 (every frame's game
 //   step is timed; drawn frames are timed with their picture).
 #include "gameplay/Game.h"
@@ -22,6 +29,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/jobs/ScratchMemory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Screen.h"
@@ -40,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -52,13 +61,50 @@ constexpr int LEVEL_FRAME_BUDGET = 6000;  // a level that has not ended by then 
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 long ResidentKb() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;
     in >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What malloc holds over all its arenas (threads that cut or rasterise have their own):
+// `inUse` is handed out now, `kept` is freed but held by the allocator.
+struct HeapCensus {
+    long inUseKb = 0, keptKb = 0;
+    int arenas = 0;
+};
+
+long XmlSize(const std::string& xml, const char* tag, size_t from) {
+    size_t at = xml.find(tag, from);
+    if (at == std::string::npos) return 0;
+    at = xml.find("size=\"", at);
+    return at == std::string::npos ? 0 : std::atol(xml.c_str() + at + 6);
+}
+
+HeapCensus CountHeap() {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    if (!f) return {};
+    malloc_info(0, f);
+    std::fclose(f);
+    std::string xml(data, size);
+    std::free(data);
+    HeapCensus c;
+    for (size_t at = 0; (at = xml.find("<heap nr=", at)) != std::string::npos; ++at) ++c.arenas;
+    size_t totals = xml.rfind("</heap>");
+    if (totals == std::string::npos) return c;
+    long kept = XmlSize(xml, "<total type=\"fast\"", totals) + XmlSize(xml, "<total type=\"rest\"", totals);
+    long mapped = XmlSize(xml, "<total type=\"mmap\"", totals);
+    long current = XmlSize(xml, "<system type=\"current\"", totals);
+    c.inUseKb = (current - kept + mapped) / 1024;
+    c.keptKb = kept / 1024;
+    return c;
 }
 
 // Live GL names of one kind: every name from 1 to the next one the driver would hand out is
@@ -79,10 +125,22 @@ struct GlCensus {
 GlCensus CountGl() {
     GlCensus c;
     if (!GlContext::IsCurrent()) return c;
-    c.buffers = CountNames([] { GLuint n = 0; glGenBuffers(1, &n); glBindBuffer(GL_ARRAY_BUFFER, n); glBindBuffer(GL_ARRAY_BUFFER, 0); return n; },
-                           [](GLuint n) { glDeleteBuffers(1, &n); }, [](GLuint n) { return glIsBuffer(n) == GL_TRUE; });
-    c.textures = CountNames([] { GLuint n = 0; glGenTextures(1, &n); return n; }, [](GLuint n) { glDeleteTextures(1, &n); },
-                            [](GLuint n) { return glIsTexture(n) == GL_TRUE; });
+    c.buffers = CountNames(
+        [] {
+            GLuint n = 0;
+            glGenBuffers(1, &n);
+            glBindBuffer(GL_ARRAY_BUFFER, n);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            return n;
+        },
+        [](GLuint n) { glDeleteBuffers(1, &n); }, [](GLuint n) { return glIsBuffer(n) == GL_TRUE; });
+    c.textures = CountNames(
+        [] {
+            GLuint n = 0;
+            glGenTextures(1, &n);
+            return n;
+        },
+        [](GLuint n) { glDeleteTextures(1, &n); }, [](GLuint n) { return glIsTexture(n) == GL_TRUE; });
     c.programs = CountNames([] { return glCreateProgram(); }, [](GLuint n) { glDeleteProgram(n); },
                             [](GLuint n) { return glIsProgram(n) == GL_TRUE; });
     return c;
@@ -126,7 +184,45 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-double Worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+// One printed line's numbers, to judge the run against its start.
+struct Row {
+    int level = 0;
+    long rssKb = 0, heapKb = 0;
+    GlCensus gl;
+    int objects = 0;
+    std::string pools;  // the pool keys, without counts
+};
+
+std::string PoolKeys(const std::string& pools) {
+    std::string keys;
+    size_t at = 0;
+    for (int field = 0; (at = pools.find(' ', at)) != std::string::npos; ++at, ++field) {
+        size_t end = pools.find(' ', at + 1);
+        if (field % 2 == 0) keys += pools.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return keys;
+}
+
+double Percent(long to, long from) {
+    return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
+}
+
+// Target: resident memory grows by less than 5 %, and the GL and scene object counts are the same.
+void Judge(const char* since, const Row& from, const Row& to) {
+    double rss = Percent(to.rssKb, from.rssKb);
+    int buffers = to.gl.buffers - from.gl.buffers, textures = to.gl.textures - from.gl.textures,
+        programs = to.gl.programs - from.gl.programs, objects = to.objects - from.objects;
+    bool sameGl = buffers == 0 && textures == 0 && programs == 0;
+    std::printf("%s to level %d: resident memory %+.1f %% (target < 5 %%) %s; heap in use %+.1f %%; GL buffers %+d, "
+                "textures %+d, "
+                "programs %+d %s; scene objects %+d %s\n",
+                since, to.level, rss, rss < 5.0 ? "OK" : "OVER", Percent(to.heapKb, from.heapKb), buffers, textures,
+                programs, sameGl ? "OK" : "OVER", objects, objects == 0 ? "OK" : "OVER");
+}
 
 class Player {
 public:
@@ -170,12 +266,16 @@ public:
             int before = frame;
             float target = G()->LastCutPosition() + thickness;
             Touch(TouchPhase::MOVED, G()->ObjectTop() + 0.3f);
-            auto entry = [&] { return G()->BladePosition().x - std::max(0.0f, G()->BladePosition().y - G()->ObjectTop()); };
+            auto entry = [&] {
+                return G()->BladePosition().x - std::max(0.0f, G()->BladePosition().y - G()->ObjectTop());
+            };
             Until([&] { return !Running() || G()->TrayPosition() - entry() >= target; }, 900);
             GameModel* m = GameController::Model();
             int made = m ? m->TotalCuts() : 0;
             Touch(TouchPhase::MOVED, -1.0f);
-            Until([&] { return !Running() || (GameController::Model() && GameController::Model()->TotalCuts() > made); }, 900);
+            Until(
+                [&] { return !Running() || (GameController::Model() && GameController::Model()->TotalCuts() > made); },
+                900);
             budget -= frame - before;
         }
         if (G()) Touch(TouchPhase::ENDED, G()->BladePosition().y);
@@ -195,10 +295,18 @@ public:
 
 int main(int argc, char** argv) {
     int levels = 100, drawEvery = 4, width = 270, height = 480;
+    bool keep = false, trim = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--draw-every") == 0 && i + 1 < argc) drawEvery = std::max(0, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
-        else levels = std::max(1, std::atoi(argv[i]));
+        if (std::strcmp(argv[i], "--draw-every") == 0 && i + 1 < argc)
+            drawEvery = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else if (std::strcmp(argv[i], "--trim") == 0)
+            trim = true;
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);
+        else
+            levels = std::max(1, std::atoi(argv[i]));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -229,47 +337,67 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_soak: the play scene did not load\n");
         return 1;
     }
-    std::printf("bench_soak: %d levels at %dx%d, the picture drawn every %d frames\n", levels, width, height, drawEvery);
-    std::printf("%6s %6s %5s %5s %9s %7s %8s %8s %7s %6s %8s %8s %8s  %s\n", "levels", "won", "lost", "forced", "rss KB",
-                "buffers", "textures", "programs", "objects", "frames", "step", "worst", "drawn", "pools idle/out");
+    std::printf("bench_soak: %d levels at %dx%d, the picture drawn every %d frames\n", levels, width, height,
+                drawEvery);
+    std::printf("%6s %6s %5s %5s %9s %9s %9s %7s %6s %7s %8s %8s %7s %6s %8s %8s %8s  %s\n", "levels", "won", "lost",
+                "forced", "rss KB", "heap KB", "kept KB", "scratch", "arenas", "buffers", "textures", "programs",
+                "objects", "frames", "step", "worst", "drawn", "pools idle/out");
     Player p(drawEvery, height);
     int won = 0, lost = 0, lostInARow = 0;
-    long firstRss = 0;
-    GlCensus firstGl;
-    int firstObjects = 0;
+    std::vector<Row> rows;
+    Row first, settled;
     for (int level = 0; level <= levels; ++level) {
         if (!p.Until([&] { return p.G() && p.G()->IsReadyToStart(); }, 1200)) {
             std::fprintf(stderr, "bench_soak: level %d never became ready\n", level + 1);
             return 1;
         }
+        if (trim) {
+            ScratchMemory::Trim();
+            malloc_trim(0);
+        }
         if (level % 10 == 0) {
             long rss = ResidentKb();
+            HeapCensus heap = CountHeap();
             GlCensus gl = CountGl();
             int objects = LiveSceneObjects();
-            std::printf("%6d %6d %5d %5d %9ld %7d %8d %8d %7d %6zu %8.2f %8.2f %8.2f %s\n", level, won, lost, p.forced, rss, gl.buffers,
-                        gl.textures, gl.programs, objects, p.steps.size() + p.drawn.size(), Median(p.steps), Worst(p.steps),
-                        Median(p.drawn), Pools().c_str());
+            std::printf("%6d %6d %5d %5d %9ld %9ld %9ld %7zu %6d %7d %8d %8d %7d %6zu %8.2f %8.2f %8.2f %s\n", level,
+                        won, lost, p.forced, rss, heap.inUseKb, heap.keptKb, ScratchMemory::RetainedBytes() / 1024,
+                        heap.arenas, gl.buffers, gl.textures, gl.programs, objects, p.steps.size() + p.drawn.size(),
+                        Median(p.steps), Worst(p.steps), Median(p.drawn), Pools().c_str());
             std::fflush(stdout);
             p.steps.clear();
             p.drawn.clear();
-            if (level == 10) {
-                firstRss = rss;
-                firstGl = gl;
-                firstObjects = objects;
-            } else if (level > 10 && level == levels) {
-                std::printf("after the first 10 levels: resident memory %+.1f %%, GL buffers %+d, textures %+d, programs %+d, scene objects %+d\n",
-                            100.0 * static_cast<double>(rss - firstRss) / static_cast<double>(firstRss), gl.buffers - firstGl.buffers,
-                            gl.textures - firstGl.textures, gl.programs - firstGl.programs, objects - firstObjects);
+            std::string pools = Pools();
+            Row row{level, rss, heap.inUseKb, gl, objects, PoolKeys(pools)};
+            if (level == 10) first = row;
+            if (level > 10 && row.pools != rows.back().pools) settled = row;
+            rows.push_back(row);
+            if (level > 10 && level == levels) {
+                Judge("after the first 10 levels", first, row);
+                if (settled.level > 10 && settled.level < level)
+                    Judge(("after level " + std::to_string(settled.level) + ", the last new pool").c_str(), settled,
+                          row);
             }
         }
         if (level == levels) break;
         // Thin, steady, thick and in-between slices by turns, whether the level is new or retried.
         static constexpr float THICKNESS[] = {0.06f, 0.2f, 0.35f, 0.12f};
         p.PlayLevel(THICKNESS[level % 4], lostInARow >= 3);
-        p.Until([&] { return GameController::Instance() && GameController::Instance()->EndType() != GameController::GameEnd::NONE; }, 600);
-        GameController::GameEnd end = GameController::Instance() ? GameController::Instance()->LastEnd() : GameController::GameEnd::NONE;
+        p.Until(
+            [&] {
+                return GameController::Instance() &&
+                       GameController::Instance()->EndType() != GameController::GameEnd::NONE;
+            },
+            600);
+        GameController::GameEnd end =
+            GameController::Instance() ? GameController::Instance()->LastEnd() : GameController::GameEnd::NONE;
         (end == GameController::GameEnd::WIN ? won : lost)++;
         lostInARow = end == GameController::GameEnd::WIN ? 0 : lostInARow + 1;
+    }
+    if (keep) {
+        std::fflush(stdout);
+        std::filesystem::remove_all(dir);
+        std::_Exit(0);
     }
     Engine::Reset();
     PlayScene::ResetAppModel();
