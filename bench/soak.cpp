@@ -9,7 +9,9 @@
 // level where a template first entered a pool) against the target: resident memory < +5 %, GL and
 // scene object counts unchanged, each judged OK or OVER.
 //
-// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH] [--keep] [--trim]
+// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH] [--keep] [--trim] [--heap MMAP,TRIM]
+//   --heap: the C heap's mmap and trim thresholds in bytes instead of the slicer's (which keep
+//   freed heap mapped for its next cut); 131072,131072 is close to the C library's own.
 //   --trim: hand the free scratch blocks and free heap pages back to the system at every level
 //   start (shows how much of the resident memory is only kept by the allocator).
 //   --keep: leave without freeing anything, so a heap profiler's "leaked" list is what the run
@@ -296,6 +298,7 @@ public:
 int main(int argc, char** argv) {
     int levels = 100, drawEvery = 4, width = 270, height = 480;
     bool keep = false, trim = false;
+    long mmapThreshold = 0, trimThreshold = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--draw-every") == 0 && i + 1 < argc)
             drawEvery = std::max(0, std::atoi(argv[++i]));
@@ -307,6 +310,11 @@ int main(int argc, char** argv) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else
             levels = std::max(1, std::atoi(argv[i]));
+    }
+    if (mmapThreshold > 0 && trimThreshold > 0) {
+        ScratchMemory::RetainHeapPages();  // once only: what follows replaces its thresholds
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(mmapThreshold));
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(trimThreshold));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -339,6 +347,9 @@ int main(int argc, char** argv) {
     }
     std::printf("bench_soak: %d levels at %dx%d, the picture drawn every %d frames\n", levels, width, height,
                 drawEvery);
+    if (trim) std::printf("free memory handed back at every level start\n");
+    if (mmapThreshold > 0 && trimThreshold > 0)
+        std::printf("heap thresholds: mmap %ld, trim %ld bytes\n", mmapThreshold, trimThreshold);
     std::printf("%6s %6s %5s %5s %9s %9s %9s %7s %6s %7s %8s %8s %7s %6s %8s %8s %8s  %s\n", "levels", "won", "lost",
                 "forced", "rss KB", "heap KB", "kept KB", "scratch", "arenas", "buffers", "textures", "programs",
                 "objects", "frames", "step", "worst", "drawn", "pools idle/out");
