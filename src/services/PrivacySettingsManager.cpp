@@ -17,6 +17,9 @@ void SetShown(Button* b, bool shown) {
 }  // namespace
 
 void PrivacySettingsManager::OnEnable() {
+    // Addresses not set on the component come from the publisher's remote configuration.
+    if (termsOfUseURL.empty()) termsOfUseURL = MoxaP::Sdk::RemoteValue("termsOfUseUrl").value_or("");
+    if (privacyPolicyURL.empty()) privacyPolicyURL = MoxaP::Sdk::RemoteValue("privacyPolicyUrl").value_or("");
     bool settings = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
     SetShown(btnPrivacySettings, settings);
     SetShown(btnTermsOfUse, !settings);

@@ -48,11 +48,10 @@ void DialogMenu::Init() {
         if (ButtonAudio) ButtonAudio->OnClicked.Add(this, [this](ButtonBase& b) { OnAudioClicked(b); });
         if (ButtonHaptic) ButtonHaptic->OnClicked.Add(this, [this](ButtonBase& b) { OnHapticClicked(b); });
         if (ButtonRate) ButtonRate->OnClicked.Add(this, [this](ButtonBase& b) { OnRateClicked(b); });
-        if (ButtonPrivacy) ButtonPrivacy->OnClicked.Add(this, [this](ButtonBase& b) { OnPrivacyClicked(b); });
     }
-    // The privacy choice is offered only where the services say it applies.
+    // Which of the privacy button and the terms and policy links show, and what they open, is
+    // the template's PrivacySettingsManager's; the rows below only close up for the button.
     bool privacy = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
-    if (ButtonPrivacy) ButtonPrivacy->GetSceneObject().SetActive(privacy);
     privacyRow.Apply(privacy);
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
@@ -91,7 +90,6 @@ void DialogMenu::OnRateClicked(ButtonBase&) {
     MoxaWrapper::RateUs().Show();
 }
 
-void DialogMenu::OnPrivacyClicked(ButtonBase&) { MoxaWrapper::Privacy().ShowPrivacySettings(); }
 
 void DialogMenu::OnExitClicked(ButtonBase&) { Hide(); }
 

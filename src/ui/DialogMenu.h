@@ -39,7 +39,6 @@ public:
     void OnAudioClicked(ButtonBase& button);
     void OnHapticClicked(ButtonBase& button);
     void OnRateClicked(ButtonBase& button);
-    void OnPrivacyClicked(ButtonBase& button);
 
     void Show() override;
     void Hide() override;

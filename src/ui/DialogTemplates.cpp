@@ -1,5 +1,7 @@
 #include "ui/DialogTemplates.h"
 
+#include "services/PrivacySettingsManager.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
@@ -406,6 +408,11 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->privacyRow.below = {d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>(),
                        d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>(), &thanks,
                        d->buttons->GetSceneObject().GetComponent<RectTransform>()};
+    // The privacy settings, or the terms and policy links, by the player's consent.
+    auto* links = root.AddComponent<MoxaW::Services::PrivacySettingsManager>();
+    links->btnTermsOfUse = d->ButtonTOS->Button();
+    links->btnPrivacyPolicy = d->ButtonPolicy->Button();
+    links->btnPrivacySettings = d->ButtonPrivacy->Button();
     return &root;
 }
 
