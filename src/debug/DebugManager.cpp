@@ -26,7 +26,8 @@ namespace {
 
 constexpr float ENTRY_HEIGHT = 96.0f;
 constexpr float PANEL_WIDTH = 560.0f;
-constexpr float CORNER_BUTTON_BOTTOM = 120.0f;
+constexpr float CORNER_BUTTON_SIZE = 96.0f;
+constexpr float CORNER_BUTTON_INSET = 12.0f;
 const glm::vec4 PANEL_COLOR{0.10f, 0.11f, 0.14f, 0.92f};
 const glm::vec4 TEXT_COLOR{0.95f, 0.95f, 0.95f, 1.0f};
 const glm::vec4 BUTTON_COLOR{0.27f, 0.45f, 0.85f, 1.0f};
@@ -169,14 +170,15 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     canvas->SetEnabled(false);
 
     // The show-and-hide button, on a canvas of its own so it stays when the panel is hidden (only
-    // in a development run). It sits in the display's bottom row between the shop and collection
-    // buttons, above the advert banner (the bottom 120 units), where a phone's dialogs do not reach.
+    // in a development run). It sits at the left edge halfway up, in the margin dialogs leave
+    // (they are at most 840 of the 1080 units wide) and clear of the panel on the right and of the
+    // display's top and bottom rows.
     if (developmentBuild) {
         SceneObject* corner = SceneObject::Create("CanvasDebugButton", &parent);
         corner->AddComponent<Canvas>()->sortingOrder = 101;
         corner->AddComponent<CanvasScaler>();
         RectTransform& rt = Canvas::CreateNode("ButtonDebug", corner);
-        rt.Place({0.5f, 0.0f}, {132.0f, 132.0f}, {0.0f, CORNER_BUTTON_BOTTOM});
+        rt.Place({0.0f, 0.5f}, {CORNER_BUTTON_SIZE, CORNER_BUTTON_SIZE}, {CORNER_BUTTON_INSET, 0.0f});
         auto* img = rt.GetSceneObject().AddComponent<Image>();
         img->SetSprite("gear");
         img->SetColor({0.95f, 0.35f, 0.35f, 0.9f});
