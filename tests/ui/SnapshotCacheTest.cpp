@@ -1,3 +1,4 @@
+#include "platform/core/Paths.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/ui/Sprite.h"
@@ -75,6 +76,27 @@ TEST_F(SnapshotCacheTest, UnknownTemplatesAndDamagedFiles) {
     std::ofstream(scratch.Path() / file) << "not a png";
     EXPECT_NE(cache.Get("KnifeSaw", false), nullptr) << "photographed again";
     EXPECT_EQ(cache.RenderedCount(), 1);
+}
+
+TEST_F(SnapshotCacheTest, AChangedTemplateIsPhotographedAgain) {
+    // The template's files in an assets folder of the test's own, so one can be changed.
+    namespace fs = std::filesystem;
+    const fs::path real = Paths::AssetsFolder();
+    ScratchFolder assets;
+    fs::create_directories(assets.Path() / "knives");
+    for (const char* ext : {".json", ".gltf", ".bin"})
+        fs::copy_file(real / "knives" / (std::string("KnifeChef") + ext), assets.Path() / "knives" / (std::string("KnifeChef") + ext));
+    Paths::SetAssetsFolder(assets.Path());
+    SnapshotCache first(scratch.Path());
+    std::string before = first.FileNameOf("KnifeChef", false);
+    EXPECT_NE(first.Get("KnifeChef", false), nullptr);
+    EXPECT_EQ(first.RenderedCount(), 1);
+    std::ofstream(assets.Path() / "knives" / "KnifeChef.json", std::ios::app) << "\n";
+    SnapshotCache next(scratch.Path());
+    EXPECT_NE(next.FileNameOf("KnifeChef", false), before);
+    EXPECT_NE(next.Get("KnifeChef", false), nullptr);
+    EXPECT_EQ(next.RenderedCount(), 1) << "the changed template is photographed again";
+    Paths::SetAssetsFolder(real);
 }
 
 }  // namespace
