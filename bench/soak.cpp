@@ -306,6 +306,8 @@ int main(int argc, char** argv) {
             keep = true;
         else if (std::strcmp(argv[i], "--trim") == 0)
             trim = true;
+        else if (std::strcmp(argv[i], "--heap") == 0 && i + 1 < argc)
+            std::sscanf(argv[++i], "%ld,%ld", &mmapThreshold, &trimThreshold);
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         else
