@@ -18,6 +18,12 @@
 //   holds at its last level (compare two run lengths to see what grows).
 //   defaults: 100 levels, the world camera draws every 4th frame at 270x480 (every frame's game
 //   step is timed; drawn frames are timed with their picture).
+//
+// Reading it: up to the level where the last template first enters its pool, the pools' first
+// instances (meshes, GL buffers, textures) raise every count once. After that the heap in use
+// stays within a few percent, and what resident memory gains on top is freed heap that the
+// slicer's thresholds keep mapped in each of the allocator's arenas (compare a run with --heap).
+// Comparing two --keep runs under heaptrack showed no object that piles up per level.
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
