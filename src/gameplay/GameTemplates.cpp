@@ -20,20 +20,20 @@
 namespace {
 
 // How each knife of the content sounds and moves. Unknown knives cut like a chef's knife.
-struct KnifeSpec {
+struct KnifeModel {
     Blade::BladeType type = Blade::BladeType::DEFAULT;
     const char* cuttingLoop = "sounds/knife_default.wav";
     const char* ambient = nullptr;  // looping idle sound
 };
 
-const std::map<std::string, KnifeSpec>& Specs() {
-    static const std::map<std::string, KnifeSpec> specs{
+const std::map<std::string, KnifeModel>& Models() {
+    static const std::map<std::string, KnifeModel> models{
         {"KnifeChef", {Blade::BladeType::DEFAULT, "sounds/knife_default.wav", nullptr}},
         {"KnifeSaw", {Blade::BladeType::SAW, "sounds/saw_loop.wav", nullptr}},
         {"KnifeSaber", {Blade::BladeType::LIGHTSABER, "sounds/saber_hum.wav", "sounds/saber_hum.wav"}},
         {"KnifeChainsaw", {Blade::BladeType::CHAINSAW, "sounds/knife_default.wav", "sounds/chainsaw_loop.wav"}},
     };
-    return specs;
+    return models;
 }
 
 // Clips are shared by every knife instance.
@@ -86,12 +86,12 @@ void RegisterDecorated(TemplateLoader::Kind kind, void (*decorate)(SceneObject&,
 
 // A knife of the shop takes the sound and motion model its name starts with ("KnifeSawPastry"
 // cuts as "KnifeSaw"); the longest such name wins.
-KnifeSpec SpecOf(const std::string& templateName) {
-    KnifeSpec found;
+KnifeModel ModelOf(const std::string& templateName) {
+    KnifeModel found;
     size_t best = 0;
-    for (const auto& [name, spec] : Specs()) {
+    for (const auto& [name, model] : Models()) {
         if (name.size() > best && templateName.compare(0, name.size(), name) == 0) {
-            found = spec;
+            found = model;
             best = name.size();
         }
     }
@@ -101,7 +101,7 @@ KnifeSpec SpecOf(const std::string& templateName) {
 }  // namespace
 
 void GameTemplates::DecorateKnife(SceneObject& knife, const std::string& templateName) {
-    KnifeSpec model = SpecOf(templateName);
+    KnifeModel model = ModelOf(templateName);
     auto* blade = knife.AddComponent<Blade>();
     blade->type = model.type;
     blade->rotator = FindDeep(knife.GetTransform(), "rotator");
