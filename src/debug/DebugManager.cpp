@@ -122,12 +122,10 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     RegisterTemplates();
     DialogABDebug::RegisterTemplate();
     if (actions.dialogs) {
-        Quillfen::Utils::PoolDefinition pool;
-        pool.resource = "DialogABDebug";
-        pool.initialInstanceCount = 0;
-        pool.maxInstanceCount = 1;
+        using Quillfen::Utils::PoolDefinition;
         SceneObject::Create("PoolsDebug", &parent)
-            ->AddComponent<Quillfen::Utils::PoolerPart>(std::vector<Quillfen::Utils::PoolDefinition>{pool}, "debug");
+            ->AddComponent<Quillfen::Utils::PoolerPart>(std::vector<PoolDefinition>{PoolDefinition::Of("DialogABDebug", 0, 1)},
+                                                        "debug");
     }
     SceneObject* root = SceneObject::Create("CanvasDebug", &parent);
     auto* canvas = root->AddComponent<Canvas>();

@@ -405,13 +405,6 @@ SceneObject* BuildMysteryUnlocked(SceneObject* parent) {
     return r;
 }
 
-PoolDefinition Pool(const std::string& name, int start, int max) {
-    PoolDefinition d;
-    d.resource = name;
-    d.initialInstanceCount = start;
-    d.maxInstanceCount = max;
-    return d;
-}
 
 }  // namespace
 
@@ -430,7 +423,7 @@ void CollectionTemplates::Register() {
 }
 
 std::vector<PoolDefinition> CollectionTemplates::Pools() {
-    return {Pool("DialogBlade", 0, 1),       Pool("DialogMystery", 0, 1),      Pool("DialogMysteryUnlocked", 0, 1),
-            Pool("DialogBladeItem", 0, 36),  Pool("DialogMysteryItem", 0, 36), Pool("DialogGroup", 0, 8),
-            Pool("DialogGroupMore", 0, 2),   Pool("DialogGroupIndicator", 0, 10)};
+    return {PoolDefinition::Of("DialogBlade", 0, 1),       PoolDefinition::Of("DialogMystery", 0, 1),      PoolDefinition::Of("DialogMysteryUnlocked", 0, 1),
+            PoolDefinition::Of("DialogBladeItem", 0, 36),  PoolDefinition::Of("DialogMysteryItem", 0, 36), PoolDefinition::Of("DialogGroup", 0, 8),
+            PoolDefinition::Of("DialogGroupMore", 0, 2),   PoolDefinition::Of("DialogGroupIndicator", 0, 10)};
 }

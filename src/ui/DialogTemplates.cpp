@@ -491,13 +491,6 @@ SceneObject* BuildDialogWheel(SceneObject* parent) {
     return &root;
 }
 
-PoolDefinition Pool(const std::string& name, int start, int max) {
-    PoolDefinition d;
-    d.resource = name;
-    d.initialInstanceCount = start;
-    d.maxInstanceCount = max;
-    return d;
-}
 
 }  // namespace
 
@@ -515,7 +508,7 @@ void DialogTemplates::Register() {
 }
 
 std::vector<PoolDefinition> DialogTemplates::Pools() {
-    return {Pool("LevelCompleted", 1, 2), Pool("LevelFailed", 1, 2),       Pool("DialogBeat", 0, 1),
-            Pool("LevelCompletedMystery", 1, 2), Pool("DialogMenu", 0, 1), Pool("DialogLevelIntro", 0, 1),
-            Pool("DialogWheel", 0, 1)};
+    return {PoolDefinition::Of("LevelCompleted", 1, 2), PoolDefinition::Of("LevelFailed", 1, 2),       PoolDefinition::Of("DialogBeat", 0, 1),
+            PoolDefinition::Of("LevelCompletedMystery", 1, 2), PoolDefinition::Of("DialogMenu", 0, 1), PoolDefinition::Of("DialogLevelIntro", 0, 1),
+            PoolDefinition::Of("DialogWheel", 0, 1)};
 }

@@ -279,13 +279,6 @@ SceneObject* BuildVerdict(SceneObject* parent) {
     return &root;
 }
 
-PoolDefinition Pool(const std::string& name, int start, int max) {
-    PoolDefinition d;
-    d.resource = name;
-    d.initialInstanceCount = start;
-    d.maxInstanceCount = max;
-    return d;
-}
 
 }  // namespace
 
@@ -311,11 +304,11 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
     RegisterTemplates();
     SceneObject* pools = SceneObject::Create("PoolsUI", &sceneRoot);
     pools->AddComponent<PoolerPart>(
-        std::vector<PoolDefinition>{Pool("ProgressBarCapsule", 8, 16), Pool("ProgressIconFish", 0, 6),
-                                    Pool("ProgressBarLine", 4, 12), Pool("ProgressSubmeshCut", 1, 2),
-                                    Pool("ProgressSubmeshFind", 0, 2), Pool("ProgressEqual", 1, 2),
-                                    Pool("ProgressWeight", 0, 2), Pool("ProgressZen", 1, 2), Pool("Message", 1, 2),
-                                    Pool("DialogVerdict", 1, 2)},
+        std::vector<PoolDefinition>{PoolDefinition::Of("ProgressBarCapsule", 8, 16), PoolDefinition::Of("ProgressIconFish", 0, 6),
+                                    PoolDefinition::Of("ProgressBarLine", 4, 12), PoolDefinition::Of("ProgressSubmeshCut", 1, 2),
+                                    PoolDefinition::Of("ProgressSubmeshFind", 0, 2), PoolDefinition::Of("ProgressEqual", 1, 2),
+                                    PoolDefinition::Of("ProgressWeight", 0, 2), PoolDefinition::Of("ProgressZen", 1, 2), PoolDefinition::Of("Message", 1, 2),
+                                    PoolDefinition::Of("DialogVerdict", 1, 2)},
         "ui");
     SceneObject::Create("PoolsCollection", pools)->AddComponent<PoolerPart>(CollectionTemplates::Pools(), "collection");
     SceneObject::Create("PoolsDialogs", pools)->AddComponent<PoolerPart>(DialogTemplates::Pools(), "dialogs");

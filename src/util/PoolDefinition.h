@@ -17,6 +17,15 @@ struct PoolDefinition {
     std::string resource;
     int initialInstanceCount = 0;
     int maxInstanceCount = 10;
+
+    // A pool of the template or resource `name`, filled with `start` and holding at most `max`.
+    static PoolDefinition Of(const std::string& name, int start, int max) {
+        PoolDefinition d;
+        d.resource = name;
+        d.initialInstanceCount = start;
+        d.maxInstanceCount = max;
+        return d;
+    }
 };
 
 }  // namespace Quillfen::Utils
