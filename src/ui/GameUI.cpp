@@ -34,9 +34,6 @@ using Mode = GameDef::GameMode;
 
 namespace {
 
-void SetActive(SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
 template <typename C>
 void SetActive(C* c, bool active) {
     if (c) c->GetSceneObject().SetActive(active);

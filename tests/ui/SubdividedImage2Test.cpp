@@ -68,7 +68,9 @@ TEST_F(SubdividedImage2Test, TiledBarAtHalfFillCollapsesItsRightAndUpperHalvesOn
             EXPECT_EQ(quads[q].max.x, U);
         }
         // The top row of pieces (from 90 to 100) collapses onto the height limit.
-        if (q % 3 == 2) EXPECT_EQ(quads[q].min.y, V);
+        if (q % 3 == 2) {
+            EXPECT_EQ(quads[q].min.y, V);
+        }
     }
     // Cell 1's pieces keep their places (100 + 0, 10, 90) and their texture corners.
     EXPECT_EQ(quads[9].min, glm::vec2(100, 0));

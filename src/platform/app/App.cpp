@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include "platform/audio/AudioDevice.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderPipeline.h"
@@ -133,4 +135,6 @@ void App::Shutdown() {
         Engine::Reset();  // scene objects may hold GL-backed resources: free them while the context lives
         window.Destroy();
     }
+    // Tools and benchmarks run without the game's controller, which otherwise closes it.
+    AudioDevice::Close();
 }
