@@ -2,10 +2,12 @@
 
 #include "content/LevelData.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "services/PrivacySettingsManager.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogLevelIntro.h"
@@ -339,6 +341,23 @@ TEST_F(EndDialogsTest, MenuLeavesNoGapWhereThePrivacyButtonIsHidden) {
     ButtonBase* above = menu->ButtonPrivacy->GetSceneObject().ActiveSelf() ? menu->ButtonPrivacy : menu->ButtonRate;
     // Bottom edge of the last capsule to the top edge of the terms row: one spacing step.
     EXPECT_NEAR(corners(above)[0].y - corners(menu->ButtonTOS)[1].y, 24.0f, 0.5f);
+}
+
+TEST_F(EndDialogsTest, MenuPrivacyLinksAreTheMenusOwnButtons) {
+    auto* menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    Frames(30);
+    auto* links = menu->GetSceneObject().GetComponentInChildren<MoxaW::Services::PrivacySettingsManager>();
+    ASSERT_NE(links, nullptr);
+    ASSERT_NE(links->btnPrivacySettings, nullptr);
+    EXPECT_EQ(&links->btnPrivacySettings->GetSceneObject(), &menu->ButtonPrivacy->GetSceneObject());
+    ASSERT_NE(links->btnTermsOfUse, nullptr);
+    EXPECT_EQ(&links->btnTermsOfUse->GetSceneObject(), &menu->ButtonTOS->GetSceneObject());
+    ASSERT_NE(links->btnPrivacyPolicy, nullptr);
+    EXPECT_EQ(&links->btnPrivacyPolicy->GetSceneObject(), &menu->ButtonPolicy->GetSceneObject());
+    // No consent service is up here, so no consent can be changed: the two links show instead.
+    EXPECT_FALSE(menu->ButtonPrivacy->GetSceneObject().ActiveInHierarchy());
+    EXPECT_TRUE(menu->ButtonTOS->GetSceneObject().ActiveInHierarchy());
+    EXPECT_TRUE(menu->ButtonPolicy->GetSceneObject().ActiveInHierarchy());
 }
 
 TEST_F(EndDialogsTest, PanelRowsCloseUpOnceAndOpenAgain) {
