@@ -9,11 +9,11 @@
 #include "platform/sdk/AdvertSlot.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/SdkOverlay.h"
 #include "platform/sdk/SdkViews.h"
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -49,7 +49,7 @@ struct SdkState {
     SdkConfig config;
     Ref<SdkObject> object;
     bool remoteFetched = false;
-    nlohmann::json remote = nlohmann::json::object();
+    RemoteConfig remote;
     std::function<bool(const std::string&)> opener;
     std::vector<Ref<SdkOverlay>> overlays;
     bool views = true;
@@ -73,11 +73,11 @@ void FetchRemoteConfig() {
     if (!text) {
         Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' cannot be read");
     } else {
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        auto parsed = RemoteConfig::Parse(*text);
+        if (!parsed) {
             Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' is not a JSON object");
         } else {
-            s.remote = std::move(j);
+            s.remote = std::move(*parsed);
             ok = true;
         }
     }
@@ -143,7 +143,7 @@ void Sdk::Initialize() {
     SdkState& s = S();
     if (Object()) return;
     s.remoteFetched = false;
-    s.remote = nlohmann::json::object();
+    s.remote = RemoteConfig();
     SceneObject* o = SceneObject::Create(std::string(OBJECT_NAME));
     SceneObject::DontDestroyOnLoad(o);
     auto* sdk = o->AddComponent<SdkObject>();
@@ -249,12 +249,7 @@ Event<bool>& Sdk::OnRemoteFetchCompleted() {
 
 bool Sdk::IsRemoteConfigFetched() { return S().remoteFetched; }
 
-std::optional<std::string> Sdk::RemoteValue(std::string_view key) {
-    const auto& r = S().remote;
-    auto it = r.find(std::string(key));
-    if (it == r.end()) return std::nullopt;
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
+std::optional<std::string> Sdk::RemoteValue(std::string_view key) { return S().remote.Value(key); }
 
 Sdk::ConsentState Sdk::GetConsentState() {
     int v = PlayerPrefs::Default().GetInt(CONSENT_KEY, 0);
@@ -314,9 +309,7 @@ void Sdk::ShowRatingPrompt() {
 }
 
 bool Sdk::IsCrossPromoReady() {
-    if (!UpObject() || !IsOnline()) return false;
-    auto it = S().remote.find("crossPromo");
-    return it != S().remote.end() && it->is_array() && !it->empty();
+    return UpObject() && IsOnline() && S().remote.HasCrossPromo();
 }
 
 void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onClose) {
@@ -327,11 +320,7 @@ void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onC
     }
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::CROSS_PROMO, placement);
     ov->title = "More games";
-    for (const auto& app : S().remote["crossPromo"]) {
-        if (!app.is_object() || !app.contains("url") || !app["url"].is_string()) continue;
-        std::string name = app.contains("name") && app["name"].is_string() ? app["name"].get<std::string>() : "App";
-        ov->choices.push_back({app["url"].get<std::string>(), name});
-    }
+    for (auto& app : S().remote.CrossPromo()) ov->choices.push_back({std::move(app.url), std::move(app.name)});
     ov->onClosed = [onClose = std::move(onClose)](const std::string& choice, bool) {
         if (!choice.empty() && choice != "close") OpenUrl(choice);
         if (onClose) onClose();
