@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <string_view>
 
 using Quillfen::DialogState;
 
@@ -53,7 +54,10 @@ std::string DialogLevelIntro::SpriteNameOf(const std::string& iconName) {
     std::string name = iconName;
     // The level table writes the folder itself ("intro/swipe"); a second one is not meant.
     if (name.rfind(ICON_FOLDER, 0) == 0) name = name.substr(std::char_traits<char>::length(ICON_FOLDER));
-    if (name.empty()) return {};
+    // A picture of the intro set is one plain name: a folder part, a step up, a backslash or a NUL
+    // would let a table cell name something else.
+    const std::string_view refused("/\\\0", 3);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(refused) != std::string::npos) return {};
     auto it = IntroPictures().find(name);
     return it != IntroPictures().end() ? it->second : name;
 }

@@ -18,8 +18,13 @@ public:
         std::string name;
     };
 
-    // Nothing when the text is not a JSON object.
-    static std::optional<RemoteConfig> Parse(std::string_view text);
+    // Containers nested deeper than this are refused: writing a value back as text (Value)
+    // recurses once per level, and no setting needs more than a few.
+    static constexpr int MAX_DEPTH = 64;
+
+    // Nothing when the text is not a JSON object or nests deeper than MAX_DEPTH; `why` then says
+    // which, as the end of a sentence about the configuration ("is not a JSON object").
+    static std::optional<RemoteConfig> Parse(std::string_view text, std::string* why = nullptr);
 
     // A setting as text: a JSON string as written, any other value in its JSON form.
     std::optional<std::string> Value(std::string_view key) const;

@@ -73,9 +73,10 @@ void FetchRemoteConfig() {
     if (!text) {
         Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' cannot be read");
     } else {
-        auto parsed = RemoteConfig::Parse(*text);
+        std::string why;
+        auto parsed = RemoteConfig::Parse(*text, &why);
         if (!parsed) {
-            Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' is not a JSON object");
+            Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' " + why);
         } else {
             s.remote = std::move(*parsed);
             ok = true;
