@@ -397,6 +397,9 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
     d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -720.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
+    // The two links take two lines where their names are long.
+    d->ButtonTOS->text->SetWrap(true);
+    d->ButtonPolicy->text->SetWrap(true);
     d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -720.0f});
     RectTransform& thanks = Row("textThankYou", p, 864.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);

@@ -343,6 +343,7 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
     coinText.SetAnchoredPosition({-(ICON + 12.0f) * 0.5f, 0.0f});
     ui->Coins->text = AddText(coinText, BUTTON_TEXT, FontWeight::BOLD, WHITE, TextAnchor::MIDDLE_RIGHT);
     ui->Coins->text->SetTabularFigures(true);
+    ui->Coins->text->SetBestFit(30.0f, BUTTON_TEXT);  // five figures shrink into the box
 
     // Title texts: the level's number in the top bar, its name and instructions below the goal.
     RectTransform& texts = Node("Texts", &safe.GetSceneObject());
@@ -351,8 +352,11 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
     ui->textsHolder->SetBlocksRaycasts(false);
     RectTransform& level = TopRow("textLevel", &texts.GetSceneObject(), 0.0f, TOUCH);
     level.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    level.SetSizeDelta({360.0f, TOUCH});
+    // Wide enough for a mystery object's name between the settings button and the coins; long
+    // names shrink further than other texts.
+    level.SetSizeDelta({480.0f, TOUCH});
     ui->textLevel = AddText(level, BUTTON_TEXT, FontWeight::BOLD, WHITE);
+    ui->textLevel->SetBestFit(30.0f, BUTTON_TEXT);
 
     RectTransform& progress = TopRow("progressHolder", &safe.GetSceneObject(), TOUCH + 24.0f, WIDGET_HEIGHT);
     progress.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});

@@ -1,0 +1,252 @@
+// check-texts [WxH]: plays the game scene headless at the screen size (default 540x960, the
+// smallest the game is made for) and, in every language of the translation table, puts each
+// screen a player can reach on it with its real texts: the heads-up display of every level and
+// mystery level (and in zen mode), the congratulations, the tutorial hint, the loading screen,
+// every end-of-level dialog, the intros, the unlock announcement, the wheel, the menu in both
+// modes, the shop and the collection with their cards in each state. Prints every text that does
+// not fit its widget (language, translation row, widget path, sizes) and exits 1 when any does.
+#include "TextFitCheck.h"
+
+#include "app/ControllerInit.h"
+#include "content/BladeData.h"
+#include "content/ControllerModel.h"
+#include "content/LevelData.h"
+#include "content/MysteryData.h"
+#include "content/Translations.h"
+#include "gameplay/Game.h"
+#include "gameplay/GameController.h"
+#include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
+#include "platform/app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextResources.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "slicer/SliceableObject.h"
+#include "ui/GameScreen.h"
+#include "ui/GameUI.h"
+#include "ui/Message.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+GameScreen* screen = nullptr;
+
+struct Report {
+    const TextFitCheck* table = nullptr;
+    std::string language;
+    std::set<std::string> seen;  // language, path and text: one line for each
+    int failures = 0;
+
+    void Check(const std::string& where) {
+        for (const TextFitCheck::Overflow& o : TextFitCheck::Find()) {
+            if (!seen.insert(language + "\n" + o.path + "\n" + o.text).second) continue;
+            ++failures;
+            std::string key = table->KeyOf(language, o.text);
+            char sizes[160];
+            std::snprintf(sizes, sizeof sizes, "needs %.0fx%.0f in %.0fx%.0f at size %.0f", o.needed.x, o.needed.y, o.rect.x,
+                          o.rect.y, o.fontSize);
+            std::cout << "FAIL " << language << " row " << (key.empty() ? "(not from the table)" : key) << ": " << o.path
+                      << " \"" << o.text << "\" " << sizes << " (" << where << ")\n";
+        }
+    }
+};
+
+// Frames at a fast clock, so fades, pops and counters reach their ends in a few frames.
+void Settle(int frames = 8) {
+    Time::SetTimeScale(8.0f);
+    Engine::RunFrames(frames, DT);
+    Time::SetTimeScale(1.0f);
+}
+
+void CheckDialog(Report& report, const std::string& name, const std::function<void()>& open) {
+    open();
+    Settle();
+    report.Check(name);
+    screen->ClearDialogs();
+    Engine::RunFrames(1, DT);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 540, height = 960;
+    if (argc > 2 || (argc == 2 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) || width <= 0 || height <= 0) {
+        std::cerr << "usage: check-texts [WxH]\n";
+        return 2;
+    }
+    // A fresh user data folder: no saved progress shapes what the screens show.
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("paring-check-texts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Paths::SetDataFolder(data);
+    Log::SetStderrEnabled(false);
+
+    auto table = TextResources::Load("1.0.8_TRANS");
+    if (!table) {
+        std::cerr << "check-texts: no translation table 1.0.8_TRANS\n";
+        return 1;
+    }
+    TextFitCheck lookup(*table);
+
+    SliceableObject::RegisterTemplateReader();
+    App app;
+    AppOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    if (!app.Start(options)) {
+        std::cerr << "check-texts: no offscreen window\n";
+        return 1;
+    }
+    TemplateLoader::RegisterAll();
+    PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
+        screen = GameScreen::Build(root, camera, model, appModel);
+        return static_cast<IGameDisplay*>(screen);
+    });
+    PlayScene::Register(options);
+    Scene::LoadSceneImmediate(PlayScene::NAME);
+    for (int i = 0; i < 600 && !(GameController::Game() && GameController::Game()->IsReadyToStart()); ++i) Engine::Step(DT);
+    if (!screen || !GameController::Game() || !GameController::Game()->IsReadyToStart()) {
+        std::cerr << "check-texts: the game scene did not start\n";
+        app.Shutdown();
+        return 1;
+    }
+    // The world is no part of the check.
+    if (Camera* cam = GameController::CameraWorld()) cam->SetEnabled(false);
+
+    ControllerModel& model = PlayScene::AppModel();
+    Report report;
+    report.table = &lookup;
+    auto& levels = model.Levels();
+    auto levelData = [&](const std::shared_ptr<const LevelDef>& def) {
+        return std::make_shared<LevelData>(def->IsMystery() ? -1 : def->Id, def, &model.Settings());
+    };
+    for (std::string_view code : Translations::languages) {
+        if (code == "DEBUG") continue;
+        report.language = std::string(code);
+        model.Translations().SetLanguage(code);
+        model.Settings().SetZenMode(false);
+
+        // The heads-up display of every level, then one in zen mode.
+        int number = 0;
+        for (auto& def : levels.Defs) {
+            auto data = std::make_shared<LevelData>(++number, def, &model.Settings());
+            screen->SetLevel(data);
+            Settle(2);
+            report.Check("display of level " + std::to_string(number));
+        }
+        for (auto& def : levels.MysteryDefs) {
+            screen->SetLevel(levelData(def));
+            Settle(2);
+            report.Check("display of mystery " + std::to_string(def->Id));
+        }
+        model.Settings().SetZenMode(true);
+        screen->SetLevel(levelData(levels.Defs.back()));
+        Settle(2);
+        report.Check("display in zen mode");
+        model.Settings().SetZenMode(false);
+
+        // Every congratulation in the message the display pops up after a cut.
+        auto level = levelData(levels.Defs.back());
+        screen->SetLevel(level);
+        screen->AddMessage();
+        Settle(1);
+        GameUI* ui = screen->UI();
+        Message* message = nullptr;
+        if (ui && ui->messageHolder)
+            for (Transform* child : ui->messageHolder->GetTransform().Children())
+                if (auto* m = child->GetSceneObject().GetComponent<Message>()) message = m;
+        for (const std::string& phrase : lookup.Group(report.language, "CONGRATS")) {
+            if (!message) break;
+            message->Init(phrase, glm::vec4(1.0f));
+            Engine::RunFrames(1, DT);
+            report.Check("congratulation");
+        }
+        Settle(20);
+
+        // The controller's tutorial hint.
+        if (GameController* c = GameController::Instance(); c && c->TutorialText) {
+            c->TutorialText->SetText(model.Translations().Get("tutorial"));
+            report.Check("tutorial hint");
+        }
+
+        // The loading screen, as the first scene builds it.
+        {
+            SceneObject* holder = SceneObject::Create("LoadingCheck");
+            ControllerInit* init = ControllerInit::Build(*holder);
+            if (init->loadingText) init->loadingText->SetText(model.Translations().Get("loading"));
+            report.Check("loading screen");
+            SceneObject::DestroyImmediate(holder);
+        }
+
+        // The dialogs.
+        for (auto& def : levels.Defs)
+            if (!def->Intro.empty()) CheckDialog(report, "intro of level " + std::to_string(def->Id), [&] { screen->ShowLevelIntro(levelData(def)); });
+        CheckDialog(report, "verdict won", [&] { screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 999, {}); });
+        CheckDialog(report, "verdict lost", [&] { screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, {}); });
+        CheckDialog(report, "level completed", [&] { screen->ShowLevelCompleted(level); });
+        CheckDialog(report, "level failed", [&] { screen->ShowLevelFailed(level, 0.0f, [](bool) {}); });
+        CheckDialog(report, "players beaten", [&] { screen->ShowBeat(level, 99); });
+        CheckDialog(report, "mystery unlocked", [&] { screen->ShowMysteryUnlocked(level); });
+        CheckDialog(report, "wheel", [&] { screen->ShowWheel(); });
+        for (bool zen : {false, true}) {
+            model.Settings().SetZenMode(zen);
+            CheckDialog(report, zen ? "menu in zen mode" : "menu", [&] { screen->ShowMenu(); });
+        }
+        model.Settings().SetZenMode(false);
+        if (!model.MysteryObjects.empty()) {
+            auto mystery = model.MysteryObjects.front();
+            auto def = mystery->Def;
+            for (auto& d : levels.MysteryDefs)
+                if (d == def) CheckDialog(report, "mystery level completed", [&] { screen->ShowLevelCompletedMystery(levelData(d), mystery); });
+        }
+        // The shop and the collection as a new player sees them, then with their cards taking
+        // every state in turn (each state shows other texts) and coins to spend.
+        if (ui) {
+            CheckDialog(report, "shop", [&] { ui->OnShopClicked(); });
+            CheckDialog(report, "collection", [&] { ui->OnMysteryClicked(); });
+            std::vector<BladeData::BladeState> knives;
+            for (auto& b : model.BladesOwned) knives.push_back(b->State);
+            std::vector<MysteryData::MysteryState> mysteries;
+            for (auto& m : model.MysteryObjects) mysteries.push_back(m->State);
+            int coins = model.ResCoins.Amount();
+            model.ResCoins.AddAmount(99999 - coins);
+            for (size_t i = 0; i < model.BladesOwned.size(); ++i)
+                if (i > 0) model.BladesOwned[i]->State = i % 2 ? BladeData::BladeState::UNLOCKED : BladeData::BladeState::LOCKED;
+            for (size_t i = 0; i < model.MysteryObjects.size(); ++i)
+                model.MysteryObjects[i]->State = static_cast<MysteryData::MysteryState>(i % 5);
+            CheckDialog(report, "shop with coins", [&] { ui->OnShopClicked(); });
+            CheckDialog(report, "collection in every state", [&] { ui->OnMysteryClicked(); });
+            for (size_t i = 0; i < knives.size(); ++i) model.BladesOwned[i]->State = knives[i];
+            for (size_t i = 0; i < mysteries.size(); ++i) model.MysteryObjects[i]->State = mysteries[i];
+            model.ResCoins.AddAmount(coins - model.ResCoins.Amount());
+        }
+    }
+    std::cout << (report.failures == 0 ? "check-texts: every text fits its widget at " : "check-texts: " + std::to_string(report.failures) + " texts overflow at ")
+              << width << "x" << height << "\n";
+    Engine::Reset();
+    app.Shutdown();
+    std::filesystem::remove_all(data);
+    return report.failures == 0 ? 0 : 1;
+}
