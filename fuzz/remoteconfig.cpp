@@ -24,12 +24,17 @@ void Check(bool ok, const char* what) {
     }
 }
 
-// Containers around the deepest value, the document itself counted.
-int Depth(const nlohmann::json& j) {
-    if (!j.is_structured()) return 0;
+// Containers around the deepest value, the document itself counted. Read by the parser's events,
+// not by recursion: the input may nest far deeper than a stack allows.
+int Depth(std::string_view text) {
     int deepest = 0;
-    for (const auto& child : j) deepest = std::max(deepest, Depth(child));
-    return deepest + 1;
+    auto track = [&deepest](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) deepest = std::max(deepest, depth + 1);
+        return true;
+    };
+    (void)nlohmann::json::parse(text, track, false);
+    return deepest;
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto config = MoxaP::RemoteConfig::Parse(text);
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     const bool object = !parsed.is_discarded() && parsed.is_object();
-    Check(config.has_value() == (object && Depth(parsed) <= MoxaP::RemoteConfig::MAX_DEPTH),
+    Check(config.has_value() == (object && Depth(text) <= MoxaP::RemoteConfig::MAX_DEPTH),
           "taken exactly when the text is a JSON object within the nesting limit");
     if (!config) return 0;
 

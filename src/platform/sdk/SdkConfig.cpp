@@ -99,6 +99,13 @@ void SdkConfig::ApplyJson(std::string_view text, std::string_view where) {
         return;
     }
     for (auto& [key, v] : j.items()) {
+        // Every setting is one value; a list or an object is refused before it is written back as
+        // text, which would recurse once per level of a deep one.
+        if (v.is_structured()) {
+            Log::Warning("#MoxaP# " + std::string(where) + ": '" + key + "' is " +
+                         (v.is_array() ? "a list" : "an object") + ", not a single value; ignored");
+            continue;
+        }
         std::string value;
         if (v.is_string()) value = v.get<std::string>();
         else if (v.is_boolean()) value = v.get<bool>() ? "true" : "false";
