@@ -46,7 +46,8 @@ constexpr float CARD_PICTURE_LINE = 112.0f / 270.0f;
 
 const glm::vec4 WHITE{1.0f};
 const glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
-const glm::vec4 BACKDROP{0x22 / 255.0f, 0x26 / 255.0f, 0x33 / 255.0f, 0.97f};
+// Opaque: the menu a page was opened from lies under it, and its texts showed through.
+const glm::vec4 BACKDROP{0x22 / 255.0f, 0x26 / 255.0f, 0x33 / 255.0f, 1.0f};
 const glm::vec4 CARD{0xF6 / 255.0f, 0xF0 / 255.0f, 0xE6 / 255.0f, 1.0f};
 const glm::vec4 FRAME{0xFF / 255.0f, 0xE3 / 255.0f, 0xA6 / 255.0f, 1.0f};
 const glm::vec4 ACCENT{0x49 / 255.0f, 0xB8 / 255.0f, 0x6F / 255.0f, 1.0f};

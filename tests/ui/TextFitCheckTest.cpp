@@ -38,12 +38,19 @@ TEST_F(TextFitCheckTest, ReportsTheTextsThatDoNotFitTheirRectsByPath) {
     // Hidden and empty texts are not on screen.
     AddText("hidden", {60, 60}, "Hidden but far too long").GetSceneObject().SetActive(false);
     AddText("empty", {10, 10}, "");
+    // Wrapped into a tall box, a word wider than the box would be cut in two; ideographs break
+    // between any two, and words between each other.
+    AddText("longWord", {150, 400}, "Unbreakablewordhere").SetWrap(true);
+    AddText("ideographs", {150, 400}, "指定の枚数を切ろう").SetWrap(true);
+    AddText("words", {150, 400}, "cut the slices").SetWrap(true);
     RectTransform& panel = Node("panel", {0, 300}, {400, 200});
     AddText("label", {100, 40}, "Inside a panel and too long", &panel.GetSceneObject());
 
     auto found = TextFitCheck::Find();
-    EXPECT_EQ(Paths(found), (std::vector<std::string>{"Canvas/narrow", "Canvas/panel/label", "Canvas/tooLong", "Canvas/tooLow"}));
+    EXPECT_EQ(Paths(found), (std::vector<std::string>{"Canvas/longWord", "Canvas/narrow", "Canvas/panel/label", "Canvas/tooLong",
+                                                      "Canvas/tooLow"}));
     for (auto& o : found) {
+        EXPECT_EQ(o.brokenWord, o.path == "Canvas/longWord") << o.path;
         if (o.path != "Canvas/narrow") continue;
         EXPECT_EQ(o.text, "A much longer caption than the box");
         EXPECT_EQ(o.rect, glm::vec2(120, 60));

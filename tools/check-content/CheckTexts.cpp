@@ -64,8 +64,8 @@ struct Report {
             ++failures;
             std::string key = table->KeyOf(language, o.text);
             char sizes[160];
-            std::snprintf(sizes, sizeof sizes, "needs %.0fx%.0f in %.0fx%.0f at size %.0f", o.needed.x, o.needed.y, o.rect.x,
-                          o.rect.y, o.fontSize);
+            std::snprintf(sizes, sizeof sizes, "%s %.0fx%.0f in %.0fx%.0f at size %.0f", o.brokenWord ? "cuts a word of width" : "needs",
+                          o.needed.x, o.needed.y, o.rect.x, o.rect.y, o.fontSize);
             std::cout << "FAIL " << language << " row " << (key.empty() ? "(not from the table)" : key) << ": " << o.path
                       << " \"" << o.text << "\" " << sizes << " (" << where << ")\n";
         }

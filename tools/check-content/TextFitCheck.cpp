@@ -5,9 +5,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/LineBreaker.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/TextShaper.h"
 
 #include <algorithm>
 #include <sstream>
@@ -60,6 +62,46 @@ bool Frames(const std::vector<std::string>& parts, const std::string& shown) {
     return true;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The widest run a wrapped text cannot break inside (a word, or one ideograph), at `size`. The
+// layout cuts such a run where it meets the edge and still calls the block a fit.
+float WidestUnbreakable(const std::string& text, const TextSettings& settings, float size) {
+    std::vector<char32_t> cps = TextShaper::DecodeUtf8(text);
+    std::vector<BreakKind> breaks;
+    LineBreaker::Breaks(cps, settings.language, breaks);
+    TextSettings one = settings;
+    one.fontSize = size;
+    one.bestFit = false;
+    one.wrap = false;
+    float widest = 0.0f;
+    std::string run;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        AppendUtf8(run, cps[i]);
+        if (i < breaks.size() && breaks[i] == BreakKind::NONE && i + 1 < cps.size()) continue;
+        while (!run.empty() && (run.back() == ' ' || run.back() == '\n')) run.pop_back();
+        if (!run.empty()) widest = std::max(widest, TextLayout::Measure(run, one, 0.0f, FontLibrary::Default()).x);
+        run.clear();
+    }
+    return widest;
+}
+
 void Walk(const RectTransform& node, const std::string& prefix, float pixelsPerUnit,
           std::vector<TextFitCheck::Overflow>& out) {
     const SceneObject& o = node.GetSceneObject();
@@ -69,7 +111,12 @@ void Walk(const RectTransform& node, const std::string& prefix, float pixelsPerU
         glm::vec2 rect = node.GetRect().Size();
         TextLayoutResult r = TextLayout::Layout(t->GetText(), t->Settings(), rect, pixelsPerUnit, GlyphAtlas::Default(),
                                                 FontLibrary::Default());
-        if (r.overflows) out.push_back({path, t->GetText(), rect, r.size, r.fontSize});
+        if (r.overflows) {
+            out.push_back({path, t->GetText(), rect, r.size, r.fontSize, false});
+        } else if (t->Settings().wrap && r.charCount > 0) {
+            float widest = WidestUnbreakable(t->GetText(), t->Settings(), r.fontSize);
+            if (widest > rect.x + 1e-3f * r.fontSize) out.push_back({path, t->GetText(), rect, {widest, r.size.y}, r.fontSize, true});
+        }
     }
     for (Transform* child : node.GetTransform().Children()) {
         const SceneObject& co = child->GetSceneObject();

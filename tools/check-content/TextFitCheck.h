@@ -8,7 +8,8 @@
 // Finds the texts on the live canvases that do not fit their rectangles: each active, non-empty
 // Text is laid out in its node's rectangle as the renderer would lay it out (best fit included,
 // at its canvas's scale), so the check needs no frame drawn. A text is traced back to the rows
-// of the translation table whose text (with any {n} filled in) it shows.
+// of the translation table whose text (with any {n} filled in) it shows. A wrapped text whose
+// longest word is wider than its rect counts too: the layout would cut that word in two.
 class TextFitCheck {
 public:
     struct Overflow {
@@ -17,6 +18,7 @@ public:
         glm::vec2 rect{0.0f};    // canvas units
         glm::vec2 needed{0.0f};  // the laid-out block at the size used
         float fontSize = 0.0f;
+        bool brokenWord = false;  // fits only with a word cut across two lines (`needed.x`: that word)
     };
 
     // Reads the translation table text (the game's "1.0.8_TRANS" format).
