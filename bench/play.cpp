@@ -14,6 +14,9 @@
 //
 // Usage: bench_play [WORKERS] [display]   (default 2 worker threads; "display" builds and draws
 // the heads-up display over the game, as the game shows it)
+//        bench_play WORKERS alone OBJECT [PLANES [ROUNDS]]   only the two slicer calls of a later
+// cut on OBJECT (default 20 planes, 50 rounds), for profilers; prints their median and the
+// slice's triangle count
 #include "content/ControllerModel.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
@@ -146,7 +149,7 @@ struct Alone {
 // its records kept. The
 // first cut slices the whole object; a later cut slices the body an earlier cut left, 0.2
 // further in.
-Alone SlicerCallsAlone(const std::string& object, int planes) {
+Alone SlicerCallsAlone(const std::string& object, int planes, int rounds = 20, size_t* sliceTriangles = nullptr) {
     SceneObject* o = Templates::Instantiate(object);
     auto* s = o ? o->GetComponent<SliceableObject>() : nullptr;
     if (!s || !s->mesh) return {};
@@ -161,7 +164,7 @@ Alone SlicerCallsAlone(const std::string& object, int planes) {
     };
     auto time = [&](const Mesh& input, float x) {
         std::vector<double> ms;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             auto t0 = Clock::now();
             SlicerOptions a;
             a.planeSlice = SlicePlane({x, 0, 0}, {1, 0, 0});
@@ -172,6 +175,10 @@ Alone SlicerCallsAlone(const std::string& object, int planes) {
             JobHandle job = JobSystem::Schedule([&] { rest = body(x); });
             auto slice = SlicerJobs::Slice(input, vd, a);
             job.Complete();
+            if (sliceTriangles && slice.Piece) {
+                *sliceTriangles = 0;
+                for (int k = 0; k < slice.Piece->SubMeshCount(); ++k) *sliceTriangles += slice.Piece->GetIndices(k).size() / 3;
+            }
             ms.push_back(Ms(Clock::now() - t0));
         }
         std::sort(ms.begin(), ms.end());
@@ -230,6 +237,17 @@ int main(int argc, char** argv) {
     PlayScene::Register(options);
     JobSystem::SetWorkerCount(workers);
 
+    if (argc > 3 && std::string(argv[2]) == "alone") {
+        const int planes = argc > 4 ? std::atoi(argv[4]) : 20;
+        const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 50;
+        size_t triangles = 0;
+        Alone alone = SlicerCallsAlone(argv[3], planes, rounds, &triangles);
+        std::printf("%s, %d planes, %d workers: first cut %.3f ms, later cut %.3f ms (%zu triangles sliced off)\n",
+                    argv[3], planes, workers, alone.first, alone.later, triangles);
+        app.Shutdown();
+        std::filesystem::remove_all(dir);
+        return alone.later > 0.0 ? 0 : 1;
+    }
     const std::vector<std::string> objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
     std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the world%s\n", workers, WIDTH, HEIGHT,
                 display ? ", the heads-up display drawn" : "");

@@ -15,6 +15,7 @@
 
 #include "platform/jobs/BatchPlan.h"
 #include "platform/jobs/JobSystem.h"
+#include "slicer/BandCutter.h"
 #include "slicer/CutTable.h"
 
 namespace {
@@ -378,9 +379,12 @@ private:
 // What the counting pass leaves for the writing pass.
 struct InsertPlanesJob::Counted {
     std::vector<BatchPlan::Batch> plan;
+    // Parallel planes are cut strip by strip; any other row plane after plane.
+    std::optional<BandCutter> bands;
     std::optional<PlaneRow> row;
     // Per batch: its pieces' first index in its record's output, and the first id plane p
-    // hands out in it at ids[b * planeCount + p].
+    // hands out in it at ids[b * columns + p] (strips: one column, ids in triangle order).
+    size_t columns = 0;
     std::vector<size_t> start;
     std::vector<int64_t> ids;
     // Pieces per record.
@@ -396,7 +400,14 @@ bool InsertPlanesJob::Count(Counted& c) {
     if (planeCount == 0 || Records.empty()) {
         return false;
     }
-    c.row.emplace(Planes);
+    if (BandCutter::Applies(Planes)) {
+        c.bands.emplace(Planes);
+        c.columns = 1;
+    } else {
+        c.row.emplace(Planes);
+        c.columns = planeCount;
+    }
+    const size_t columns = c.columns;
     // Batch boundaries only split the work: ids and places follow triangle order within each
     // list whatever the batches are.
     c.plan.clear();
@@ -410,7 +421,50 @@ bool InsertPlanesJob::Count(Counted& c) {
     const std::vector<BatchPlan::Batch>& plan = c.plan;
 
     std::vector<size_t> pieces(plan.size(), 0);
-    c.ids.assign(plan.size() * planeCount, 0);
+    c.ids.assign(plan.size() * columns, 0);
+    if (c.bands) {
+        JobSystem::ParallelFor(plan.size(), 1, [&](size_t first, size_t last) {
+            BandCutter::Scratch scratch;
+            for (size_t b = first; b < last; ++b) {
+                const BatchPlan::Batch& batch = plan[b];
+                const std::span<const Triangle> triangles = Records[batch.list].triangles;
+                size_t n = 0;
+                int64_t ids = 0;
+                for (size_t i = batch.begin; i < batch.end; ++i) {
+                    const BandCutter::Pieces p = c.bands->Count(triangles[i], scratch);
+                    n += p.triangles;
+                    ids += p.newVertices;
+                }
+                pieces[b] = n;
+                c.ids[b] = ids;
+            }
+        });
+    } else {
+        CountByPlanes(c, pieces);
+    }
+
+    // Ids column by column (plane by plane; strips have one column), then list, then batch (the
+    // plan's order).
+    c.nextId = IndexCounter->Count();
+    for (size_t p = 0; p < columns; ++p) {
+        for (size_t b = 0; b < plan.size(); ++b) {
+            int64_t n = c.ids[b * columns + p];
+            c.ids[b * columns + p] = c.nextId;
+            c.nextId += n;
+        }
+    }
+    c.pieces.assign(Records.size(), 0);
+    c.start.resize(plan.size());
+    for (size_t b = 0; b < plan.size(); ++b) {
+        c.start[b] = c.pieces[plan[b].list];
+        c.pieces[plan[b].list] += pieces[b];
+    }
+    return true;
+}
+
+void InsertPlanesJob::CountByPlanes(Counted& c, std::vector<size_t>& pieces) {
+    const size_t planeCount = Planes.size();
+    const std::vector<BatchPlan::Batch>& plan = c.plan;
     c.rangeStart.resize(Records.size());
     size_t totalTriangles = 0;
     for (size_t r = 0; r < Records.size(); ++r) {
@@ -434,28 +488,27 @@ bool InsertPlanesJob::Count(Counted& c) {
             std::copy(counts.begin(), counts.end(), c.ids.begin() + static_cast<ptrdiff_t>(b * planeCount));
         }
     });
-
-    // Ids in plane-by-plane order: plane, then list, then batch (the plan's order).
-    c.nextId = IndexCounter->Count();
-    for (size_t p = 0; p < planeCount; ++p) {
-        for (size_t b = 0; b < plan.size(); ++b) {
-            int64_t n = c.ids[b * planeCount + p];
-            c.ids[b * planeCount + p] = c.nextId;
-            c.nextId += n;
-        }
-    }
-    c.pieces.assign(Records.size(), 0);
-    c.start.resize(plan.size());
-    for (size_t b = 0; b < plan.size(); ++b) {
-        c.start[b] = c.pieces[plan[b].list];
-        c.pieces[plan[b].list] += pieces[b];
-    }
-    return true;
 }
 
 template <typename Body>
 void InsertPlanesJob::Write(const Counted& c, Body&& body) {
     const size_t planeCount = Planes.size();
+    if (c.bands) {
+        JobSystem::ParallelFor(c.plan.size(), 1, [&](size_t first, size_t last) {
+            BandCutter::Scratch scratch;
+            for (size_t b = first; b < last; ++b) {
+                const BatchPlan::Batch& batch = c.plan[b];
+                const Record& record = Records[batch.list];
+                int32_t lastId = static_cast<int32_t>(c.ids[b]);
+                body(b, [&](Triangle*& out) {
+                    for (size_t i = batch.begin; i < batch.end; ++i) {
+                        c.bands->Cut(record.triangles[i], record.vertexData, lastId, out, scratch);
+                    }
+                });
+            }
+        });
+        return;
+    }
     JobSystem::ParallelFor(c.plan.size(), 1, [&](size_t first, size_t last) {
         std::vector<int32_t> lastIds(planeCount);
         for (size_t b = first; b < last; ++b) {

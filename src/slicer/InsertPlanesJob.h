@@ -12,14 +12,16 @@
 #include "slicer/Triangle.h"
 
 // Splits the triangles of several lists along a row of planes in insertion mode (every piece
-// kept, no edges) in one pass over the data.
+// kept, no edges) in one pass over the data. The pieces of one input triangle stay together, in
+// list order; a counting pass and prefix sums over the batches place every batch's pieces and
+// ids, so the result is the same on any number of workers.
 //
-// The result is exactly that of cutting plane after plane, each plane over every list in order
-// (CutTrianglesJob2 with doSlice false): the pieces of one input triangle stay together in
-// every intermediate list, so each triangle can be taken through all planes at once; the ids a
-// plane hands out are then placed with prefix sums over (plane, list, batch), in the order the
-// plane-by-plane walk would hand them out. The subdivision of a slice costs one copy of its
-// triangles instead of one per plane.
+// Parallel planes (the subdivision of a slice) are cut strip by strip (BandCutter): each
+// triangle once into the strips between the planes, new ids in triangle order. Any other row is
+// cut as plane after plane would cut it, each plane over every list in order (CutTrianglesJob2
+// with doSlice false): each triangle is taken through all planes at once and the ids a plane
+// hands out are placed with prefix sums over (plane, list, batch), in the order the
+// plane-by-plane walk would hand them out.
 struct InsertPlanesJob {
     struct Record {
         std::span<const Triangle> triangles;
@@ -49,6 +51,7 @@ struct InsertPlanesJob {
 private:
     struct Counted;
     bool Count(Counted& c);
+    void CountByPlanes(Counted& c, std::vector<size_t>& pieces);
     template <typename Body>
     void Write(const Counted& c, Body&& body);
 };

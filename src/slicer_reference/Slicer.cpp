@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "slicer/BandCutter.h"
 #include "slicer/BuildMeshJob.h"
 #include "slicer_reference/CutTriangle.h"
 #include "slicer/MeshDecomposer.h"
@@ -129,6 +130,28 @@ void Slicer::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& pl
         return;
     }
     int32_t counter = data[0]->maxVerticeId;
+    if (BandCutter::Applies(planes)) {
+        // Parallel planes: every triangle cut once into the strips between them.
+        const BandCutter cutter(planes);
+        BandCutter::Scratch scratch;
+        for (auto& record : data) {
+            const int32_t vertexData = static_cast<int32_t>(record->vertexData);
+            std::vector<Triangle> pieces;
+            pieces.reserve(record->triangles.size());
+            for (const Triangle& t : record->triangles) {
+                const size_t at = pieces.size();
+                pieces.resize(at + cutter.Count(t, scratch).triangles);
+                Triangle* out = pieces.data() + at;
+                cutter.Cut(t, vertexData, counter, out, scratch);
+                assert(out == pieces.data() + pieces.size());
+            }
+            record->triangles = std::move(pieces);
+        }
+        for (auto& record : data) {
+            record->maxVerticeId = counter;
+        }
+        return;
+    }
     for (const SlicePlane& plane : planes) {
         for (auto& record : data) {
             CutTriangle cut;

@@ -16,7 +16,8 @@
 #include "slicer/VertexData.h"
 
 // Single-threaded twin of SlicerJobs over plain lists: the same steps walked one after the
-// other (every plane over every record in turn, no fused passes). Its results equal SlicerJobs'
+// other (record after record, triangle after triangle; a row of planes that are not parallel
+// every plane over every record in turn; no fused passes). Its results equal SlicerJobs'
 // exactly, which is what the tests hold the parallel slicer to. The game does not use it.
 class Slicer {
 public:

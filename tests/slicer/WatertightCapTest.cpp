@@ -12,6 +12,7 @@
 #include "HardMeshes.h"
 #include "SliceChecks.h"
 #include "slicer_reference/ProceduralMeshes.h"
+#include "slicer/SlicePipeline.h"
 #include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
 
@@ -187,4 +188,59 @@ TEST(WatertightCapTest, PlanesThroughVerticesOfARoughSurfaceLeaveClosedPieces)
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+TEST(WatertightCapTest, SubdivisionRowsThroughVertexRingsAndFacesKeepPiecesClosed)
+{
+    struct RowCase {
+        const char* name;
+        std::function<std::unique_ptr<Mesh>()> make;
+        float from;
+        float to;
+        int cuts;
+    };
+    const RowCase cases[] = {
+        // Rows at -0.3 .. 0.3 meet a ring each; the one at 0 holds the flat shoulder.
+        { "vase, rows on its rings and shoulder", [] { return HardMeshes::Vase(32); }, -0.4f, 0.4f, 7 },
+        { "grid box, rows on grid lines and its top face", [] { return HardMeshes::GridBox(4); }, -0.5f, 1.5f, 3 },
+        { "icosphere, a row through its equator", [] { return ProceduralMeshes::Icosphere(2); }, -0.5f, 0.5f, 1 },
+        { "UV sphere, 20 rows", [] { return HardMeshes::UVSphere(24, 12); }, -0.5f, 0.5f, 20 },
+        { "layered cylinder, rows on its layers", [] { return ProceduralMeshes::LayeredCylinder(24, 2, 3); }, -0.75f,
+            0.75f, 5 },
+    };
+    for (const RowCase& c : cases) {
+        SlicerOptions rows;
+        rows.cuts = c.cuts;
+        rows.planeFrom = SlicePlane({ 0, c.from, 0 }, { 0, 1, 0 });
+        rows.planeTo = SlicePlane({ 0, c.to, 0 }, { 0, 1, 0 });
+        for (bool unwelded : { false, true }) {
+            for (float offset : { 0.0f, 1e-6f, 5e-5f, 1.5e-4f }) {
+                SCOPED_TRACE(std::string(c.name) + (unwelded ? ", unwelded" : ", indexed") + ", offset "
+                    + std::to_string(offset));
+                std::unique_ptr<Mesh> mesh = c.make();
+                for (const SlicePlane& row : SlicePipeline::SubdivisionPlanes(rows)) {
+                    mesh = HardMeshes::Nudged(*mesh, row, offset, offset > 1e-4f ? 4e-4f : 2e-5f);
+                }
+                if (unwelded) {
+                    mesh = HardMeshes::Unwelded(*mesh);
+                }
+                const int n = mesh->SubMeshCount();
+                for (float side : { 1.0f, -1.0f }) {
+                    SlicerOptions options = rows;
+                    options.planeSlice = SlicePlane({ 0.05f, 0, 0 }, { side, 0, 0 });
+                    SlicerOptions whole = options;
+                    whole.cuts = 0;
+                    auto [plain, plainVolume, plainCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, whole);
+                    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options);
+                    ASSERT_TRUE(plain && sliced);
+                    EXPECT_EQ(Faults(*sliced, n), "") << "side " << side;
+                    EXPECT_GT(sliced->TriangleCount(), plain->TriangleCount());
+                    EXPECT_NEAR(Volume(*sliced), Volume(*plain), 1e-5 * std::fabs(plainVolume)) << "side " << side;
+                    auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, GAME_CHANNELS, options);
+                    ASSERT_TRUE(twin);
+                    ExpectSameMesh(*sliced, *twin);
+                }
+            }
+        }
+    }
 }
