@@ -394,6 +394,7 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     PlaceAt(d->ButtonRate, 392.0f, {600.0f, 140.0f});
     d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
     PlaceAt(d->ButtonPrivacy, 556.0f, {600.0f, 140.0f});
+    d->ButtonPrivacy->text->SetWrap(true);  // two lines where the name is long
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
     d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -720.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);

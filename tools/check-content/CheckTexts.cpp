@@ -3,7 +3,7 @@
 // screen a player can reach on it with its real texts: the heads-up display of every level and
 // mystery level (and in zen mode), the congratulations, the tutorial hint, the loading screen,
 // every end-of-level dialog, the intros, the unlock announcement, the wheel, the menu in both
-// modes, the shop and the collection with their cards in each state. Prints every text that does
+// modes and with either consent, the shop and the collection with their cards in each state. Prints every text that does
 // not fit its widget (language, translation row, widget path, sizes) and exits 1 when any does.
 #include "TextFitCheck.h"
 
@@ -32,6 +32,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "slicer/SliceableObject.h"
+#include "ui/ButtonBase.h"
+#include "ui/DialogMenu.h"
+#include "ui/DialogView.h"
 #include "ui/GameScreen.h"
 #include "ui/GameUI.h"
 #include "ui/Message.h"
@@ -215,6 +218,15 @@ int main(int argc, char** argv) {
             CheckDialog(report, zen ? "menu in zen mode" : "menu", [&] { screen->ShowMenu(); });
         }
         model.Settings().SetZenMode(false);
+        // By the player's consent the menu shows the privacy settings button instead of the links.
+        CheckDialog(report, "menu with the privacy settings", [&] {
+            screen->ShowMenu();
+            auto* menu = screen->Dialogs() ? screen->Dialogs()->GetDialog<DialogMenu>() : nullptr;
+            if (!menu) return;
+            for (ButtonBase* b : {menu->ButtonTOS, menu->ButtonPolicy})
+                if (b) b->GetSceneObject().SetActive(false);
+            if (menu->ButtonPrivacy) menu->ButtonPrivacy->GetSceneObject().SetActive(true);
+        });
         if (!model.MysteryObjects.empty()) {
             auto mystery = model.MysteryObjects.front();
             auto def = mystery->Def;
