@@ -13,9 +13,12 @@
 // passed the depth test; "overdraw" is fragments per window pixel) of each pass, and the time
 // of the rest of the frame (the interface drawn over it, the clear and the swap).
 //
-// Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only]
+// Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only] [--draws] [--size WxH]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
 //   --screenshot writes the first measured play frame as the benchmark drew it.
+//   --draws      after the table, each draw of the play frame waited for on its own: object and
+//                submesh, shader and keywords, triangles, fragments, time (means over frames).
+//   --size       another window size (default 540x960).
 // On a busy machine wall times swing; instruction counts do not. Under callgrind
 // (valgrind --tool=callgrind --instr-atstart=no bench_render 5 --play-only) only the timed
 // frames of each row are counted, one dump per row in the order of the table.
@@ -66,8 +69,9 @@
 
 namespace {
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+// The window; --size changes it (screenshots at a phone's full size).
+int WIDTH = 540;
+int HEIGHT = 960;
 constexpr float DT = 1.0f / 60.0f;
 constexpr int WARM_UP = 10;
 constexpr int PROFILED_FRAMES = 60;
@@ -170,6 +174,37 @@ std::function<void()> LightSway() {
     };
 }
 
+// Every draw of the frame on its own (see --draws): the means over `frames` frames.
+std::vector<RenderPipeline::Stats::DrawRecord> MeasureDraws(App& app, int frames, const std::function<void()>& beforeFrame = {}) {
+    std::vector<RenderPipeline::Stats::DrawRecord> sum;
+    int counted = 0;  // frames since the list of draws last changed
+    RenderPipeline::SetDrawTiming(true);
+    for (int i = 0; i < frames; ++i) {
+        if (beforeFrame) beforeFrame();
+        Frame(app, 0.0f);
+        const auto& d = RenderPipeline::FrameStats().draws;
+        if (sum.size() != d.size()) {
+            sum = d;
+            counted = 1;
+            continue;
+        }
+        for (size_t k = 0; k < d.size(); ++k) sum[k].ms += d[k].ms;
+        ++counted;
+    }
+    RenderPipeline::SetDrawTiming(false);
+    for (auto& r : sum) r.ms /= std::max(1, counted);
+    return sum;
+}
+
+void PrintDraws(const char* label, const std::vector<RenderPipeline::Stats::DrawRecord>& draws) {
+    std::printf("  %s\n", label);
+    for (const auto& r : draws) {
+        std::printf("    %-12s %-16s %-8s %5llu triangles %7llu fragments %6.2f ms  %s\n", RenderPipeline::PassName(r.pass),
+                    r.object.c_str(), r.shader.c_str(), static_cast<unsigned long long>(r.triangles),
+                    static_cast<unsigned long long>(r.fragments), r.ms, r.keywords.c_str());
+    }
+}
+
 void PrintPasses(const char* label, const Stats& s) {
     std::printf("  %s\n", label);
     for (int p = 0; p < PASSES; ++p) {
@@ -270,10 +305,20 @@ int main(int argc, char** argv) {
     int frames = 300;
     std::string name = "Roll";
     std::string screenshot;
-    bool playOnly = false;
+    bool playOnly = false, draws = false;
     for (int i = 1, positional = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
         else if (std::strcmp(argv[i], "--play-only") == 0) playOnly = true;
+        else if (std::strcmp(argv[i], "--draws") == 0) draws = true;
+        else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "bench_render: --size needs WIDTHxHEIGHT between 16 and 8192\n");
+                return 2;
+            }
+            WIDTH = w;
+            HEIGHT = h;
+        }
         else if (positional++ == 0) frames = std::max(10, std::atoi(argv[i]));
         else name = argv[i];
     }
@@ -323,6 +368,11 @@ int main(int argc, char** argv) {
     if (!screenshot.empty()) Frame(app, 0.0f, screenshot);
     Stats play = Measure(app, frames, 0.0f);
     Stats playMoving = Measure(app, frames, 0.0f, LightSway());
+    std::vector<RenderPipeline::Stats::DrawRecord> playDraws, movingDraws;
+    if (draws) {
+        playDraws = MeasureDraws(app, PROFILED_FRAMES);
+        movingDraws = MeasureDraws(app, PROFILED_FRAMES, LightSway());
+    }
     Engine::Reset();
     Input::Reset();
     Input::SetScreenSize(WIDTH, HEIGHT);
@@ -346,6 +396,11 @@ int main(int argc, char** argv) {
     if (!playOnly) {
         PrintPasses("viewer (2 cuts)", viewer);
         PrintPasses("viewer, no shadows", viewerFlat);
+    }
+    if (draws) {
+        std::printf("\nper draw (each waited for, which adds its own cost; %d frames):\n", PROFILED_FRAMES);
+        PrintDraws("play scene, mid third cut", playDraws);
+        PrintDraws("the same, casters moving", movingDraws);
     }
     Engine::Reset();
     PlayScene::ResetAppModel();

@@ -38,16 +38,24 @@ uniform vec4 u_MainTex_ST;
 uniform float u_BendAngle;
 uniform float u_BendHeight;
 uniform vec4 u_BendOffset;
+uniform vec4 u_Color;
+uniform vec3 u_WorldSpaceCameraPos;
+uniform vec4 u_KnifeShadow_ST;
 
-out vec3 v_WorldPos;
+// What is affine in the world position is worked out per vertex: it interpolates exactly, and a
+// software rasteriser pays for every operation once per pixel.
+out vec3 v_View;  // towards the camera, not normalised
 #ifdef USE_HINT
 out vec3 v_LocalPos;
 #endif
 out vec3 v_Normal;
 out vec2 v_UV;
-out vec4 v_Color;
+out vec4 v_Color;  // vertex colour x _Color
 #ifdef RECEIVE_SHADOWS
 out vec3 v_ShadowCoord;
+#endif
+#ifdef USE_KNIFE_SHADOW
+out vec2 v_KnifeUV;
 #endif
 
 // The slice's local x runs across its thickness, y up. The strip above the axis height is laid
@@ -75,13 +83,16 @@ void main() {
     Bend(p, n);
 #endif
     vec4 world = u_ObjectToWorld * vec4(p, 1.0);
-    v_WorldPos = world.xyz;
+    v_View = u_WorldSpaceCameraPos - world.xyz;
 #ifdef USE_HINT
     v_LocalPos = a_Position;
 #endif
     v_Normal = normalize(u_NormalMatrix * n);
     v_UV = a_UV * u_MainTex_ST.xy + u_MainTex_ST.zw;
-    v_Color = a_Color;
+    v_Color = a_Color * u_Color;
+#ifdef USE_KNIFE_SHADOW
+    v_KnifeUV = world.xz * u_KnifeShadow_ST.xy + u_KnifeShadow_ST.zw;
+#endif
 #ifdef RECEIVE_SHADOWS
     // The light's projection is orthographic, so its coordinates interpolate linearly.
     v_ShadowCoord = (u_LightVP * world).xyz * 0.5 + 0.5;
@@ -94,7 +105,7 @@ void main() {
 }
 
 @fragment
-in vec3 v_WorldPos;
+in vec3 v_View;
 #ifdef USE_HINT
 in vec3 v_LocalPos;
 #endif
@@ -104,17 +115,18 @@ in vec4 v_Color;
 #ifdef RECEIVE_SHADOWS
 in vec3 v_ShadowCoord;
 #endif
+#ifdef USE_KNIFE_SHADOW
+in vec2 v_KnifeUV;
+#endif
 out vec4 fragColor;
 
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 uniform float u_Glossiness;
 uniform vec4 u_SpecColor;
 uniform vec4 u_Emission;
-uniform vec3 u_LightDir;
+uniform vec3 u_LightDir;  // normalised by the renderer
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
-uniform vec3 u_WorldSpaceCameraPos;
 uniform sampler2DShadow u_ShadowMap;
 uniform float u_ShadowStrength;
 uniform vec4 u_Hint;
@@ -122,7 +134,6 @@ uniform vec4 u_Bounds;
 uniform vec4 u_HintColorStart;
 uniform vec4 u_HintColorEnd;
 uniform sampler2D u_KnifeShadow;
-uniform vec4 u_KnifeShadow_ST;
 uniform float u_KnifeShadowOpacity;
 
 #ifdef RECEIVE_SHADOWS
@@ -144,10 +155,10 @@ void main() {
 #ifdef SHADOW_CASTER
     fragColor = vec4(1.0);
 #else
-    vec4 albedo = texture(u_MainTex, v_UV) * v_Color * u_Color;
+    vec4 albedo = texture(u_MainTex, v_UV) * v_Color;
     vec3 n = normalize(v_Normal);
-    vec3 l = normalize(u_LightDir);
-    vec3 v = normalize(u_WorldSpaceCameraPos - v_WorldPos);
+    vec3 l = u_LightDir;
+    vec3 v = normalize(v_View);
     // Both sides of a face are lit as its front (caps and inner shells are seen from either side).
     if (dot(n, v) < 0.0) n = -n;
     float ndl = max(dot(n, l), 0.0);
@@ -159,7 +170,7 @@ void main() {
     vec3 colour = albedo.rgb * (u_Ambient.rgb * sky + u_LightColor.rgb * wrap * shadow)
                 + u_SpecColor.rgb * u_LightColor.rgb * specular * shadow + u_Emission.rgb;
 #ifdef USE_KNIFE_SHADOW
-    vec2 kuv = v_WorldPos.xz * u_KnifeShadow_ST.xy + u_KnifeShadow_ST.zw;
+    vec2 kuv = v_KnifeUV;
     if (kuv.x >= 0.0 && kuv.x <= 1.0 && kuv.y >= 0.0 && kuv.y <= 1.0) {
         float k = texture(u_KnifeShadow, kuv).a * u_KnifeShadowOpacity;
         colour *= 1.0 - clamp(k, 0.0, 1.0);

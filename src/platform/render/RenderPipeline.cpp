@@ -59,6 +59,7 @@ struct PipelineState {
     RenderPipeline::Stats stats;
     RenderPipeline::Pass pass = RenderPipeline::Pass::OPAQUE;
     bool passTiming = false;
+    bool drawTiming = false;
     unsigned query = 0;
     unsigned queryGeneration = 0;
 };
@@ -76,26 +77,32 @@ public:
         auto& s = State();
         previous = s.pass;
         s.pass = pass;
-        if (!s.passTiming) return;
-        if (!s.query || s.queryGeneration != GlContext::Generation()) {
-            glGenQueries(1, &s.query);
-            s.queryGeneration = GlContext::Generation();
-        }
+        if (!s.passTiming && !s.drawTiming) return;
         glFinish();
         start = std::chrono::steady_clock::now();
+        if (s.drawTiming) return;
+        EnsureQuery();
         glBeginQuery(GL_SAMPLES_PASSED, s.query);
     }
     ~PassScope() {
         auto& s = State();
         s.pass = previous;
-        if (!s.passTiming) return;
-        glEndQuery(GL_SAMPLES_PASSED);
+        if (!s.passTiming && !s.drawTiming) return;
+        if (!s.drawTiming) glEndQuery(GL_SAMPLES_PASSED);
         glFinish();
         auto& out = s.stats.passes[static_cast<int>(pass)];
         out.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (s.drawTiming) return;  // the draws counted their own fragments
         GLuint64 samples = 0;
         glGetQueryObjectui64v(s.query, GL_QUERY_RESULT, &samples);
         out.fragments += samples;
+    }
+    static void EnsureQuery() {
+        auto& s = State();
+        if (!s.query || s.queryGeneration != GlContext::Generation()) {
+            glGenQueries(1, &s.query);
+            s.queryGeneration = GlContext::Generation();
+        }
     }
     PassScope(const PassScope&) = delete;
     PassScope& operator=(const PassScope&) = delete;
@@ -272,17 +279,50 @@ void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
     }
 }
 
-void Issue(const Draw& d, const Shader::Program& p) {
-    (void)p;
+std::string KeywordList(const std::set<std::string>& keywords, const Shader& shader) {
+    std::string out;
+    for (const std::string& k : keywords) {
+        if (!shader.DeclaredKeywords().count(k)) continue;
+        if (!out.empty()) out += ' ';
+        out += k;
+    }
+    return out;
+}
+
+void Issue(const Draw& d, const Shader& shader, const std::set<std::string>& keywords) {
     const auto& range = d.gpu->submeshes[static_cast<size_t>(d.submesh)];
+    auto& s = State();
+    auto tris = static_cast<std::uint64_t>(range.count / 3);
+    std::chrono::steady_clock::time_point start;
+    if (s.drawTiming) {
+        PassScope::EnsureQuery();
+        glFinish();
+        start = std::chrono::steady_clock::now();
+        glBeginQuery(GL_SAMPLES_PASSED, s.query);
+    }
     glBindVertexArray(d.gpu->vao);
     glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
     glVertexAttrib2f(2, 0.0f, 0.0f);
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     glDrawElements(GL_TRIANGLES, range.count, d.gpu->indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(range.offsetBytes));
-    auto& stats = State().stats;
-    auto tris = static_cast<std::uint64_t>(range.count / 3);
+    if (s.drawTiming) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        RenderPipeline::Stats::DrawRecord r;
+        r.pass = s.pass;
+        r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(s.query, GL_QUERY_RESULT, &samples);
+        r.fragments = samples;
+        r.triangles = tris;
+        r.object = d.renderer->GetSceneObject().Name() + "#" + std::to_string(d.submesh);
+        r.shader = shader.Name();
+        r.keywords = KeywordList(keywords, shader);
+        s.stats.passes[static_cast<int>(s.pass)].fragments += samples;
+        s.stats.draws.push_back(std::move(r));
+    }
+    auto& stats = s.stats;
     stats.drawCalls++;
     stats.triangles += tris;
     auto& pass = stats.passes[static_cast<int>(State().pass)];
@@ -429,13 +469,14 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     CullState cull;
     for (const Draw& d : casters) {
         Shader* shader = replacement ? replacement.get() : d.material->shader.get();
-        Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, true));
+        std::set<std::string> keywords = KeywordsFor(*d.material, true);
+        Shader::Program* p = shader->GetVariant(keywords);
         if (!p || !p->ok) continue;
         // Closed meshes store their far side: the lit near side then never shadows itself.
         cull.Set(d.cull == Shader::Cull::BACK ? Shader::Cull::FRONT : d.cull == Shader::Cull::FRONT ? Shader::Cull::BACK : Shader::Cull::OFF,
                  view, d.model);
         BindMaterial(*p, *shader, *d.material, sf, d.model, false);
-        Issue(d, *p);
+        Issue(d, *shader, keywords);
     }
     cull.Reset();
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -475,6 +516,7 @@ void DrawSky(const FrameUniforms& f) {
 
 GpuMeshCache& RenderPipeline::Meshes() { return State().meshes; }
 void RenderPipeline::SetPassTiming(bool on) { State().passTiming = on; }
+void RenderPipeline::SetDrawTiming(bool on) { State().drawTiming = on; }
 
 const char* RenderPipeline::PassName(Pass pass) {
     switch (pass) {
@@ -558,14 +600,15 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
             const Draw& d = *it;
             Shader* shader = replacement ? replacement.get() : d.material->shader.get();
             bool receive = f.shadowStrength > 0.0f && d.renderer->receiveShadows;
-            Shader::Program* p = shader->GetVariant(KeywordsFor(*d.material, false, receive));
+            std::set<std::string> keywords = KeywordsFor(*d.material, false, receive);
+            Shader::Program* p = shader->GetVariant(keywords);
             if (!p || !p->ok) continue;
             cull.Set(d.cull, f.view, d.model);
             // Alpha of the target keeps coverage (read-back and thumbnails rely on it).
             if (transparent && shader->BlendMode() == Shader::Blend::ADDITIVE) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
             else if (transparent) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
-            Issue(d, *p);
+            Issue(d, *shader, keywords);
         }
         cull.Reset();
     };

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class Camera;
 class GpuMeshCache;
@@ -41,6 +43,14 @@ public:
         int shadowMapsReused = 0;  // the casters had not moved since the map was drawn
         PassStats passes[static_cast<int>(Pass::COUNT)];
         const PassStats& Of(Pass p) const { return passes[static_cast<int>(p)]; }
+        // Filled only while draw timing is on: one record per draw, in the order issued.
+        struct DrawRecord {
+            Pass pass = Pass::OPAQUE;
+            std::string object, shader, keywords;
+            std::uint64_t triangles = 0, fragments = 0;
+            double ms = 0.0;
+        };
+        std::vector<DrawRecord> draws;
     };
     // Counters of the frame being drawn; RenderAll resets them.
     static const Stats& FrameStats();
@@ -48,4 +58,7 @@ public:
     // Benchmarks: each pass waits for the one before and for itself to finish, so its wall time
     // and the fragments it shaded can be told apart (this costs some frame time).
     static void SetPassTiming(bool on);
+    // Benchmarks: every draw waits for the one before and for itself, and is recorded with its
+    // time and fragments (pass times then include those waits). Takes the place of pass timing.
+    static void SetDrawTiming(bool on);
 };
