@@ -3,7 +3,7 @@
 # side for a bounded time, each from its seeds in fuzz/seeds/<name> and its corpus in
 # build-fuzz/corpus/<name>. Not part of the default test run. Each fuzzer's log goes to
 # build-fuzz/logs/<name>.log, a finding to build-fuzz/findings/<name>-*. At the end each one's
-# coverage is printed twice: once its seeds were read, and when it stopped.
+# coverage is printed twice: once its corpus and seeds were read, and when it stopped.
 # Usage: scripts/fuzz.sh [seconds per fuzzer, default 60] [fuzzer names...]
 # FUZZ_CORES="0 1 2" pins the fuzzers one to a core, in turn (the build is not pinned by it).
 set -euo pipefail
@@ -41,6 +41,6 @@ for n in "${names[@]}"; do
   log="$root/build-fuzz/logs/$n.log"
   start=$(grep -E '^#[0-9]+.*INITED' "$log" | head -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)
   end=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)
-  echo "fuzz_$n: from seeds $start, at the end $end"
+  echo "fuzz_$n: once its corpus and seeds were read $start, at the end $end"
 done
 exit $status
