@@ -19,6 +19,7 @@
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GlContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
     }
     // The world is no part of the check.
     if (Camera* cam = GameController::CameraWorld()) cam->SetEnabled(false);
+    // Nor is any drawing: the layouts are all the check reads, and a software rasteriser's frames
+    // were nearly all of its time. With the context marked not current the frames draw nothing.
+    GlContext::SetCurrent(false);
 
     ControllerModel& model = PlayScene::AppModel();
     Report report;
@@ -257,6 +261,7 @@ int main(int argc, char** argv) {
     }
     std::cout << (report.failures == 0 ? "check-texts: every text fits its widget at " : "check-texts: " + std::to_string(report.failures) + " texts overflow at ")
               << width << "x" << height << "\n";
+    GlContext::SetCurrent(true);
     Engine::Reset();
     app.Shutdown();
     std::filesystem::remove_all(data);
