@@ -86,6 +86,11 @@ void Settle(int frames = 8) {
 void CheckDialog(Report& report, const std::string& name, const std::function<void()>& open) {
     open();
     Settle();
+    // A dialog that did not open would pass unseen.
+    if (!screen->HasDialogs()) {
+        ++report.failures;
+        std::cout << "FAIL " << report.language << ": the " << name << " did not open\n";
+    }
     report.Check(name);
     screen->ClearDialogs();
     Engine::RunFrames(1, DT);
