@@ -166,7 +166,29 @@ int32_t BandCutter::Outline(const Corners& c, Scratch& scratch, size_t& strips) 
     return first;
 }
 
+bool BandCutter::Uncrossed(const Triangle& t) const {
+    // A plane crosses the triangle when the highest corner lies strictly above it and the lowest
+    // strictly below: one search instead of six for the many triangles inside one strip. (A
+    // non-finite corner takes the full walk.)
+    constexpr float tol = CutTable::SIDE_TOLERANCE;
+    const float a = normal.x * t.posA.x + normal.y * t.posA.y + normal.z * t.posA.z;
+    const float b = normal.x * t.posB.x + normal.y * t.posB.y + normal.z * t.posB.z;
+    const float c = normal.x * t.posC.x + normal.y * t.posC.y + normal.z * t.posC.z;
+    if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(c))) {
+        return false;
+    }
+    const float top = std::max({a, b, c});
+    const float bottom = std::min({a, b, c});
+    // The planes the top corner lies strictly above are a prefix too; it reaches no further than
+    // those the bottom corner is not below when it is not above the next one.
+    const size_t notBelow = PrefixLength(bottom, [bottom](float d) { return !(bottom - d < -tol); });
+    return notBelow == dists.size() || top - dists[notBelow] <= tol;
+}
+
 BandCutter::Pieces BandCutter::Count(const Triangle& t, Scratch& scratch) const {
+    if (Uncrossed(t)) {
+        return {1, 0};
+    }
     const Corners c = LocateCorners(t);
     if (!Crossed(c.lo, c.hi)) {
         return {1, 0};
@@ -182,6 +204,10 @@ BandCutter::Pieces BandCutter::Count(const Triangle& t, Scratch& scratch) const 
 }
 
 void BandCutter::Cut(const Triangle& t, int32_t vertexData, int32_t& lastId, Triangle*& out, Scratch& scratch) const {
+    if (Uncrossed(t)) {
+        *out++ = t;
+        return;
+    }
     const Corners c = LocateCorners(t);
     if (!Crossed(c.lo, c.hi)) {
         *out++ = t;

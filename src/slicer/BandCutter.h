@@ -75,6 +75,8 @@ private:
     // strictly below (hi).
     void Locate(float s, int32_t& lo, int32_t& hi) const;
     Corners LocateCorners(const Triangle& t) const;
+    // True only when no plane crosses t (false may still mean uncrossed).
+    bool Uncrossed(const Triangle& t) const;
     // Fills scratch.points with the outline and the strips' counts and members; returns the
     // first strip and leaves the number of strips in `strips`.
     int32_t Outline(const Corners& c, Scratch& scratch, size_t& strips) const;
