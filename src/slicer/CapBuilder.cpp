@@ -87,6 +87,26 @@ public:
         }
         std::sort(entries.begin(), entries.end(),
                   [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.edge < y.edge; });
+        // Each cell's run of entries, found by hashing its key (a chain step looks up one to
+        // eight cells; a binary search over all entries for each was most of the walk).
+        size_t slots = 16;
+        while (slots < 2 * entries.size()) {
+            slots *= 2;
+        }
+        runs.assign(slots, Run{});
+        mask = slots - 1;
+        for (size_t i = 0; i < entries.size();) {
+            size_t end = i + 1;
+            while (end < entries.size() && entries[end].key == entries[i].key) {
+                ++end;
+            }
+            size_t h = Hash(entries[i].key);
+            while (runs[h].end != 0) {
+                h = (h + 1) & mask;
+            }
+            runs[h] = {entries[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(end)};
+            i = end;
+        }
         return true;
     }
 
@@ -104,11 +124,13 @@ public:
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    int64_t key = Pack(x, y, z);
-                    auto it = std::lower_bound(entries.begin(), entries.end(), key,
-                                               [](const Entry& e, int64_t k) { return e.key < k; });
-                    for (; it != entries.end() && it->key == key; ++it) {
-                        const size_t j = it->edge;
+                    const int64_t key = Pack(x, y, z);
+                    size_t h = Hash(key);
+                    while (runs[h].end != 0 && runs[h].key != key) {
+                        h = (h + 1) & mask;
+                    }
+                    for (uint32_t k = runs[h].begin; k < runs[h].end; ++k) {
+                        const size_t j = entries[k].edge;
                         if (isFree(j)) best.Offer(edges[j], j, end);
                     }
                 }
@@ -122,6 +144,16 @@ private:
         int64_t key;
         uint32_t edge;
     };
+    // A cell's entries are entries[begin .. end); end 0 marks a free slot.
+    struct Run {
+        int64_t key = 0;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
+
+    size_t Hash(int64_t key) const {
+        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+    }
 
     // Cells of 1/64 unit; twice the tolerance as search radius covers float rounding of the
     // comparison itself.
@@ -148,6 +180,8 @@ private:
     }
 
     std::vector<Entry> entries;
+    std::vector<Run> runs;
+    size_t mask = 0;
 };
 
 // An edge lying in the plane between two kept triangles (a crease resting on the plane) is
