@@ -141,13 +141,13 @@ void WalkOutline(const int32_t* lo, const int32_t* hi, CornerFn&& corner, CrossF
 
 }  // namespace
 
-int32_t BandCutter::Outline(const Corners& c, Scratch& scratch, size_t& strips) const {
+size_t BandCutter::Outline(const Corners& c, Scratch& scratch) const {
     scratch.points.clear();
     WalkOutline(
         c.lo, c.hi, [&](int k) { scratch.points.push_back({c.lo[k], c.hi[k]}); },
         [&](int, int32_t j) { scratch.points.push_back({j, j + 1}); });
     const int32_t first = std::min({c.lo[0], c.lo[1], c.lo[2]});
-    strips = static_cast<size_t>(std::max({c.hi[0], c.hi[1], c.hi[2]}) - first + 1);
+    const size_t strips = static_cast<size_t>(std::max({c.hi[0], c.hi[1], c.hi[2]}) - first + 1);
     scratch.counts.assign(strips, 0);
     scratch.members.resize(strips * MAX_CORNERS);
     // A point on plane j bounds strips j and j + 1; each strip's points come in outline order,
@@ -163,7 +163,7 @@ int32_t BandCutter::Outline(const Corners& c, Scratch& scratch, size_t& strips) 
             }
         }
     }
-    return first;
+    return strips;
 }
 
 bool BandCutter::Uncrossed(const Triangle& t) const {
@@ -193,8 +193,7 @@ BandCutter::Pieces BandCutter::Count(const Triangle& t, Scratch& scratch) const 
     if (!Crossed(c.lo, c.hi)) {
         return {1, 0};
     }
-    size_t strips = 0;
-    Outline(c, scratch, strips);
+    const size_t strips = Outline(c, scratch);
     Pieces pieces;
     for (size_t m = 0; m < strips; ++m) {
         pieces.triangles += scratch.counts[m] > 2 ? scratch.counts[m] - 2u : 0u;
@@ -213,8 +212,7 @@ void BandCutter::Cut(const Triangle& t, int32_t vertexData, int32_t& lastId, Tri
         *out++ = t;
         return;
     }
-    size_t strips = 0;
-    Outline(c, scratch, strips);
+    const size_t strips = Outline(c, scratch);
     const Vertex corners[3] = {t.VertexA(), t.VertexB(), t.VertexC()};
     scratch.vertices.clear();
     WalkOutline(

@@ -58,15 +58,12 @@ public:
     // one taken. A triangle no plane crosses is copied unchanged.
     void Cut(const Triangle& t, int32_t vertexData, int32_t& lastId, Triangle*& out, Scratch& scratch) const;
 
-    // The planes as cut: ascending along the normal, near duplicates dropped.
-    std::span<const SlicePlane> Planes() const { return planes; }
-
 private:
     // A strip's polygon: three triangle corners and two points on each of its two planes.
     static constexpr size_t MAX_CORNERS = 7;
 
     struct Corners {
-        float s[3];   // normal . position
+        float s[3];     // normal . position
         int32_t lo[3];  // first strip of each corner
         int32_t hi[3];  // last strip
     };
@@ -77,14 +74,14 @@ private:
     Corners LocateCorners(const Triangle& t) const;
     // True only when no plane crosses t (false may still mean uncrossed).
     bool Uncrossed(const Triangle& t) const;
-    // Fills scratch.points with the outline and the strips' counts and members; returns the
-    // first strip and leaves the number of strips in `strips`.
-    int32_t Outline(const Corners& c, Scratch& scratch, size_t& strips) const;
+    // Fills scratch.points with the outline and the counts and members of the strips the
+    // triangle spans, from its lowest; returns how many it spans.
+    size_t Outline(const Corners& c, Scratch& scratch) const;
 
     template <typename Inside>
     size_t PrefixLength(float s, Inside inside) const;
 
-    std::vector<SlicePlane> planes;
+    std::vector<SlicePlane> planes;  // ascending along the normal, near duplicates dropped
     std::vector<float> dists;
     glm::vec3 normal{0.0f};
     float inverseStep = 0.0f;  // planes per unit of dist, to guess where a corner lies
