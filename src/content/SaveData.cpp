@@ -12,8 +12,11 @@ using json = nlohmann::json;
 namespace {
 
 void WarnValue(std::string_view key, const json& value) {
-    Log::Warning("#SaveData# Key '" + std::string(key) + "' holds " + value.dump(-1, ' ', false, json::error_handler_t::replace) +
-                 "; default kept");
+    // A list or an object is named, not written out: writing recurses once per level of nesting.
+    const std::string held = value.is_array()    ? std::string("a list")
+                             : value.is_object() ? std::string("an object")
+                                                 : value.dump(-1, ' ', false, json::error_handler_t::replace);
+    Log::Warning("#SaveData# Key '" + std::string(key) + "' holds " + held + "; default kept");
 }
 
 // Integers may have been written as whole floats by other writers; anything else is refused

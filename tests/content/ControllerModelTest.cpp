@@ -155,6 +155,17 @@ TEST_F(ControllerModelTest, UnreadableRecordsGiveDefaultsAndAreKept) {
             EXPECT_EQ(prefs->GetString(ControllerModel::UNREADABLE_SAVE_KEY), c.text);
         }
     }
+    {
+        // A value nested far deeper than writing it back as text could go costs only itself too.
+        Reopen();
+        prefs->DeleteAll();
+        prefs->SetString("save", R"({"level":4,"coins":)" + std::string(200000, '[') + std::string(200000, ']') + "}");
+        LogCapture log;
+        EXPECT_TRUE(model->Load());
+        EXPECT_EQ(model->Level(), 4);
+        EXPECT_EQ(model->ResCoins.Amount(), 0);
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, "#SaveData# Key 'coins' holds a list; default kept"));
+    }
     LogCapture log;
     Reopen();
     prefs->SetString("save", R"({"version":2})");

@@ -57,7 +57,9 @@ TEST(PlayerPrefsTest, UnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string good = PlayerPrefs::Encode({{"save", PlayerPrefs::Value(std::string("{\"level\":7}"))},
                                                   {"_useDownload", PlayerPrefs::Value(1)}});
     std::vector<std::string> bad = {"{\"save\": \"unterminated", "not json at all", "[1,2]",
-                                    "{\"save\": 1.5}", "{\"save\": {\"nested\": true}}", std::string("\0\0\0", 3)};
+                                    "{\"save\": 1.5}", "{\"save\": {\"nested\": true}}", std::string("\0\0\0", 3),
+                                    // nested deeper than writing a value back as text could go
+                                    "{\"save\": " + std::string(200000, '[') + std::string(200000, ']') + "}"};
     for (size_t n = 1; n < good.size() - 2; n += 7) bad.push_back(good.substr(0, n));  // truncated writes
     for (const std::string& text : bad) {
         ScratchFolder folder;
@@ -65,8 +67,8 @@ TEST(PlayerPrefsTest, UnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
         WriteFile(file, text);
         LogCapture log;
         PlayerPrefs prefs(file);
-        EXPECT_FALSE(prefs.HasKey("save")) << text;
-        EXPECT_TRUE(log.Has(LogLevel::WARNING, "#PlayerPrefs# Cannot read preferences file")) << text;
+        EXPECT_FALSE(prefs.HasKey("save")) << text.substr(0, 80);
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, "#PlayerPrefs# Cannot read preferences file")) << text.substr(0, 80);
         auto files = FilesIn(folder.Path());
         ASSERT_EQ(files.size(), 1u) << text;
         EXPECT_TRUE(files[0].string().starts_with("prefs.json.unreadable-")) << files[0];

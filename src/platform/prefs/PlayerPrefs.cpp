@@ -108,7 +108,11 @@ std::optional<PlayerPrefs::Values> PlayerPrefs::Decode(std::string_view text, st
                    value <= std::numeric_limits<int>::max()) {
             values.emplace(key, Value(value.get<int>()));
         } else {
-            return fail("key '" + key + "' holds " + value.dump());
+            // A list or an object is named, not written out: writing recurses once per level.
+            const std::string held = value.is_array()    ? std::string("a list")
+                                     : value.is_object() ? std::string("an object")
+                                                         : value.dump();
+            return fail("key '" + key + "' holds " + held);
         }
     }
     return values;
