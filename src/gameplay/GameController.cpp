@@ -7,6 +7,7 @@
 #include "gameplay/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/jobs/ScratchMemory.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/tween/Tweens.h"
@@ -21,8 +22,12 @@
 #include "services/NoInternetHUD.h"
 #include "services/SoundFixerIOS.h"
 #include "util/Pooler.h"
+#include "util/PoolerPart.h"
 
 #include <SDL.h>
+
+#include <set>
+#include <string>
 
 using namespace MoxaW::Services;
 using Change = GameModel::LevelChangeData;
@@ -114,6 +119,7 @@ void GameController::Destroy() {
     if (!inited) return;
     inited = false;
     _coEndGame.Stop();
+    _coUnloadUnused.Stop();
     levelFailedCallback = nullptr;
     if (Controller* c = Controller::Instance()) c->OnBackPress.RemoveAll(this);
     if (curtain) Tweens::Kill(static_cast<const Object*>(curtain));
@@ -375,12 +381,39 @@ void GameController::OnInterstitalWatched() {
     if (current) MoxaWrapper::Analytics().OnMissionStarted.Raise(current->level, current->Def->IsMystery());
     MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: After Analytics.OnMissionStarted");
     if (game) game->SetLevel(current, animateLevelChange);
+    ReleaseUnusedTemplates();
     if (app && app->Settings().HasMysteryObjects() && current && current->HasUnlockedNow) {
         Log::Info("ADD UNLOCK MYSTERY POPUP");
         current->HasUnlockedNow = false;
         if (!(ui && ui->ShowMysteryUnlocked(current))) OpenDialog("DialogMysteryUnlocked");
     }
     MoxaWrapper::AddBreadCrumb("GameController:OnInterstitalWatched: Exit");
+}
+
+void GameController::ReleaseUnusedTemplates() {
+    Quillfen::Utils::PoolerPart* pools = levelPools.Get();
+    if (!pools) return;
+    std::set<std::string> keep;
+    if (auto level = model ? model->CurrentLevel() : nullptr; level && level->Def) {
+        keep.insert(level->Def->Object);
+        if (level->Def->Board) keep.insert(level->Def->Board->Model);
+        keep.insert(level->Def->Blade.Model);
+    }
+    // The knife in hand, and the one the player chose, whichever the level plays with.
+    if (game && game->BladeData() && game->BladeData()->Def) keep.insert(game->BladeData()->Def->Model);
+    if (ControllerModel* app = Controller::Model(); app && app->CurrentBlade() && app->CurrentBlade()->Def)
+        keep.insert(app->CurrentBlade()->Def->Model);
+    // A level played again releases nothing, and its cuts keep their warm memory.
+    if (pools->ReleaseIdle(keep) == 0) return;
+    _coUnloadUnused.Stop();
+    _coUnloadUnused = StartRoutine(coUnloadUnused());
+}
+
+Routine GameController::coUnloadUnused() {
+    co_await NextFrame{};
+    Quillfen::Utils::Pooler::UnloadUnusedAssets();
+    ScratchMemory::ReleaseSpare();
+    _coUnloadUnused = {};
 }
 
 void GameController::OnBackPress() {

@@ -16,6 +16,9 @@ class ParticleSystem;
 class Game;
 class LevelData;
 class Text;
+namespace Quillfen::Utils {
+class PoolerPart;
+}
 
 // The game scene's controller and the owner of level flow: it wires the scene's parts at start,
 // sets the stored level and, on each verdict, runs the end of the level (analytics, sounds,
@@ -40,6 +43,9 @@ public:
     ParticleSystem* confetti2 = nullptr;
     CanvasGroup* curtain = nullptr;
     CanvasGroup* Tutorial = nullptr;
+    // The pools of the levels' objects, knives and trays: at each level change they drop what the
+    // coming level does not use (null: nothing is released).
+    Ref<Quillfen::Utils::PoolerPart> levelPools;
     ::Text* TutorialText = nullptr;
     // The end-of-level table of the beat dialog (percent of players beaten after a level, or -1);
     // handed in by whoever builds the dialogs. Without it no beat dialog opens.
@@ -95,6 +101,10 @@ public:
 
 private:
     Routine coEndGame(GameEnd endReason);
+    // Once the level is set: the pooled objects it does not use go now, what only they held
+    // (meshes, textures, GL objects, free heap) a frame later, when the engine has removed them.
+    void ReleaseUnusedTemplates();
+    Routine coUnloadUnused();
     // The player's knife must be one the pools can spawn.
     void CheckCurrentBlade();
     void FadeCurtain();
@@ -109,6 +119,7 @@ private:
     GameEnd gameEndType = GameEnd::NONE;
     GameEnd lastEnd = GameEnd::NONE;  // the latest verdict, kept after the next level starts
     RoutineHandle _coEndGame;
+    RoutineHandle _coUnloadUnused;
     bool animateLevelChange = true;
     bool tutorialToShow = false;
     bool inited = false;

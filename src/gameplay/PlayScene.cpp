@@ -189,7 +189,7 @@ void Build() {
     WarmUpSlicer();
     OpenDevices();
     SceneObject* pools = SceneObject::Create("Pools", root);
-    pools->AddComponent<Quillfen::Utils::PoolerPart>(PoolsOfEveryTemplate(), "play");
+    auto* levelPools = pools->AddComponent<Quillfen::Utils::PoolerPart>(PoolsOfEveryTemplate(), "play");
 
     SceneObject* gameObject = SceneObject::Create("Game", root);
     auto* game = gameObject->AddComponent<Game>();
@@ -220,6 +220,7 @@ void Build() {
     controller->cameraWorld = camera;
     controller->game = game;
     controller->ui = ui;
+    controller->levelPools = levelPools;
     controller->audioLevelWin = AudioClip::LoadAsset("sounds/win.wav");
     controller->audioLevelLose = AudioClip::LoadAsset("sounds/lose.wav");
     // Above the knife, so the paper falls over the cut end of the object.

@@ -2,6 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/resources/MeshLoader.h"
+#include "platform/resources/TemplateLoader.h"
+#include "platform/resources/TextureLoader.h"
 #include "util/PoolableRef.h"
 #include "util/PoolerPart.h"
 
@@ -37,6 +40,17 @@ void Pooler::UnregisterPooler(PoolerPart* pooler) {
     auto& poolers = Registry();
     if (!poolers || !pooler) return;
     std::erase_if(*poolers, [pooler](const Ref<PoolerPart>& p) { return !p || p.Get() == pooler; });
+}
+
+size_t Pooler::UnloadUnusedAssets() {
+    // Materials first: they hold the textures.
+    size_t materials = TemplateLoader::ReleaseUnusedMaterials();
+    size_t textures = TextureLoader::ReleaseUnused();
+    size_t meshes = MeshLoader::ReleaseUnused();
+    if (materials + textures + meshes > 0)
+        Log::Info("#Pooler# Unloaded " + std::to_string(materials) + " materials, " + std::to_string(textures) +
+                  " textures and " + std::to_string(meshes) + " meshes no object uses");
+    return materials + textures + meshes;
 }
 
 std::vector<PoolerPart*> Pooler::Poolers() {

@@ -138,6 +138,12 @@ public:
         held->Remove();
     }
 
+    // Drops the loaded meshes, textures and template materials that no live object holds any more
+    // (their GL objects go with them: textures at once, mesh buffers at the next drawn frame).
+    // Destruction is queued, so call it after the engine has removed what ReleaseIdle destroyed.
+    // Returns how many were dropped.
+    static size_t UnloadUnusedAssets();
+
     // The holders in registration order (empty before the first registration); for tests.
     static std::vector<PoolerPart*> Poolers();
 

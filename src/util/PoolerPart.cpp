@@ -16,10 +16,6 @@ std::string FileName(const std::string& path) {
     return pos == std::string::npos ? path : path.substr(pos + 1);
 }
 
-// The engine keeps no asset cache of its own to trim: a dropped template is freed with its scene
-// object. Kept as the one place to unload from should resources gain a cache.
-void UnloadUnusedAssets() {}
-
 }  // namespace
 
 PoolerPart::~PoolerPart() = default;
@@ -220,8 +216,37 @@ void PoolerPart::Despawn(IPoolable* item) {
         if (IPoolable* loaded = pool.template_.Get()) SceneObject::Destroy(&loaded->GetSceneObject());
         pool.template_.Reset();
         pool.templateLoaded = false;
-        UnloadUnusedAssets();
     }
+}
+
+size_t PoolerPart::ReleaseIdle(const std::set<std::string>& keep) {
+    size_t released = 0;
+    int emptied = 0;
+    for (auto& [key, pool] : pools) {
+        if (keep.count(key)) continue;
+        size_t before = released;
+        for (PoolableRef& idle : pool->queue) {
+            if (IPoolable* item = idle.Get()) {
+                SceneObject::Destroy(&item->GetSceneObject());
+                ++released;
+            }
+        }
+        pool->queue.clear();
+        // An instance still out was made from the template and may come back to be copied again.
+        if (pool->templateLoaded && pool->spawned.empty()) {
+            if (IPoolable* loaded = pool->template_.Get()) {
+                SceneObject::Destroy(&loaded->GetSceneObject());
+                ++released;
+            }
+            pool->template_.Reset();
+            pool->templateLoaded = false;
+        }
+        if (released > before) ++emptied;
+    }
+    if (released > 0)
+        ::Log::Info("#Pooler# Released " + std::to_string(released) + " idle objects of " + std::to_string(emptied) +
+                    " pools");
+    return released;
 }
 
 }  // namespace Quillfen::Utils

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     bool AddToPool(SceneObject* go);
     // Destroys the idle instances of a pool and forgets it.
     void DestroyPool(const std::string& key);
+    // Destroys the idle instances of every pool whose key is not in `keep`, and the template a
+    // pool loaded itself once none of its instances is out (the next demand loads it again).
+    // The pools stay declared. Returns how many scene objects were queued for destruction; what
+    // they alone held (meshes, textures, their GL objects) goes with Pooler::UnloadUnusedAssets
+    // once the engine has removed them.
+    size_t ReleaseIdle(const std::set<std::string>& keep);
     void Despawn(IPoolable* item);
 
     // By type the key is the namespace-qualified class name ("Quillfen::Utils::PoolableTimed").

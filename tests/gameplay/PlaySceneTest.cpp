@@ -637,6 +637,13 @@ TEST_F(PlayShader, KnifeShadowFollowsTheLevelAndTheSettingAndTheSkyTakesTheLevel
 
 #include "services/MoxaWrapper.h"
 #include "util/PoolerPart.h"
+#include "platform/render/GpuMeshCache.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/Texture.h"
+
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -709,6 +716,67 @@ TEST_F(PlayLevels, SettingALevelDuringTheSetUpOfAnotherStartsCleanly) {
     EXPECT_EQ(boards, 1);
     EXPECT_EQ(blades, 1);
     EXPECT_FLOAT_EQ(G().TrayPosition(), G().LevelData()->Def->BoardStart);
+}
+
+TEST_F(PlayLevels, ALevelChangeReleasesThePooledObjectsTheNextLevelDoesNotUseWithTheirGlObjects) {
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Cheese"}, {"TRAY", "TrayMetal"}});
+    rows.Add({{"MODE", "ZEN"}});
+    Play(rows, 1);
+    Quillfen::Utils::PoolerPart* pools = C().levelPools.Get();
+    ASSERT_NE(pools, nullptr);
+    auto templateOf = [&](const std::string& key) -> SceneObject* {
+        const Quillfen::Utils::Pool* pool = pools->FindPool(key);
+        return pool && pool->template_ ? &pool->template_->GetSceneObject() : nullptr;
+    };
+    // The loaf as the GL context holds it: its mesh's buffers and its crust texture (which no
+    // part of the next level uses).
+    ASSERT_NE(templateOf("Loaf"), nullptr);
+    MeshRenderer* loaf = templateOf("Loaf")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(loaf && loaf->GetMesh() && !loaf->GetMaterials().empty() && loaf->GetMaterials()[0]->MainTexture());
+    std::weak_ptr<Mesh> mesh = loaf->GetMesh();
+    std::weak_ptr<Material> material = loaf->GetMaterials()[0];
+    std::weak_ptr<Texture> texture = loaf->GetMaterials()[0]->MainTexture();
+    const GpuMeshCache::GpuMesh* gpu = RenderPipeline::Meshes().Get(loaf->GetMesh());
+    ASSERT_NE(gpu, nullptr);
+    const GLuint buffer = gpu->buffers[0];
+    const GLuint textureName = texture.lock()->GlTexture();
+    ASSERT_TRUE(glIsBuffer(buffer) && glIsTexture(textureName));
+    Ref<SceneObject> knife(templateOf("KnifeChef"));
+
+    LogCapture log;
+    C().EndGame(End::WIN);
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart() && M().CurrentLevel()->level == 2; }, 400));
+    Frames(1);  // a drawn frame lets go of the buffers of meshes that are gone
+    EXPECT_TRUE(log.Has(LogLevel::INFO, "#Pooler# Released"));
+    for (const std::string key : {"Loaf", "TrayWood"}) {
+        EXPECT_EQ(templateOf(key), nullptr) << key;
+        EXPECT_TRUE(pools->FindPool(key)->queue.empty()) << key;
+    }
+    EXPECT_TRUE(mesh.expired());
+    EXPECT_TRUE(material.expired());
+    EXPECT_TRUE(texture.expired());
+    EXPECT_FALSE(glIsBuffer(buffer));
+    EXPECT_FALSE(glIsTexture(textureName));
+    EXPECT_TRUE(knife) << "the knife of the coming level stays";
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Cheese");
+
+    // Played again, the level releases nothing.
+    Ref<SceneObject> cheese(templateOf("Cheese"));
+    log.Clear();
+    C().EndGame(End::LOSE);
+    ASSERT_TRUE(RunUntil([&] { return !G().IsReadyToStart(); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+    EXPECT_EQ(M().CurrentLevel()->level, 2);
+    EXPECT_FALSE(log.Has(LogLevel::INFO, "#Pooler# Released"));
+    EXPECT_TRUE(cheese);
+
+    // A released object is loaded again when a level wants it.
+    C().EndGame(End::WIN);
+    ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart() && M().CurrentLevel()->level == 3; }, 400));
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Loaf");
+    EXPECT_TRUE(G().SliceableObject()->mesh);
 }
 
 }  // namespace

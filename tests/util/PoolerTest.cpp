@@ -259,6 +259,51 @@ TEST_F(PoolerTest, AResourcePoolThatKeepsInstancesLoadsOnce) {
     EXPECT_EQ(log.Count(LogLevel::INFO, "Poolable template loaded from resources: "), 1);
 }
 
+TEST_F(PoolerTest, ReleaseIdleDropsWhatIsNotKeptAndLoadsItAgainOnDemand) {
+    RegisterTemplate<Knife>("Knives/Blade02");
+    RegisterTemplate<Knife>("Knives/Blade03");
+    SceneObject* sceneTemplate = Template("Knife");
+    PoolerPart* holder = Holder({Def(nullptr, 0, 2, "Knives/Blade01"), Def(nullptr, 0, 2, "Knives/Blade02"),
+                                 Def(nullptr, 0, 2, "Knives/Blade03"), Def(sceneTemplate, 2, 2)});
+    // Blade01: two idle. Blade02: one idle, one out. Blade03: kept. Knife: a scene's own template.
+    Knife* a = Pooler::Spawn<Knife>("Blade01");
+    Knife* b = Pooler::Spawn<Knife>("Blade01");
+    Knife* out = Pooler::Spawn<Knife>("Blade02");
+    Knife* c = Pooler::Spawn<Knife>("Blade02");
+    Knife* kept = Pooler::Spawn<Knife>("Blade03");
+    ASSERT_TRUE(a && b && out && c && kept);
+    a->Destroy();
+    b->Destroy();
+    c->Destroy();
+    kept->Destroy();
+    Ref<SceneObject> idleA(&a->GetSceneObject()), idleC(&c->GetSceneObject()), idleKept(&kept->GetSceneObject());
+    Ref<SceneObject> template01(&holder->FindPool("Blade01")->template_->GetSceneObject());
+    Ref<SceneObject> template02(&holder->FindPool("Blade02")->template_->GetSceneObject());
+
+    // Blade01: two instances and its template; Blade02: one instance; Knife: two instances.
+    EXPECT_EQ(holder->ReleaseIdle({"Blade03"}), 6u);
+    Frames(1);
+    EXPECT_FALSE(idleA);
+    EXPECT_FALSE(idleC);
+    EXPECT_FALSE(template01);
+    EXPECT_TRUE(template02) << "an instance is out: its template stays";
+    EXPECT_TRUE(idleKept);
+    EXPECT_EQ(Idle(holder, "Blade01"), 0u);
+    EXPECT_EQ(Idle(holder, "Blade03"), 1u);
+    EXPECT_EQ(Idle(holder, "Knife"), 0u);
+    EXPECT_TRUE(sceneTemplate->GetComponent<Knife>()) << "a template the pool did not load is not its to drop";
+    EXPECT_EQ(holder->ReleaseIdle({"Blade03"}), 0u) << "nothing left to release";
+
+    // Every pool still serves; Blade01 loads its template again.
+    const std::string loaded = "Poolable template loaded from resources: Knives/Blade01";
+    EXPECT_EQ(log.Count(LogLevel::INFO, loaded), 1);
+    EXPECT_TRUE(Pooler::Spawn<Knife>("Blade01"));
+    EXPECT_EQ(log.Count(LogLevel::INFO, loaded), 2);
+    EXPECT_TRUE(Pooler::Spawn<Knife>("Knife"));
+    out->Destroy();
+    EXPECT_EQ(Idle(holder, "Blade02"), 1u);
+}
+
 TEST_F(PoolerTest, MissingOrUnfitTemplatesYieldNothing) {
     auto* handMade = SceneObject::Create("HandMade");  // not from the registry: cannot be copied
     handMade->AddComponent<Knife>();

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -22,6 +23,9 @@ constexpr size_t MAX_RETAINED_BYTES = size_t(1) << 30;
 struct Pool {
     std::mutex mutex;
     std::array<std::vector<void*>, CLASS_COUNT> free;
+    // Blocks of each class handed out now, and the most at once since the last ReleaseSpare.
+    std::array<size_t, CLASS_COUNT> out{};
+    std::array<size_t, CLASS_COUNT> peak{};
     size_t retained = 0;
 };
 
@@ -50,14 +54,16 @@ void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
     }
     int sizeClass = ClassOf(bytes);
     size_t size = size_t(1) << (sizeClass + MIN_SHIFT);
+    const auto c = static_cast<size_t>(sizeClass);
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        auto& list = pool.free[static_cast<size_t>(sizeClass)];
+        auto& list = pool.free[c];
         if (!list.empty()) {
             void* block = list.back();
             list.pop_back();
             pool.retained -= size;
+            pool.peak[c] = std::max(pool.peak[c], ++pool.out[c]);
             capacity = size;
             return block;
         }
@@ -65,6 +71,10 @@ void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
     void* block = std::aligned_alloc(PAGE_SIZE, size);
     if (!block) {
         throw std::bad_alloc();
+    }
+    {
+        std::lock_guard lock(pool.mutex);
+        pool.peak[c] = std::max(pool.peak[c], ++pool.out[c]);
     }
     capacity = size;
     return block;
@@ -75,11 +85,14 @@ void ScratchMemory::Free(void* block, size_t capacity)
     if (!block) {
         return;
     }
-    int sizeClass = ClassOf(capacity);
+    const auto c = static_cast<size_t>(ClassOf(capacity));
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        auto& list = pool.free[static_cast<size_t>(sizeClass)];
+        if (pool.out[c] > 0) {
+            --pool.out[c];
+        }
+        auto& list = pool.free[c];
         if (list.size() < MAX_BLOCKS_PER_CLASS && pool.retained + capacity <= MAX_RETAINED_BYTES) {
             list.push_back(block);
             pool.retained += capacity;
@@ -107,6 +120,36 @@ void ScratchMemory::Trim()
         list.clear();
     }
     pool.retained = 0;
+}
+
+size_t ScratchMemory::ReleaseSpare()
+{
+    std::vector<void*> spare;
+    size_t bytes = 0;
+    {
+        Pool& pool = ThePool();
+        std::lock_guard lock(pool.mutex);
+        for (size_t c = 0; c < pool.free.size(); ++c) {
+            // Blocks out now come back later and count towards what is kept.
+            const size_t keep = pool.peak[c] > pool.out[c] ? pool.peak[c] - pool.out[c] : 0;
+            auto& list = pool.free[c];
+            while (list.size() > keep) {
+                spare.push_back(list.back());
+                list.pop_back();
+                const size_t size = size_t(1) << (c + MIN_SHIFT);
+                pool.retained -= size;
+                bytes += size;
+            }
+            pool.peak[c] = pool.out[c];
+        }
+    }
+    for (void* block : spare) {
+        std::free(block);
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return bytes;
 }
 
 void ScratchMemory::RetainHeapPages()

@@ -20,6 +20,11 @@ public:
     static size_t RetainedBytes();
     // Returns every free block to the system.
     static void Trim();
+    // Keeps, per size, as many free blocks as were out at once since the last call (what the
+    // heaviest job since then needed), returns the others to the system, then hands the C heap's
+    // free pages back (which RetainHeapPages keeps between cuts). For a pause in the work, such
+    // as a level change, where page faults cost no one a frame. Returns the scratch bytes freed.
+    static size_t ReleaseSpare();
 
     // Makes the C heap keep freed memory instead of unmapping or trimming it after each free,
     // so results that must live in ordinary containers (a slicer's output mesh, replacing the

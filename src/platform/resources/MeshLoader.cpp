@@ -212,3 +212,7 @@ std::vector<std::string> MeshLoader::MeshNames(const std::filesystem::path& path
 }
 
 void MeshLoader::ClearCache() { Cache().clear(); }
+
+size_t MeshLoader::ReleaseUnused() {
+    return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,4 +20,6 @@ public:
     // Names of the meshes in a file, in order.
     static std::vector<std::string> MeshNames(const std::filesystem::path& path);
     static void ClearCache();
+    // Drops the cached entries nothing else holds; returns how many.
+    static size_t ReleaseUnused();
 };

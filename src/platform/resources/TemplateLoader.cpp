@@ -71,6 +71,7 @@ public:
     std::string name;
     json doc;
     std::map<std::string, std::shared_ptr<Material>> materials;
+    bool materialsMade = false;
 
     const std::string& TemplateName() const override { return name; }
 
@@ -168,6 +169,12 @@ public:
     }
 };
 
+// Every registered template, so materials no object uses any more can be dropped.
+std::vector<std::shared_ptr<TemplateData>>& Loaded() {
+    static std::vector<std::shared_ptr<TemplateData>> all;
+    return all;
+}
+
 std::filesystem::path FindFile(const std::string& name) {
     if (!AssetPath::IsSafe(name) || name.find('/') != std::string::npos) return {};
     for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
@@ -214,17 +221,31 @@ bool TemplateLoader::RegisterFile(const std::string& name, const std::filesystem
         Log::Warning("#TemplateLoader# Template " + name + " is not a JSON object: " + path.string());
         return false;
     }
-    bool made = false;
-    Templates::Register(name, [data, made](SceneObject* parent) mutable -> SceneObject* {
-        if (!made) {
+    Loaded().push_back(data);
+    Templates::Register(name, [data](SceneObject* parent) -> SceneObject* {
+        if (!data->materialsMade) {
             data->MakeMaterials();  // needs shaders; built on first use, then shared
-            made = true;
+            data->materialsMade = true;
         }
         json node = Member(data->doc, "root", false);
         node["name"] = data->name;
         return data->Build(node, parent, data->name);
     });
     return true;
+}
+
+size_t TemplateLoader::ReleaseUnusedMaterials() {
+    size_t released = 0;
+    for (auto& data : Loaded()) {
+        if (!data->materialsMade) continue;
+        bool unused = std::all_of(data->materials.begin(), data->materials.end(),
+                                  [](const auto& m) { return m.second.use_count() == 1; });
+        if (!unused) continue;
+        released += data->materials.size();
+        data->materials.clear();
+        data->materialsMade = false;
+    }
+    return released;
 }
 
 void TemplateLoader::RegisterAll() {

@@ -53,6 +53,9 @@ public:
     // Template names by kind, sorted (from the folders, whether loaded or not).
     static std::vector<std::string> List(Kind kind);
     static const char* FolderOf(Kind kind);
+    // Drops the materials of every template none of whose materials any object holds; they are
+    // made again with its next copy. Returns how many were dropped.
+    static size_t ReleaseUnusedMaterials();
     // Registers one template file; false with a warning when it cannot be read.
     static bool RegisterFile(const std::string& name, const std::filesystem::path& path);
 };

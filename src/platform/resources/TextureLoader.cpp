@@ -62,3 +62,7 @@ bool TextureLoader::SavePNG(const std::filesystem::path& path, int w, int h, con
 }
 
 void TextureLoader::ClearCache() { Cache().clear(); }
+
+size_t TextureLoader::ReleaseUnused() {
+    return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,4 +18,6 @@ public:
     // Writes RGBA pixels given bottom row first; false with a warning on failure.
     static bool SavePNG(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaBottomUp);
     static void ClearCache();
+    // Drops the cached entries nothing else holds; returns how many.
+    static size_t ReleaseUnused();
 };
