@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/jobs/ScratchMemory.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Shader.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
@@ -26,8 +27,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace MoxaW::Services;
 using Change = GameModel::LevelChangeData;
@@ -51,6 +54,35 @@ Camera* GameController::CameraWorld() {
     GameController* gc = instance.Get();
     return gc ? gc->cameraWorld : nullptr;
 }
+
+namespace {
+
+// Levels switch the objects' shader between variants (a hint, the knife's shadow, a bending
+// slice; each in the shadow, lit and shadow-receiving passes), and a variant first needed many
+// levels into a run was compiled in that level's first frame. All of them are compiled while
+// the scene loads.
+void CompileObjectVariants() {
+    std::shared_ptr<Shader> shader = Shader::Find("Object");
+    if (!shader) return;
+    auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> keywords(shader->DeclaredKeywords().begin(), shader->DeclaredKeywords().end());
+    int compiled = 0;
+    for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
+        std::set<std::string> enabled;
+        for (size_t i = 0; i < keywords.size(); ++i) {
+            if (mask & (1u << i)) enabled.insert(keywords[i]);
+        }
+        // A pass either casts the shadow or receives it.
+        if (enabled.count("SHADOW_CASTER") && enabled.count("RECEIVE_SHADOWS")) continue;
+        if (shader->GetVariant(enabled)) ++compiled;
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (compiled > 0)
+        Log::Info("#GameController# " + std::to_string(compiled) + " variants of the object shader ready in " +
+                  std::to_string(static_cast<int>(ms)) + " ms");
+}
+
+}  // namespace
 
 void GameController::CheckCurrentBlade() {
     using Quillfen::Utils::Pooler;
@@ -91,6 +123,7 @@ void GameController::Init() {
         TutorialText->SetText(app ? app->Translations().Get("tutorial") : std::string("N/A"));
     }
     tutorialToShow = false;
+    CompileObjectVariants();
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
@@ -119,6 +152,8 @@ void GameController::Destroy() {
     if (!inited) return;
     inited = false;
     _coEndGame.Stop();
+    // Never leave the heap handing back pages during play.
+    if (_coUnloadUnused.IsRunning()) FinishRelease();
     _coUnloadUnused.Stop();
     levelFailedCallback = nullptr;
     if (Controller* c = Controller::Instance()) c->OnBackPress.RemoveAll(this);
@@ -403,17 +438,25 @@ void GameController::ReleaseUnusedTemplates() {
     if (game && game->BladeData() && game->BladeData()->Def) keep.insert(game->BladeData()->Def->Model);
     if (ControllerModel* app = Controller::Model(); app && app->CurrentBlade() && app->CurrentBlade()->Def)
         keep.insert(app->CurrentBlade()->Def->Model);
-    // A level played again releases nothing, and its cuts keep their warm memory.
-    if (pools->ReleaseIdle(keep) == 0) return;
+    // What the engine frees from here to the hand-back shrinks the heap, in every thread's
+    // arena. Even a level played again hands back what its last attempt's cuts left free, or
+    // each attempt would leave more of it resident.
+    ScratchMemory::BeginHandBack();
+    pools->ReleaseIdle(keep);
     _coUnloadUnused.Stop();
     _coUnloadUnused = StartRoutine(coUnloadUnused());
+    if (!_coUnloadUnused.IsRunning()) FinishRelease();
 }
 
 Routine GameController::coUnloadUnused() {
     co_await NextFrame{};
+    FinishRelease();
+    _coUnloadUnused = {};
+}
+
+void GameController::FinishRelease() {
     Quillfen::Utils::Pooler::UnloadUnusedAssets();
     ScratchMemory::ReleaseSpare();
-    _coUnloadUnused = {};
 }
 
 void GameController::OnBackPress() {

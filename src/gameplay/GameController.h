@@ -101,10 +101,12 @@ public:
 
 private:
     Routine coEndGame(GameEnd endReason);
-    // Once the level is set: the pooled objects it does not use go now, what only they held
-    // (meshes, textures, GL objects, free heap) a frame later, when the engine has removed them.
+    // Once the level is set: the pooled objects it does not use go now; what only they held
+    // (meshes, textures, GL objects) and the free heap a frame later, when the engine has
+    // removed them.
     void ReleaseUnusedTemplates();
     Routine coUnloadUnused();
+    void FinishRelease();
     // The player's knife must be one the pools can spawn.
     void CheckCurrentBlade();
     void FadeCurtain();

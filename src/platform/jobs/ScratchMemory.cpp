@@ -29,6 +29,21 @@ struct Pool {
     size_t retained = 0;
 };
 
+// The C heap's trim threshold to go back to after a hand-back (glibc's default until set).
+struct HeapSettings {
+    std::mutex mutex;
+    size_t trimBytes = 128 * 1024;
+    bool handingBack = false;
+};
+// While handing back: the free end of an arena above this goes (glibc's default threshold).
+constexpr size_t HAND_BACK_TRIM = 128 * 1024;
+
+HeapSettings& TheHeap()
+{
+    static HeapSettings* heap = new HeapSettings(); // never destroyed, as the pool
+    return *heap;
+}
+
 Pool& ThePool()
 {
     static Pool* pool = new Pool(); // never destroyed: blocks may be freed during static teardown
@@ -143,24 +158,55 @@ size_t ScratchMemory::ReleaseSpare()
             pool.peak[c] = pool.out[c];
         }
     }
+    // Freed while the hand-back is open: blocks that worker threads made shrink their arenas.
     for (void* block : spare) {
         std::free(block);
     }
 #if defined(__GLIBC__)
     malloc_trim(0);
+    HeapSettings& heap = TheHeap();
+    std::lock_guard lock(heap.mutex);
+    if (heap.handingBack) {
+        heap.handingBack = false;
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(heap.trimBytes));
+    }
 #endif
     return bytes;
+}
+
+void ScratchMemory::BeginHandBack()
+{
+#if defined(__GLIBC__)
+    HeapSettings& heap = TheHeap();
+    std::lock_guard lock(heap.mutex);
+    if (heap.handingBack) {
+        return;
+    }
+    heap.handingBack = true;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(HAND_BACK_TRIM));
+#endif
+}
+
+void ScratchMemory::SetHeapThresholds(size_t mmapBytes, size_t trimBytes)
+{
+#if defined(__GLIBC__)
+    HeapSettings& heap = TheHeap();
+    std::lock_guard lock(heap.mutex);
+    heap.trimBytes = trimBytes;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(mmapBytes));
+    if (!heap.handingBack) {
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(trimBytes));
+    }
+#else
+    (void)mmapBytes;
+    (void)trimBytes;
+#endif
 }
 
 void ScratchMemory::RetainHeapPages()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-#if defined(__GLIBC__)
-        // Blocks up to 32 MB come from the heap (glibc's own ceiling for its adaptive
-        // threshold), and up to 256 MB of free heap stays mapped.
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
-    });
+    // Blocks up to 32 MB come from the heap (glibc's own ceiling for its adaptive threshold),
+    // and up to 256 MB of free heap stays mapped.
+    std::call_once(once, [] { SetHeapThresholds(size_t(32) << 20, size_t(256) << 20); });
 }

@@ -20,10 +20,16 @@ public:
     static size_t RetainedBytes();
     // Returns every free block to the system.
     static void Trim();
+    // Until the next ReleaseSpare, the C heap hands back the free memory at the end of each of
+    // its arenas as soon as something large there is freed. Threads other than the caller have
+    // arenas of their own, which only such a free can shrink; call it before dropping what a
+    // pause in the work (a level change) no longer needs.
+    static void BeginHandBack();
     // Keeps, per size, as many free blocks as were out at once since the last call (what the
-    // heaviest job since then needed), returns the others to the system, then hands the C heap's
-    // free pages back (which RetainHeapPages keeps between cuts). For a pause in the work, such
-    // as a level change, where page faults cost no one a frame. Returns the scratch bytes freed.
+    // heaviest job since then needed) and returns the others to the system; then hands the C
+    // heap's free pages back and restores the thresholds BeginHandBack lowered. For a pause in
+    // the work, where the page faults that follow cost no one a cut frame. Returns the scratch
+    // bytes freed.
     static size_t ReleaseSpare();
 
     // Makes the C heap keep freed memory instead of unmapping or trimming it after each free,
@@ -31,4 +37,8 @@ public:
     // previous one every cut) land on pages that are already mapped. Process-wide; idempotent;
     // a no-op where the C library has no such control.
     static void RetainHeapPages();
+    // The C heap's thresholds in bytes: blocks from `mmapBytes` up get pages of their own, and
+    // free memory at the end of an arena goes back once it reaches `trimBytes`. RetainHeapPages
+    // sets 32 MB and 256 MB.
+    static void SetHeapThresholds(size_t mmapBytes, size_t trimBytes);
 };
