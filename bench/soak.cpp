@@ -3,27 +3,34 @@
 // they come, the game controller moving on (a loss is retried, a win goes to the next
 // level; a level lost three times in a row is handed a win, counted as "forced"). Every 10
 // levels, at the start of a level, it prints the resident memory, the C heap (bytes in use and
-// freed bytes the allocator keeps, over all its arenas), the slicer's retained scratch blocks, the live GL buffers,
-// textures and programs, the live scene objects, the pooled instances of every pool (idle /
-// out) and the frame times of those levels; then the growth after the first 10 levels (and after the last
-// level where a template first entered a pool) against the target: resident memory < +5 %, GL and
-// scene object counts unchanged, each judged OK or OVER.
+// freed bytes the allocator keeps, over all its arenas; kept bytes handed back to the system
+// still count), the slicer's retained scratch blocks, the live GL buffers, textures and
+// programs, the live scene objects, the pooled instances of every pool (idle / out) and the
+// frame times of those levels.
+//
+// The judgement at the end: every level start after the first 10 is set against the first start
+// after them with the same object, knife and tray: resident memory < +5 %, GL and scene object
+// counts unchanged, each judged OK or OVER. Like is compared with like because a level start
+// holds its own level's object: its meshes and textures (GL buffers and textures differ by
+// object), and the heap its cuts use (the largest object holds about 15 MB more than the
+// smallest). The plain comparison of the last start with level 10 follows, for reference.
 //
 // Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH] [--keep] [--trim] [--heap MMAP,TRIM]
 //   --heap: the C heap's mmap and trim thresholds in bytes instead of the slicer's (which keep
 //   freed heap mapped for its next cut); 131072,131072 is close to the C library's own.
-//   --trim: hand the free scratch blocks and free heap pages back to the system at every level
-//   start (shows how much of the resident memory is only kept by the allocator).
+//   --trim: hand every free scratch block and free heap page back to the system at every level
+//   start, beyond what the level change hands back.
 //   --keep: leave without freeing anything, so a heap profiler's "leaked" list is what the run
 //   holds at its last level (compare two run lengths to see what grows).
 //   defaults: 100 levels, the world camera draws every 4th frame at 270x480 (every frame's game
 //   step is timed; drawn frames are timed with their picture).
 //
-// Reading it: up to the level where the last template first enters its pool, the pools' first
-// instances (meshes, GL buffers, textures) raise every count once. After that the heap in use
-// stays within a few percent, and what resident memory gains on top is freed heap that the
-// slicer's thresholds keep mapped in each of the allocator's arenas (compare a run with --heap).
-// Comparing two --keep runs under heaptrack showed no object that piles up per level.
+// Reading it: at each level change the pools drop the objects, knives and trays the coming level
+// does not use, with their meshes, textures and GL objects, and the heap hands back what the
+// last level freed; so the pools list only the level in play, and counts and memory follow the
+// level's object rather than the number of objects seen so far.
+#include "gameplay/Blade.h"
+#include "gameplay/Board.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
@@ -42,6 +49,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
+#include "slicer/SliceableObject.h"
 #include "util/Pool.h"
 #include "util/Pooler.h"
 #include "util/PoolerPart.h"
@@ -167,6 +175,14 @@ int LiveSceneObjects() {
     return n;
 }
 
+// "Object/Knife/Tray" of the level in play.
+std::string Setup(const Game& g) {
+    auto name = [](const Component* c) { return c ? c->GetSceneObject().Name() : std::string("-"); };
+    const SliceableObject* object = g.SliceableObject();
+    return (object ? object->GetSceneObject().TemplateName() : std::string("-")) + "/" + name(g.CurrentBlade()) +
+           "/" + name(g.CurrentBoard());
+}
+
 // "key idle/out" for every pool of every live pooler that holds or lent an instance.
 std::string Pools() {
     std::map<std::string, std::pair<size_t, size_t>> all;
@@ -196,40 +212,75 @@ double Worst(const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
 }
 
-// One printed line's numbers, to judge the run against its start.
-struct Row {
+// What a level start holds, to judge the run by.
+struct Census {
     int level = 0;
+    std::string setup;  // the level's object, knife and tray
     long rssKb = 0, heapKb = 0;
     GlCensus gl;
     int objects = 0;
-    std::string pools;  // the pool keys, without counts
 };
-
-std::string PoolKeys(const std::string& pools) {
-    std::string keys;
-    size_t at = 0;
-    for (int field = 0; (at = pools.find(' ', at)) != std::string::npos; ++at, ++field) {
-        size_t end = pools.find(' ', at + 1);
-        if (field % 2 == 0) keys += pools.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    }
-    return keys;
-}
 
 double Percent(long to, long from) {
     return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
 }
 
-// Target: resident memory grows by less than 5 %, and the GL and scene object counts are the same.
-void Judge(const char* since, const Row& from, const Row& to) {
-    double rss = Percent(to.rssKb, from.rssKb);
-    int buffers = to.gl.buffers - from.gl.buffers, textures = to.gl.textures - from.gl.textures,
-        programs = to.gl.programs - from.gl.programs, objects = to.objects - from.objects;
-    bool sameGl = buffers == 0 && textures == 0 && programs == 0;
-    std::printf("%s to level %d: resident memory %+.1f %% (target < 5 %%) %s; heap in use %+.1f %%; GL buffers %+d, "
-                "textures %+d, "
-                "programs %+d %s; scene objects %+d %s\n",
-                since, to.level, rss, rss < 5.0 ? "OK" : "OVER", Percent(to.heapKb, from.heapKb), buffers, textures,
-                programs, sameGl ? "OK" : "OVER", objects, objects == 0 ? "OK" : "OVER");
+const char* Verdict(bool ok) { return ok ? "OK" : "OVER"; }
+
+// Target: resident memory grows by less than 5 %, and the GL and scene object counts are the
+// same. A level start holds its own object's meshes, textures and working memory, so each start
+// after the first 10 levels is set against the first start after them with the same object,
+// knife and tray.
+void Judge(const std::vector<Census>& starts) {
+    std::map<std::string, const Census*> firstOf;
+    const Census* worstFrom = nullptr;
+    const Census* worstTo = nullptr;
+    double worst = -1e9;
+    int compared = 0, glDiffer = 0, objectsDiffer = 0;
+    std::string differ;
+    for (const Census& c : starts) {
+        if (c.level < 10) continue;
+        auto [it, isFirst] = firstOf.emplace(c.setup, &c);
+        if (isFirst) continue;
+        const Census& from = *it->second;
+        ++compared;
+        double growth = Percent(c.rssKb, from.rssKb);
+        if (growth > worst) {
+            worst = growth;
+            worstFrom = &from;
+            worstTo = &c;
+        }
+        bool sameGl = c.gl.buffers == from.gl.buffers && c.gl.textures == from.gl.textures &&
+                      c.gl.programs == from.gl.programs;
+        glDiffer += sameGl ? 0 : 1;
+        objectsDiffer += c.objects == from.objects ? 0 : 1;
+        if ((!sameGl || c.objects != from.objects) && differ.size() < 200)
+            differ += " " + std::to_string(c.level) + " (" + c.setup + " as at " + std::to_string(from.level) + ")";
+    }
+    if (!worstTo) {
+        std::printf("too few levels to judge: no level after the first 10 repeats an earlier setup\n");
+        return;
+    }
+    std::printf("%d level starts after the first 10 set against the first start with the same setup (%zu setups):\n",
+                compared, firstOf.size());
+    std::printf("  resident memory: at most %+.1f %% (level %d against %d, %s; target < 5 %%) %s\n", worst,
+                worstTo->level, worstFrom->level, worstTo->setup.c_str(), Verdict(worst < 5.0));
+    std::printf("  GL buffers, textures and programs: %d starts differ %s; scene objects: %d starts differ %s%s\n",
+                glDiffer, Verdict(glDiffer == 0), objectsDiffer, Verdict(objectsDiffer == 0),
+                differ.empty() ? "" : ("; at" + differ).c_str());
+    // For reference: the plain comparison of the two starts, whatever their objects.
+    const Census* first = nullptr;
+    for (const Census& c : starts) {
+        if (c.level == 10) first = &c;
+    }
+    const Census& last = starts.back();
+    if (first)
+        std::printf("  level %d (%s) against level 10 (%s): resident memory %+.1f %%, heap in use %+.1f %%, GL buffers "
+                    "%+d, textures %+d, programs %+d, scene objects %+d\n",
+                    last.level, last.setup.c_str(), first->setup.c_str(), Percent(last.rssKb, first->rssKb),
+                    Percent(last.heapKb, first->heapKb), last.gl.buffers - first->gl.buffers,
+                    last.gl.textures - first->gl.textures, last.gl.programs - first->gl.programs,
+                    last.objects - first->objects);
 }
 
 class Player {
@@ -321,8 +372,7 @@ int main(int argc, char** argv) {
     }
     if (mmapThreshold > 0 && trimThreshold > 0) {
         ScratchMemory::RetainHeapPages();  // once only: what follows replaces its thresholds
-        mallopt(M_MMAP_THRESHOLD, static_cast<int>(mmapThreshold));
-        mallopt(M_TRIM_THRESHOLD, static_cast<int>(trimThreshold));
+        ScratchMemory::SetHeapThresholds(static_cast<size_t>(mmapThreshold), static_cast<size_t>(trimThreshold));
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -363,8 +413,7 @@ int main(int argc, char** argv) {
                 "objects", "frames", "step", "worst", "drawn", "pools idle/out");
     Player p(drawEvery, height);
     int won = 0, lost = 0, lostInARow = 0;
-    std::vector<Row> rows;
-    Row first, settled;
+    std::vector<Census> starts;
     for (int level = 0; level <= levels; ++level) {
         if (!p.Until([&] { return p.G() && p.G()->IsReadyToStart(); }, 1200)) {
             std::fprintf(stderr, "bench_soak: level %d never became ready\n", level + 1);
@@ -374,30 +423,20 @@ int main(int argc, char** argv) {
             ScratchMemory::Trim();
             malloc_trim(0);
         }
+        HeapCensus heap = CountHeap();
+        starts.push_back({level, Setup(*p.G()), ResidentKb(), heap.inUseKb, CountGl(), LiveSceneObjects()});
+        const Census& c = starts.back();
         if (level % 10 == 0) {
-            long rss = ResidentKb();
-            HeapCensus heap = CountHeap();
-            GlCensus gl = CountGl();
-            int objects = LiveSceneObjects();
             std::printf("%6d %6d %5d %5d %9ld %9ld %9ld %7zu %6d %7d %8d %8d %7d %6zu %8.2f %8.2f %8.2f %s\n", level,
-                        won, lost, p.forced, rss, heap.inUseKb, heap.keptKb, ScratchMemory::RetainedBytes() / 1024,
-                        heap.arenas, gl.buffers, gl.textures, gl.programs, objects, p.steps.size() + p.drawn.size(),
-                        Median(p.steps), Worst(p.steps), Median(p.drawn), Pools().c_str());
+                        won, lost, p.forced, c.rssKb, c.heapKb, heap.keptKb, ScratchMemory::RetainedBytes() / 1024,
+                        heap.arenas, c.gl.buffers, c.gl.textures, c.gl.programs, c.objects,
+                        p.steps.size() + p.drawn.size(), Median(p.steps), Worst(p.steps), Median(p.drawn),
+                        Pools().c_str());
             std::fflush(stdout);
             p.steps.clear();
             p.drawn.clear();
-            std::string pools = Pools();
-            Row row{level, rss, heap.inUseKb, gl, objects, PoolKeys(pools)};
-            if (level == 10) first = row;
-            if (level > 10 && row.pools != rows.back().pools) settled = row;
-            rows.push_back(row);
-            if (level > 10 && level == levels) {
-                Judge("after the first 10 levels", first, row);
-                if (settled.level > 10 && settled.level < level)
-                    Judge(("after level " + std::to_string(settled.level) + ", the last new pool").c_str(), settled,
-                          row);
-            }
         }
+        if (level > 10 && level == levels) Judge(starts);
         if (level == levels) break;
         // Thin, steady, thick and in-between slices by turns, whether the level is new or retried.
         static constexpr float THICKNESS[] = {0.06f, 0.2f, 0.35f, 0.12f};
