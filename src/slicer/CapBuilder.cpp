@@ -325,6 +325,11 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
     uvMap.maxLocal = glm::vec2(-FLOAT_MAX, -FLOAT_MAX);
 
     std::vector<Mapped2D> mapped;
+    size_t outline = 0;
+    for (const std::vector<Edge>& contour : contours) {
+        outline += contour.size();
+    }
+    mapped.reserve(outline);
     Tessellator tess;
     std::vector<TessVertex> contourVertices;
     for (const std::vector<Edge>& contour : contours) {
@@ -371,6 +376,14 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
     const std::vector<int>& elements = tess.Elements();
     const std::vector<TessVertex>& vertices = tess.Vertices();
     const glm::vec3 capNormal = -normal;
+    // Each outline point's cap vertex, made once rather than once per triangle corner.
+    std::vector<Vertex> capVertices;
+    capVertices.reserve(mapped.size());
+    for (const Mapped2D& m : mapped) {
+        const glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
+        capVertices.emplace_back(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
+    }
+    triangles.reserve(triangles.size() + elements.size() / 3);
     for (size_t e = 0; e + 2 < elements.size(); e += 3) {
         int data[3];
         bool invented = false;
@@ -385,13 +398,8 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             mapped[static_cast<size_t>(data[0])].vertex.pos == mapped[static_cast<size_t>(data[2])].vertex.pos) {
             continue;
         }
-        Vertex corner[3];
-        for (int k = 0; k < 3; ++k) {
-            const Mapped2D& m = mapped[static_cast<size_t>(data[k])];
-            glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
-            corner[k] = Vertex(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
-        }
-        Triangle t(corner[0], corner[1], corner[2]);
+        Triangle t(capVertices[static_cast<size_t>(data[0])], capVertices[static_cast<size_t>(data[1])],
+                   capVertices[static_cast<size_t>(data[2])]);
         t.CalculateSignedVolume();
         triangles.push_back(t);
     }
