@@ -38,6 +38,14 @@ const GpuMeshCache::GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh
     Entry& e = entries[mesh.get()];
     bool sameObject = !e.mesh.expired() && e.mesh.lock() == mesh;
     if (sameObject && e.version == mesh->Version() && e.generation == GlContext::Generation() && e.gpu.vao) return &e.gpu;
+    if (sameObject && e.generation == GlContext::Generation() && e.gpu.vao) {
+        // A changed mesh goes into the buffers it has: meshes rebuilt every frame (particles,
+        // trails) then make no new GL objects each frame.
+        e.version = mesh->Version();
+        Upload(*mesh, e.gpu);
+        ++uploads;
+        return &e.gpu;
+    }
     Free(e);
     e.mesh = mesh;
     e.version = mesh->Version();
@@ -48,9 +56,11 @@ const GpuMeshCache::GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh
 }
 
 void GpuMeshCache::Upload(const Mesh& m, GpuMesh& g) {
-    glGenVertexArrays(1, &g.vao);
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(5, g.buffers);
+    }
     glBindVertexArray(g.vao);
-    glGenBuffers(5, g.buffers);
     size_t n = m.VertexCount();
     auto channel = [&](int slot, const void* data, size_t count, size_t elemBytes, int comps) {
         if (count != n) {

@@ -8,8 +8,8 @@
 class Mesh;
 
 // GL buffers of the meshes being drawn, keyed by mesh identity. A mesh is uploaded again only
-// when its version moved (any setter of its content). Entries of meshes that no longer exist are
-// dropped by Sweep.
+// when its version moved (any setter of its content), into the buffers it already has. Entries
+// of meshes that no longer exist are dropped by Sweep.
 class GpuMeshCache {
 public:
     struct GpuMesh {

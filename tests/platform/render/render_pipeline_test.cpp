@@ -79,6 +79,7 @@ TEST_F(RenderPipelineTest, MeshesUploadOnceAndAgainOnlyAfterAChange) {
     auto& cache = RenderPipeline::Meshes();
     RenderToPixels(*cam, W, H);
     auto after1 = cache.UploadCount();
+    const unsigned vao = cache.Get(box)->vao;
     RenderToPixels(*cam, W, H);
     EXPECT_EQ(cache.UploadCount(), after1);
     // Move the box right by replacing its vertices: the picture must follow.
@@ -88,8 +89,18 @@ TEST_F(RenderPipelineTest, MeshesUploadOnceAndAgainOnlyAfterAChange) {
     box->RecalculateBounds();
     auto px = RenderToPixels(*cam, W, H);
     EXPECT_EQ(cache.UploadCount(), after1 + 1);
+    EXPECT_EQ(cache.Get(box)->vao, vao);  // the changed mesh went into the buffers it had
     EXPECT_EQ(Pixel(px, W, 20, 32).a, 0.0f);
     EXPECT_GT(Pixel(px, W, 50, 32).a, 0.0f);
+    // Fewer vertices, normals and colours no longer matching: drawn from the same buffers, the
+    // old data not read. A square in the middle, wound both ways.
+    box->SetVertices({{-0.25f, -0.25f, 0.0f}, {0.25f, -0.25f, 0.0f}, {0.25f, 0.25f, 0.0f}, {-0.25f, 0.25f, 0.0f}});
+    box->SetIndices(0, {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    box->RecalculateBounds();
+    px = RenderToPixels(*cam, W, H);
+    EXPECT_EQ(cache.UploadCount(), after1 + 2);
+    EXPECT_GT(Pixel(px, W, 32, 32).a, 0.0f);
+    EXPECT_EQ(Pixel(px, W, 50, 32).a, 0.0f);
 }
 
 TEST_F(RenderPipelineTest, MaterialKeywordsAndGlobalKeywordsSelectVariants) {
