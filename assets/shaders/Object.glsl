@@ -165,7 +165,9 @@ void main() {
     float wrap = max((dot(n, l) + 0.35) / 1.35, 0.0);
     float shadow = Shadow(ndl);
     vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, u_Glossiness)) * u_Glossiness;
+    // x^k as exp(k (x - 1)): the same where a highlight shows (x near 1, where ln x = x - 1), and
+    // without the logarithm a software rasteriser works out as a polynomial per pixel.
+    float specular = exp2(mix(8.0, 96.0, u_Glossiness) * 1.442695 * (dot(n, h) - 1.0)) * u_Glossiness;
     float sky = 0.75 + 0.25 * n.y;  // a little more ambient from above
     vec3 colour = albedo.rgb * (u_Ambient.rgb * sky + u_LightColor.rgb * wrap * shadow)
                 + u_SpecColor.rgb * u_LightColor.rgb * specular * shadow + u_Emission.rgb;

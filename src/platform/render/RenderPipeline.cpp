@@ -342,7 +342,9 @@ bool EnsureShadowMap(int size) {
     sm.generation = GlContext::Generation();
     glGenTextures(1, &sm.tex);
     glBindTexture(GL_TEXTURE_2D, sm.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Float depth: a software rasteriser clears it with plain stores and reads it without
+    // unpacking (24-bit depth shares its word with 8 unused bits that every clear preserves).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -570,13 +572,18 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    // The stencil (never used) is cleared with the depth: depth and stencil share their words, and
+    // a software rasteriser clears whole words with plain stores but only the depth of each word
+    // by reading it back first.
+    glStencilMask(0xFF);
+    glClearStencil(0);
     switch (cam.clearFlags) {
         case CameraClearFlags::SKYBOX:
         case CameraClearFlags::SOLID_COLOR:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case CameraClearFlags::NOTHING: break;
     }
     std::vector<Draw> draws;
