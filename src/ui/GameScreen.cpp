@@ -490,6 +490,9 @@ bool GameScreen::ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& 
                              std::function<void()> onClosed) {
     if (!dialogView || !ui) return false;
     bool won = verdict == Verdict::WIN;
+    // The last cut's congratulation would sit on the verdict's title where the screen is short
+    // for its width (a tablet).
+    if (!dialogView->GetDialog<DialogVerdict>()) ui->ClearMessages();
     auto* dialog = dialogView->AddDialog<DialogVerdict>([&](DialogVerdict& d) {
         d.Init(data, ui->Translate(won ? "lvl_completed" : "lvl_failed"), won ? reward : 0,
                ui->Translate(won ? "lvl_next" : "lvl_skip"), std::move(onClosed));

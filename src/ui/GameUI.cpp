@@ -100,8 +100,7 @@ void GameUI::Destroy() {
         parts.app->OnMysteryChange.RemoveAll(this);
     }
     Clear();
-    for (IPoolable* m : std::unordered_set<IPoolable*>(messages)) m->Destroy();
-    messages.clear();
+    ClearMessages();
     if (Coins) Coins->Destroy();
     Message::SetTranslations(nullptr);
     level.reset();
@@ -191,6 +190,11 @@ void GameUI::Clear() {
 void GameUI::HideTitle(float delay) {
     if (textInstructions) textInstructions->FadeOut(delay);
     if (progress) progress->Hide(delay);
+}
+
+void GameUI::ClearMessages() {
+    for (IPoolable* m : std::unordered_set<IPoolable*>(messages)) m->Destroy();
+    messages.clear();
 }
 
 void GameUI::AddMessage() {

@@ -70,6 +70,8 @@ public:
     void Clear();
     void HideTitle(float delay);
     void AddMessage();
+    // Gives the congratulations on screen back at once.
+    void ClearMessages();
 
     Quillfen::Utils::ParticleTarget* GetParticleTarget() const;
     // The target's place on screen as a world point 3 units in front of the world camera. Without

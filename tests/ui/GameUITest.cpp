@@ -295,7 +295,11 @@ TEST_F(GameUITest, TextAnimSchedulesCharactersOverSixtyPercentOfItsTime) {
 TEST_F(GameUITest, VerdictDialogGoesOnOnceByItsButtonOrWhenCleared) {
     auto level = Level(Mode::ZEN);
     int closed = 0;
+    // The last cut's congratulation goes when the verdict comes, not over its title.
+    ui->AddMessage();
+    ASSERT_TRUE(ui->HasMessage());
     ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 10, [&] { ++closed; }));
+    EXPECT_FALSE(ui->HasMessage());
     EXPECT_FALSE(screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, [&] { ++closed; }));  // one at a time
     auto* dialog = screen->Dialogs()->GetDialog<DialogVerdict>();
     ASSERT_NE(dialog, nullptr);
