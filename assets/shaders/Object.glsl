@@ -5,6 +5,10 @@
 //  RECEIVE_SHADOWS   set by the renderer when the light's shadow map applies to this draw
 // Every submesh is a closed solid, so back faces are never seen and are not drawn.
 #pragma keywords BOOLEAN_BEND_ON USE_HINT USE_KNIFE_SHADOW SHADOW_CASTER RECEIVE_SHADOWS
+// The knife shadow falls only inside its rectangle on the ground; the bend moves points off the
+// mesh's bounds.
+#pragma region USE_KNIFE_SHADOW _KnifeShadow_ST xz
+#pragma displaces BOOLEAN_BEND_ON
 #pragma cull back
 #pragma property _Color 1 1 1 1
 #pragma property _MainTex white

@@ -219,6 +219,45 @@ std::set<std::string> KeywordsFor(const Material& m, bool shadowPass, bool recei
     return k;
 }
 
+// The value a draw's program sees for a property: the material's, else the global, else the
+// shader's default (matched by uniform name, as BindMaterial sets them).
+const ShaderProperty* ValueFor(const Material& mat, const Shader& shader, const std::string& property) {
+    const std::string u = Shader::UniformName(property);
+    for (const auto* values : {&mat.Properties(), &Shader::Globals(), &shader.Defaults()}) {
+        for (const auto& [k, v] : *values)
+            if (Shader::UniformName(k) == u) return &v;
+    }
+    return nullptr;
+}
+
+// Leaves out the keywords whose region (see Shader) the draw's bounds miss: their terms would not
+// change a pixel of it, and a software rasteriser pays for them on every pixel. Under a keyword
+// that displaces points (a curled slice) the bounds first grow by their longest side.
+void DropKeywordsOutsideRegions(std::set<std::string>& keywords, const Shader& shader, const Material& mat, Bounds b) {
+    if (shader.KeywordRegions().empty() || b.IsEmpty()) return;
+    for (const std::string& k : shader.DisplacingKeywords()) {
+        if (!keywords.count(k)) continue;
+        glm::vec3 size = b.max - b.min;
+        float grow = std::max(size.x, std::max(size.y, size.z));
+        b.min -= glm::vec3(grow);
+        b.max += glm::vec3(grow);
+        break;
+    }
+    for (const auto& [keyword, region] : shader.KeywordRegions()) {
+        if (!keywords.count(keyword)) continue;
+        const ShaderProperty* st = ValueFor(mat, shader, region.property);
+        if (!st || st->type != ShaderProperty::Type::VECTOR) continue;
+        bool outside = false;
+        for (int i = 0; i < 2; ++i) {
+            int a = region.axes[i];
+            float u0 = b.min[a] * st->vectorValue[i] + st->vectorValue[2 + i];
+            float u1 = b.max[a] * st->vectorValue[i] + st->vectorValue[2 + i];
+            if (std::max(u0, u1) < 0.0f || std::min(u0, u1) > 1.0f) outside = true;
+        }
+        if (outside) keywords.erase(keyword);
+    }
+}
+
 // Face culling as a state cache: draws change it only when it differs. Meshes wind their front
 // faces counter-clockwise in a right-handed frame; the world here is left-handed (the camera's
 // view mirrors it) and a negative scale mirrors again, so which winding faces the viewer follows
@@ -608,6 +647,7 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
             Shader* shader = replacement ? replacement.get() : d.material->shader.get();
             bool receive = f.shadowStrength > 0.0f && d.renderer->receiveShadows;
             std::set<std::string> keywords = KeywordsFor(*d.material, false, receive);
+            DropKeywordsOutsideRegions(keywords, *shader, *d.material, d.renderer->GetBounds());
             Shader::Program* p = shader->GetVariant(keywords);
             if (!p || !p->ok) continue;
             cull.Set(d.cull, f.view, d.model);

@@ -130,6 +130,27 @@ bool Shader::Parse(const std::string& source) {
                 *section += "\n";
                 continue;
             }
+            if (kind == "displaces") {
+                for (std::string k; words >> k;) displacing.insert(k);
+                *section += "\n";
+                continue;
+            }
+            if (kind == "region") {
+                std::string k, prop, axes;
+                words >> k >> prop >> axes;
+                auto axis = [](char c) { return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1; };
+                if (k.empty() || prop.empty() || axes.size() != 2 || axis(axes[0]) < 0 || axis(axes[1]) < 0) {
+                    Log::Warning("#Shader# " + name + ": ignored malformed region pragma: " + t);
+                } else {
+                    Region r;
+                    r.property = prop;
+                    r.axes[0] = axis(axes[0]);
+                    r.axes[1] = axis(axes[1]);
+                    regions[k] = r;
+                }
+                *section += "\n";
+                continue;
+            }
             if (kind == "cull") {
                 std::string c;
                 words >> c;

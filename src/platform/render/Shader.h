@@ -21,6 +21,11 @@ class Texture;
 //   #pragma blend alpha|additive  blending of the transparent queue
 //   #pragma cull back|front|off    faces not drawn (default off: both sides); closed meshes cull
 //                                  back faces, which halves what a software rasteriser shades
+//   #pragma region K _Prop ab      keyword K changes only points whose world axes a, b (two of
+//                                  x y z) map into [0, 1]^2 by _Prop (scale xy, offset zw): a draw
+//                                  wholly outside runs the variant without K
+//   #pragma displaces A B          keywords under which the vertex stage moves points past the
+//                                  mesh's bounds, by at most their longest side
 //   @vertex / @fragment           start of each stage; text before @vertex goes into both
 // Written in the common subset of GLSL 3.30 core and GLSL ES 3.00. A material property "_Name"
 // (or "__Name") is the uniform "u_Name". Variants compile on first use and are cached.
@@ -43,6 +48,12 @@ public:
     Blend BlendMode() const { return blend; }
     enum class Cull { OFF, BACK, FRONT };
     Cull CullMode() const { return cull; }
+    struct Region {
+        std::string property;
+        int axes[2] = {0, 2};
+    };
+    const std::map<std::string, Region>& KeywordRegions() const { return regions; }
+    const std::set<std::string>& DisplacingKeywords() const { return displacing; }
 
     static std::string UniformName(std::string_view property);
 
@@ -91,6 +102,8 @@ private:
     int queue = 2000;
     Blend blend = Blend::NONE;
     Cull cull = Cull::OFF;
+    std::map<std::string, Region> regions;
+    std::set<std::string> displacing;
     std::map<std::set<std::string>, Program> variants;
     unsigned variantGeneration = 0;
 };

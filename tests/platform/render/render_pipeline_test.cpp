@@ -7,6 +7,7 @@
 #include "platform/render/Texture2D.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -130,6 +131,33 @@ TEST_F(RenderPipelineTest, MaterialKeywordsAndGlobalKeywordsSelectVariants) {
     float shadowed = Pixel(RenderToPixels(*cam, W, H), W, 32, 32).r;
     EXPECT_GT(lit, 0.3f);
     EXPECT_LT(shadowed, 0.05f);
+}
+
+TEST_F(RenderPipelineTest, TheKnifeShadowIsLeftOutOfDrawsOutsideItsRectangle) {
+    auto shadowTex = std::make_shared<Texture2D>(1, 1, false);
+    shadowTex->SetRawData({0, 0, 0, 255});
+    Shader::SetGlobalTexture("__KnifeShadow", shadowTex);
+    Shader::SetGlobalVector("__KnifeShadow_ST", {0.5f, 0.5f, 1.0f, 0.5f});  // world x in -2..0, z in -1..1
+    Shader::SetGlobalFloat("__KnifeShadowOpacity", 1.0f);
+    Shader::EnableKeyword("USE_KNIFE_SHADOW");
+    AddRenderer("inside", Box({-0.9f, -0.5f, -0.1f}, {-0.3f, 0.5f, 0.1f}), {Colored({1, 0, 0, 1})});
+    AddRenderer("outside", Box({0.3f, -0.5f, -0.1f}, {0.9f, 0.5f, 0.1f}), {Colored({1, 0, 0, 1})});
+    // Outside by less than its height, but bent: a curl may carry it in, so it keeps the term.
+    auto bent = Colored({1, 0, 0, 1});
+    bent->EnableKeyword("BOOLEAN_BEND_ON");
+    AddRenderer("bent", Box({0.05f, -0.9f, -0.1f}, {0.15f, -0.6f, 0.1f}), {bent});
+    Camera* cam = OrthoCamera(1.0f);
+    RenderPipeline::SetDrawTiming(true);
+    auto px = RenderToPixels(*cam, W, H);
+    RenderPipeline::SetDrawTiming(false);
+    EXPECT_LT(Pixel(px, W, 12, 32).r, 0.05f);  // in the rectangle: shadowed
+    EXPECT_GT(Pixel(px, W, 51, 32).r, 0.3f);   // beside it: lit as before
+    std::map<std::string, std::string> keywords;
+    for (const auto& d : RenderPipeline::FrameStats().draws) keywords[d.object] = d.keywords;
+    ASSERT_EQ(keywords.size(), 3u);
+    EXPECT_NE(keywords["inside#0"].find("USE_KNIFE_SHADOW"), std::string::npos);
+    EXPECT_EQ(keywords["outside#0"].find("USE_KNIFE_SHADOW"), std::string::npos);
+    EXPECT_NE(keywords["bent#0"].find("USE_KNIFE_SHADOW"), std::string::npos);
 }
 
 TEST_F(RenderPipelineTest, BendCurlsTheTopOfASliceAwayFromTheBody) {
