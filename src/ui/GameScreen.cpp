@@ -490,8 +490,6 @@ bool GameScreen::ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& 
                              std::function<void()> onClosed) {
     if (!dialogView || !ui) return false;
     bool won = verdict == Verdict::WIN;
-    // The last cut's congratulation would sit on the verdict's title where the screen is short
-    // for its width (a tablet).
     if (!dialogView->GetDialog<DialogVerdict>()) ui->ClearMessages();
     auto* dialog = dialogView->AddDialog<DialogVerdict>([&](DialogVerdict& d) {
         d.Init(data, ui->Translate(won ? "lvl_completed" : "lvl_failed"), won ? reward : 0,
@@ -501,7 +499,11 @@ bool GameScreen::ShowVerdict(Verdict verdict, const std::shared_ptr<LevelData>& 
 }
 
 bool GameScreen::ShowLevelCompleted(const std::shared_ptr<LevelData>& data) {
-    return dialogView && dialogView->AddDialog<LevelCompleted>([&](LevelCompleted& d) { d.Init(data); });
+    if (!dialogView) return false;
+    // The last cut's congratulation would sit on the title where the screen is short for its
+    // width (a tablet); the verdict above does the same.
+    if (ui && !dialogView->GetDialog<LevelCompleted>()) ui->ClearMessages();
+    return dialogView->AddDialog<LevelCompleted>([&](LevelCompleted& d) { d.Init(data); });
 }
 
 bool GameScreen::ShowLevelCompletedMystery(const std::shared_ptr<LevelData>& data,

@@ -295,7 +295,12 @@ TEST_F(GameUITest, TextAnimSchedulesCharactersOverSixtyPercentOfItsTime) {
 TEST_F(GameUITest, VerdictDialogGoesOnOnceByItsButtonOrWhenCleared) {
     auto level = Level(Mode::ZEN);
     int closed = 0;
-    // The last cut's congratulation goes when the verdict comes, not over its title.
+    // The last cut's congratulation goes when the end dialog comes, not over its title.
+    ui->AddMessage();
+    ASSERT_TRUE(ui->HasMessage());
+    ASSERT_TRUE(screen->ShowLevelCompleted(level));
+    EXPECT_FALSE(ui->HasMessage());
+    screen->ClearDialogs();
     ui->AddMessage();
     ASSERT_TRUE(ui->HasMessage());
     ASSERT_TRUE(screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 10, [&] { ++closed; }));
