@@ -5,6 +5,7 @@
 #include "slicer/CapBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -72,41 +73,44 @@ class EndpointGrid {
 public:
     // False when some coordinate is too large or not finite to be bucketed.
     bool Build(const std::vector<Edge>& edges) {
-        entries.clear();
-        entries.reserve(edges.size() * 2);
+        endKeys.resize(2 * edges.size());
         for (size_t i = 0; i < edges.size(); ++i) {
-            int64_t ka;
-            int64_t kb;
-            if (!KeyOf(edges[i].vA.pos, ka) || !KeyOf(edges[i].vB.pos, kb)) {
+            if (!KeyOf(edges[i].vA.pos, endKeys[2 * i]) || !KeyOf(edges[i].vB.pos, endKeys[2 * i + 1])) {
                 return false;
             }
-            entries.push_back({ka, static_cast<uint32_t>(i)});
-            if (kb != ka) {
-                entries.push_back({kb, static_cast<uint32_t>(i)});
-            }
         }
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.edge < y.edge; });
-        // Each cell's run of entries, found by hashing its key (a chain step looks up one to
-        // eight cells; a binary search over all entries for each was most of the walk).
+        // A hashed run of entries per cell (a chain step looks up one to eight cells), laid out
+        // by counting: cells in slot order, each cell's edges in index order.
         size_t slots = 16;
-        while (slots < 2 * entries.size()) {
+        while (slots < 2 * endKeys.size()) {
             slots *= 2;
         }
         runs.assign(slots, Run{});
         mask = slots - 1;
-        for (size_t i = 0; i < entries.size();) {
-            size_t end = i + 1;
-            while (end < entries.size() && entries[end].key == entries[i].key) {
-                ++end;
+        auto each = [&](auto&& visit) {
+            for (size_t i = 0; i < edges.size(); ++i) {
+                visit(endKeys[2 * i], i);
+                if (endKeys[2 * i + 1] != endKeys[2 * i]) {
+                    visit(endKeys[2 * i + 1], i);
+                }
             }
-            size_t h = Hash(entries[i].key);
-            while (runs[h].end != 0) {
-                h = (h + 1) & mask;
-            }
-            runs[h] = {entries[i].key, static_cast<uint32_t>(i), static_cast<uint32_t>(end)};
-            i = end;
+        };
+        size_t total = 0;
+        each([&](int64_t key, size_t) {
+            Run& run = runs[Slot(key)];
+            run.key = key;
+            run.used = true;
+            ++run.end;
+            ++total;
+        });
+        uint32_t next = 0;
+        for (Run& run : runs) {
+            const uint32_t count = run.end;
+            run.begin = run.end = next;
+            next += count;
         }
+        entries.resize(total);
+        each([&](int64_t key, size_t i) { entries[runs[Slot(key)].end++] = static_cast<uint32_t>(i); });
         return true;
     }
 
@@ -124,13 +128,9 @@ public:
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    const int64_t key = Pack(x, y, z);
-                    size_t h = Hash(key);
-                    while (runs[h].end != 0 && runs[h].key != key) {
-                        h = (h + 1) & mask;
-                    }
-                    for (uint32_t k = runs[h].begin; k < runs[h].end; ++k) {
-                        const size_t j = entries[k].edge;
+                    const Run& run = runs[Slot(Pack(x, y, z))];
+                    for (uint32_t k = run.begin; k < run.end; ++k) {
+                        const size_t j = entries[k];
                         if (isFree(j)) best.Offer(edges[j], j, end);
                     }
                 }
@@ -140,19 +140,22 @@ public:
     }
 
 private:
-    struct Entry {
-        int64_t key;
-        uint32_t edge;
-    };
-    // A cell's entries are entries[begin .. end); end 0 marks a free slot.
+    // A cell's edges are entries[begin .. end); an unused slot has none.
     struct Run {
         int64_t key = 0;
         uint32_t begin = 0;
         uint32_t end = 0;
+        bool used = false;
     };
 
-    size_t Hash(int64_t key) const {
-        return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+    // The slot of `key`: where it is, or the free one where it would go (linear probing in a
+    // table at most a quarter full).
+    size_t Slot(int64_t key) const {
+        size_t h = static_cast<size_t>((static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+        while (runs[h].used && runs[h].key != key) {
+            h = (h + 1) & mask;
+        }
+        return h;
     }
 
     // Cells of 1/64 unit; twice the tolerance as search radius covers float rounding of the
@@ -179,7 +182,8 @@ private:
         return true;
     }
 
-    std::vector<Entry> entries;
+    std::vector<int64_t> endKeys;  // per edge: the cells of vA and vB
+    std::vector<uint32_t> entries;
     std::vector<Run> runs;
     size_t mask = 0;
 };
@@ -189,44 +193,70 @@ private:
 // Only edges between input vertices can repeat exactly, so a cut through no band vertex keeps
 // every edge in its order.
 void DropSharedEdges(std::vector<Edge>& edges) {
-    struct Key {
-        glm::vec3 lo;
-        glm::vec3 hi;
-        size_t index;
-    };
     auto less = [](const glm::vec3& x, const glm::vec3& y) {
         if (x.x != y.x) return x.x < y.x;
         if (x.y != y.y) return x.y < y.y;
         return x.z < y.z;
     };
-    std::vector<Key> keys;
-    keys.reserve(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        const glm::vec3& a = edges[i].vA.pos;
-        const glm::vec3& b = edges[i].vB.pos;
-        keys.push_back(less(b, a) ? Key{b, a, i} : Key{a, b, i});
-    }
-    std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
-        if (x.lo != y.lo) return less(x.lo, y.lo);
-        if (x.hi != y.hi) return less(x.hi, y.hi);
-        return x.index < y.index;
-    });
+    // Equal as == compares floats, so 0 and -0 hash alike.
+    auto bits = [](float f) { return f == 0.0f ? 0u : std::bit_cast<uint32_t>(f); };
+    auto hash = [&](const glm::vec3& lo, const glm::vec3& hi) {
+        uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (float f : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}) {
+            h = (h ^ bits(f)) * 0x100000001b3ull;
+        }
+        return static_cast<size_t>(h ^ (h >> 29));
+    };
     std::vector<bool> drop(edges.size(), false);
     bool any = false;
-    // So is an edge of no length (a cut point put on a vertex next to the plane, twice).
+    // An edge's ends in a fixed order; slots hold the edge of a key still waiting for its
+    // partner (NONE once paired: a third copy waits anew, as a fourth would pair with it).
+    constexpr uint32_t EMPTY = 0xffffffffu;
+    constexpr uint32_t NONE = 0xfffffffeu;
+    struct Slot {
+        uint32_t first = EMPTY;  // an edge with this key (EMPTY: unused slot)
+        uint32_t waiting = NONE;
+    };
+    size_t slots = 16;
+    while (slots < 2 * edges.size()) {
+        slots *= 2;
+    }
+    std::vector<Slot> table(slots);
+    auto ends = [&](size_t i, glm::vec3& lo, glm::vec3& hi) {
+        const glm::vec3& a = edges[i].vA.pos;
+        const glm::vec3& b = edges[i].vB.pos;
+        const bool flip = less(b, a);
+        lo = flip ? b : a;
+        hi = flip ? a : b;
+    };
     for (size_t i = 0; i < edges.size(); ++i) {
+        // So is an edge of no length (a cut point put on a vertex next to the plane, twice).
         if (edges[i].vA.pos == edges[i].vB.pos) {
             drop[i] = any = true;
+            continue;
         }
-    }
-    for (size_t i = 0; i + 1 < keys.size();) {
-        if (drop[keys[i].index]) {
-            ++i;
-        } else if (keys[i].lo == keys[i + 1].lo && keys[i].hi == keys[i + 1].hi) {
-            drop[keys[i].index] = drop[keys[i + 1].index] = any = true;
-            i += 2;
+        glm::vec3 lo;
+        glm::vec3 hi;
+        ends(i, lo, hi);
+        size_t h = hash(lo, hi) & (slots - 1);
+        while (table[h].first != EMPTY) {
+            glm::vec3 lo2;
+            glm::vec3 hi2;
+            ends(table[h].first, lo2, hi2);
+            if (lo2 == lo && hi2 == hi) {
+                break;
+            }
+            h = (h + 1) & (slots - 1);
+        }
+        Slot& slot = table[h];
+        if (slot.first == EMPTY) {
+            slot.first = static_cast<uint32_t>(i);
+        }
+        if (slot.waiting == NONE) {
+            slot.waiting = static_cast<uint32_t>(i);
         } else {
-            ++i;
+            drop[slot.waiting] = drop[i] = any = true;
+            slot.waiting = NONE;
         }
     }
     if (!any) return;
