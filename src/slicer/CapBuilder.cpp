@@ -308,9 +308,6 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
             chain.push_back(allEdges[current]);
             mark[current] = m;
             const Vertex end = allEdges[current].vB;
-            if (end == start) {
-                break;
-            }
             NextEdge pick;
             if (useGrid) {
                 pick = grid.Nearest(end.pos, allEdges, isFree);
@@ -318,6 +315,13 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
                 for (size_t j = 0; j < count; ++j) {
                     if (mark[j] == 0) pick.Offer(allEdges[j], j, end);
                 }
+            }
+            // The chain closes where its end meets its start, unless a free edge's end lies
+            // nearer still: cut points around a vertex next to the plane can be closer together
+            // than ends join, and closing early there would leave the points after the end out
+            // of the outline (and an edge between two of them would close on itself).
+            if (end == start && !(pick.index >= 0 && pick.gap < Gap(end.pos, start.pos))) {
+                break;
             }
             if (pick.index < 0) {
                 break;

@@ -40,7 +40,9 @@ public:
     // Chains edges into contours: seeds are taken from the free edge with the highest index,
     // each step takes the free edge with the end nearest the chain's end among those that meet
     // it (the lowest index on a tie, vA before vB; an edge met at vB is flipped in place in
-    // allEdges). Only chains of at least MIN_CONTOUR_EDGES are returned.
+    // allEdges); a chain closes where its end meets its start, unless a free edge's end lies
+    // nearer.
+    // Only chains of at least MIN_CONTOUR_EDGES are returned.
     static std::vector<std::vector<Edge>> SortEdges(std::vector<Edge>& allEdges);
 
     // Two frame axes on the plane: u along cross(normal, up) (falling back to forward, then

@@ -351,3 +351,43 @@ TEST(CapBuilderTest, OutlineThroughOnePointTwiceAndCreaseEdgesStillCoverEverythi
         }
     }
 }
+
+TEST(CapBuilderTest, EdgesShorterThanTheJoinToleranceStayInTheirOutline)
+{
+    // Cut points around a vertex next to the plane lie closer together than ends join: an edge
+    // between two of them ends where it starts, as far as joining goes, and the outline's last
+    // points meet its first. Seeded from such an edge (the highest index), the chain must still
+    // take every edge round the outline, or the cap skips points the side's seam has.
+    for (int topSegments : { 1, 80 }) { // 80: enough edges for the grid
+        SCOPED_TRACE(testing::Message() << topSegments << " segments on top");
+        std::vector<glm::vec2> corners = { { 1, 0 }, { 1, 1 } };
+        for (int i = 1; i < topSegments; ++i) {
+            corners.push_back({ 1.0f - static_cast<float>(i) / static_cast<float>(topSegments), 1 });
+        }
+        corners.push_back({ 0, 1 });
+        corners.push_back({ 0, 0 });
+        for (float z : { 0.5f, 0.50005f, 0.5001f, 0.50015f }) {
+            corners.push_back({ z, 0 });
+        }
+        std::vector<Edge> edges = Outline(corners); // the last edge runs from 0.50015 to 1
+        std::rotate(edges.begin(), edges.end() - 2, edges.end()); // a tiny edge last
+        std::vector<Edge> copy = edges;
+        auto contours = CapBuilder::SortEdges(copy);
+        ASSERT_EQ(contours.size(), 1u);
+        EXPECT_EQ(contours[0].size(), edges.size());
+
+        std::vector<Triangle> cap;
+        UVMap map;
+        BuildCap(edges, cap, MAX_ID, NORMAL, REGION, map);
+        EXPECT_NEAR(Area(cap), 1.0, 1e-5);
+        std::set<std::pair<float, float>> used;
+        for (const Triangle& t : cap) {
+            for (const glm::vec3& p : { t.posA, t.posB, t.posC }) {
+                used.insert({ p.z, p.y });
+            }
+        }
+        for (const glm::vec2& c : corners) {
+            EXPECT_TRUE(used.count({ c.x, c.y })) << "the cap skips the outline point " << c.x << "," << c.y;
+        }
+    }
+}
