@@ -11,7 +11,9 @@
 // ratio to a frame that only clears, measured in the same run. Then each scene is drawn again
 // with every pass waited for, which gives the time, draws, triangles and fragments (samples that
 // passed the depth test; "overdraw" is fragments per window pixel) of each pass, and the time
-// of the rest of the frame (the interface drawn over it, the clear and the swap).
+// of the rest of the frame (the interface drawn over it, the clear and the swap). Between them,
+// each row's median frame and its slowest frames are split into the engine's step, the wait for
+// the rasteriser and the swap, to tell what a spike is made of.
 //
 // Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only] [--draws] [--size WxH]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
@@ -83,7 +85,16 @@ struct Stats {
     UiRenderer::Stats ui;
     double rest = 0.0;  // of a waited-for frame, the time outside the passes (interface, clear, swap)
     RenderPipeline::PassStats passes[PASSES];  // means over the profiled frames
+    // Where the slowest frames lose their time: the parts of the median frame and the means of
+    // the parts over the frames at or above the 99th percentile.
+    struct Parts {
+        double step = 0.0;    // the engine's step on this thread: game, interface, draw calls
+        double finish = 0.0;  // waiting for the rasteriser to finish the picture
+        double swap = 0.0;
+    } atMedian, atP99;
 };
+
+Stats::Parts lastParts;  // of the last Frame
 
 double CpuMs() {
     timespec t{};
@@ -100,21 +111,28 @@ double Frame(App& app, float dt, const std::string& screenshot = {}) {
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Engine::Step(dt);
+    auto t1 = std::chrono::steady_clock::now();
     glFinish();
+    auto t2 = std::chrono::steady_clock::now();
     if (!screenshot.empty()) {
         int w = 0, h = 0;
         auto px = app.GetWindow().ReadBackBuffer(w, h);
         for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
         TextureLoader::SavePNG(screenshot, w, h, px);
     }
+    auto t3 = std::chrono::steady_clock::now();
     app.GetWindow().Swap();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    auto t4 = std::chrono::steady_clock::now();
+    auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    lastParts = {ms(t0, t1), ms(t1, t2), ms(t3, t4)};
+    return ms(t0, t4);
 }
 
 // `beforeFrame` runs ahead of every frame (warm-up and profiled frames too).
 Stats Measure(App& app, int frames, float dt, const std::function<void()>& beforeFrame = {}) {
     Stats out;
     std::vector<double> ms;
+    std::vector<Stats::Parts> parts;
     double c0 = 0.0;
     for (int i = 0; i < frames + WARM_UP; ++i) {
         if (i == WARM_UP) {
@@ -123,16 +141,30 @@ Stats Measure(App& app, int frames, float dt, const std::function<void()>& befor
         }
         if (beforeFrame) beforeFrame();
         double t = Frame(app, dt);
-        if (i >= WARM_UP) ms.push_back(t);
+        if (i >= WARM_UP) {
+            ms.push_back(t);
+            parts.push_back(lastParts);
+        }
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     CALLGRIND_DUMP_STATS;
     out.cpu = (CpuMs() - c0) / frames;
     out.frame = RenderPipeline::FrameStats();
     out.ui = UiRenderer::LastStats();
-    std::sort(ms.begin(), ms.end());
-    out.median = ms[ms.size() / 2];
-    out.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    std::vector<size_t> order(ms.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ms[a] < ms[b]; });
+    const size_t p99 = std::min(ms.size() - 1, ms.size() * 99 / 100);
+    out.median = ms[order[ms.size() / 2]];
+    out.p99 = ms[order[p99]];
+    out.atMedian = parts[order[ms.size() / 2]];
+    for (size_t k = p99; k < order.size(); ++k) {
+        const auto& q = parts[order[k]];
+        const double n = static_cast<double>(order.size() - p99);
+        out.atP99.step += q.step / n;
+        out.atP99.finish += q.finish / n;
+        out.atP99.swap += q.swap / n;
+    }
 
     // Under valgrind the counts are what is wanted, and waited-for frames take minutes.
     const int profiled = RUNNING_ON_VALGRIND ? 0 : PROFILED_FRAMES;
@@ -152,6 +184,11 @@ Stats Measure(App& app, int frames, float dt, const std::function<void()>& befor
     }
     RenderPipeline::SetPassTiming(false);
     return out;
+}
+
+void PrintParts(const char* label, const Stats& s) {
+    std::printf("  %-30s step %5.2f / %5.2f ms  rasteriser %5.2f / %5.2f ms  swap %5.2f / %5.2f ms\n", label, s.atMedian.step,
+                s.atP99.step, s.atMedian.finish, s.atP99.finish, s.atMedian.swap, s.atP99.swap);
 }
 
 void Print(const char* label, const Stats& s, const Stats& clear) {
@@ -389,6 +426,13 @@ int main(int argc, char** argv) {
     if (!playOnly) {
         Print("viewer (2 cuts)", viewer, clear);
         Print("viewer, no shadows", viewerFlat, clear);
+    }
+    std::printf("\nparts of the median frame / of the frames at or above the 99th percentile:\n");
+    PrintParts("play scene, mid third cut", play);
+    PrintParts("  the same, casters moving", playMoving);
+    if (!playOnly) {
+        PrintParts("viewer (2 cuts)", viewer);
+        PrintParts("viewer, no shadows", viewerFlat);
     }
     std::printf("\nper pass (each waited for; %d frames):\n", PROFILED_FRAMES);
     PrintPasses("play scene, mid third cut", play);
