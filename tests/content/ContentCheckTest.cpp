@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         fs::path src = SourceDir() / "assets";
         for (const char* f : {"objects/Cake.json", "objects/Cake.gltf", "objects/Cake.bin", "textures/cake_pattern.png",
-                              "trays/TrayWood.json", "knives/KnifeChef.json", "knives/KnifeSaw.json"}) {
+                              "trays/TrayWood.json", "knives/KnifeChef.json", "knives/KnifeSaw.json", "ui/sprites.json"}) {
             fs::create_directories((assets() / f).parent_path());
             fs::copy_file(src / f, assets() / f);
         }
@@ -98,6 +98,22 @@ TEST_F(ContentCheckTest, EachFaultIsNamedByRowAndColumn) {
     EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column DE: no text"));
     EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column RU: placeholders differ from EN"));
     EXPECT_TRUE(Has(check, "1.0.8_TRANS GROUP CONGRATS column JP: fewer than 3 phrases"));
+}
+
+TEST_F(ContentCheckTest, IntroIconsAreLookedUpByTheInterfacesRule) {
+    WriteComplete();
+    std::string levels = std::string("levels\n") + LEVEL_HEADER + "\n";
+    const char* intros[] = {R"({"icon":"hand"})", R"({"icon":"../../etc/passwd"})", R"({"icon":"plum"})", R"({"icon":3})"};
+    for (int i = 0; i < 4; ++i)
+        levels += Row(std::to_string(i + 1) + "\t0\tt\tinstr\t" + intros[i] + "\t0\t0\tCake\tZEN\tNONE\tFALSE\t\t\t0\t0\t\tTrayWood\tKnifeChef");
+    Write("1.0.8", levels);
+    // A stand-in for the dialog's rule: plain names only.
+    ContentCheck check(assets(), [](const std::string& icon) { return icon.find('/') == std::string::npos ? icon : std::string(); });
+    check.Run();
+    EXPECT_FALSE(Has(check, "1.0.8 ID 1 INTRO"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 2 INTRO: icon '../../etc/passwd' is not a picture name of the intro set"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 3 INTRO: icon 'plum': no picture 'plum' in ui/sprites.json"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 INTRO: icon is not a text"));
 }
 
 }  // namespace

@@ -66,9 +66,27 @@ const char* ModeName(Mode m) {
 
 }  // namespace
 
-ContentCheck::ContentCheck(std::filesystem::path assets) : assets(std::move(assets)) {}
+ContentCheck::ContentCheck(std::filesystem::path assets, IntroIconRule introIcon)
+    : introIcon(std::move(introIcon)), assets(std::move(assets)) {}
 
 void ContentCheck::Fail(const std::string& where, const std::string& what) { failures.push_back(where + ": " + what); }
+
+void ContentCheck::CheckIntroIcon(const std::string& where, const std::string& icon) {
+    if (!introIcon) return;
+    std::string picture = introIcon(icon);
+    if (picture.empty()) {
+        Fail(where, "icon '" + icon + "' is not a picture name of the intro set");
+        return;
+    }
+    if (!atlasRead) {
+        atlasRead = true;
+        std::ifstream in(assets / "ui" / "sprites.json");
+        nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+        if (!index.is_discarded() && index.contains("sprites") && index["sprites"].is_object())
+            for (auto& [name, sprite] : index["sprites"].items()) atlasPictures.insert(name);
+    }
+    if (!atlasPictures.count(picture)) Fail(where, "icon '" + icon + "': no picture '" + picture + "' in ui/sprites.json");
+}
 
 std::string ContentCheck::ReadTable(const std::string& name) {
     std::ifstream in(assets / "tables" / (name + ".tsv"), std::ios::binary);
@@ -171,10 +189,8 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
                 if (!j.is_object()) Fail(row + " INTRO", "not a JSON object");
                 if (j.contains("icon")) {
                     std::string icon = j["icon"].is_string() ? j["icon"].get<std::string>() : "";
-                    if (icon.find("..") != std::string::npos || (!icon.empty() && icon[0] == '/'))
-                        Fail(row + " INTRO", "icon '" + icon + "' leaves the assets folder");
-                    else if (!icon.empty() && !std::filesystem::is_regular_file(assets / "intro" / (icon + ".png")))
-                        Fail(row + " INTRO", "no picture intro/" + icon + ".png");
+                    if (!j["icon"].is_string()) Fail(row + " INTRO", "icon is not a text");
+                    else if (!icon.empty()) CheckIntroIcon(row + " INTRO", icon);
                 }
             } catch (const std::exception& e) {
                 Fail(row + " INTRO", std::string("unreadable JSON: ") + e.what());

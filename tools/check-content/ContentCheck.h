@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,11 @@
 // column.
 class ContentCheck {
 public:
-    explicit ContentCheck(std::filesystem::path assets);
+    // The interface's rule for an intro's `icon`: the atlas picture it names, empty when the
+    // name is refused. Without one, icons are only read, not looked up.
+    using IntroIconRule = std::function<std::string(const std::string& icon)>;
+
+    explicit ContentCheck(std::filesystem::path assets, IntroIconRule introIcon = {});
 
     // Runs every check; true when nothing failed.
     bool Run();
@@ -28,6 +34,11 @@ private:
     bool TemplateExists(const char* folder, const std::string& name) const;
     std::string ReadTable(const std::string& name);
     void Fail(const std::string& where, const std::string& what);
+    void CheckIntroIcon(const std::string& where, const std::string& icon);
+
+    IntroIconRule introIcon;
+    std::set<std::string> atlasPictures;  // read on the first icon
+    bool atlasRead = false;
 
     std::filesystem::path assets;
     std::vector<std::string> failures;

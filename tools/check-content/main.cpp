@@ -1,6 +1,7 @@
 // check-content ASSETS_DIR: prints every content failure (table, row, column, what) and exits 1
 // when there is any.
 #include "ContentCheck.h"
+#include "ui/DialogLevelIntro.h"
 
 #include <iostream>
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: check-content ASSETS_DIR\n";
         return 2;
     }
-    ContentCheck check(argv[1]);
+    ContentCheck check(argv[1], &DialogLevelIntro::SpriteNameOf);
     bool ok = check.Run();
     for (const std::string& f : check.Failures()) std::cout << "FAIL " << f << "\n";
     std::cout << (ok ? "check-content: content is complete\n" : "check-content: " + std::to_string(check.Failures().size()) + " failures\n");
