@@ -2,20 +2,23 @@
 // played with scripted cuts (slices of 0.06, 0.2, 0.35 and 0.12 by turns), wins and losses as
 // they come, the game controller moving on (a loss is retried, a win goes to the next
 // level; a level lost three times in a row is handed a win, counted as "forced"). Every 10
-// levels, at the start of a level, it prints the resident memory, the C heap (bytes in use and
-// freed bytes the allocator keeps, over all its arenas; kept bytes handed back to the system
-// still count), the slicer's retained scratch blocks, the live GL buffers, textures and
-// programs, the live scene objects, the pooled instances of every pool (idle / out) and the
+// levels (--every), at the start of a level, it prints the resident memory, the C heap (bytes
+// in use and freed bytes the allocator keeps, over all its arenas; kept bytes handed back to
+// the system still count), the slicer's retained scratch blocks, the live GL buffers, textures
+// and programs, the live scene objects, the pooled instances of every pool (idle / out) and the
 // frame times of those levels.
 //
 // The judgement at the end: every level start after the first 10 is set against the first start
-// after them with the same object, knife and tray: resident memory < +5 %, GL and scene object
-// counts unchanged, each judged OK or OVER. Like is compared with like because a level start
-// holds its own level's object: its meshes and textures (GL buffers and textures differ by
-// object), and the heap its cuts use (the largest object holds about 15 MB more than the
-// smallest). The plain comparison of the last start with level 10 follows, for reference.
+// after them with the same object, knife and tray, played for the first time or again: resident
+// memory < +5 %, GL and scene object counts unchanged, each judged OK or OVER. Like is compared
+// with like because a level start holds its own level's object: its meshes and textures (GL
+// buffers and textures differ by object, and the textures of cut faces reach GL only once a cut
+// was drawn, so a level played again holds more), and the heap its cuts use (the largest object
+// holds about 15 MB more than the smallest). The plain comparison of the last start with level
+// 10 follows, for reference.
 //
-// Usage: bench_soak [LEVELS] [--draw-every N] [--size WxH] [--keep] [--trim] [--heap MMAP,TRIM]
+// Usage: bench_soak [LEVELS] [--every N] [--draw-every N] [--size WxH] [--keep] [--trim] [--heap MMAP,TRIM]
+//   --every: a line every N levels instead of 10.
 //   --heap: the C heap's mmap and trim thresholds in bytes instead of the slicer's (which keep
 //   freed heap mapped for its next cut); 131072,131072 is close to the C library's own.
 //   --trim: hand every free scratch block and free heap page back to the system at every level
@@ -215,7 +218,7 @@ double Worst(const std::vector<double>& v) {
 // What a level start holds, to judge the run by.
 struct Census {
     int level = 0;
-    std::string setup;  // the level's object, knife and tray
+    std::string setup;  // the level's object, knife and tray, and " again" when played again
     long rssKb = 0, heapKb = 0;
     GlCensus gl;
     int objects = 0;
@@ -353,12 +356,14 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    int levels = 100, drawEvery = 4, width = 270, height = 480;
+    int levels = 100, drawEvery = 4, width = 270, height = 480, every = 10;
     bool keep = false, trim = false;
     long mmapThreshold = 0, trimThreshold = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--draw-every") == 0 && i + 1 < argc)
             drawEvery = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--every") == 0 && i + 1 < argc)
+            every = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--keep") == 0)
             keep = true;
         else if (std::strcmp(argv[i], "--trim") == 0)
@@ -424,9 +429,13 @@ int main(int argc, char** argv) {
             malloc_trim(0);
         }
         HeapCensus heap = CountHeap();
-        starts.push_back({level, Setup(*p.G()), ResidentKb(), heap.inUseKb, CountGl(), LiveSceneObjects()});
+        std::string setup = Setup(*p.G());
+        // A level played again has drawn its cut faces, whose textures reach GL when first drawn.
+        if (!starts.empty() && (starts.back().setup == setup || starts.back().setup == setup + " again"))
+            setup += " again";
+        starts.push_back({level, setup, ResidentKb(), heap.inUseKb, CountGl(), LiveSceneObjects()});
         const Census& c = starts.back();
-        if (level % 10 == 0) {
+        if (level % every == 0) {
             std::printf("%6d %6d %5d %5d %9ld %9ld %9ld %7zu %6d %7d %8d %8d %7d %6zu %8.2f %8.2f %8.2f %s\n", level,
                         won, lost, p.forced, c.rssKb, c.heapKb, heap.keptKb, ScratchMemory::RetainedBytes() / 1024,
                         heap.arenas, c.gl.buffers, c.gl.textures, c.gl.programs, c.objects,

@@ -1,13 +1,17 @@
 #include "platform/jobs/ScratchMemory.h"
 
+#include "platform/jobs/JobSystem.h"
+
 #include <malloc.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,12 +41,34 @@ struct HeapSettings {
 };
 // While handing back: the free end of an arena above this goes (glibc's default threshold).
 constexpr size_t HAND_BACK_TRIM = 128 * 1024;
+// Freeing a heap block of at least 64 KB is what makes glibc look at the free end of the block's
+// arena; this one is well above that and well under the mmap threshold.
+constexpr size_t ARENA_PROBE_BYTES = 256 * 1024;
 
 HeapSettings& TheHeap()
 {
     static HeapSettings* heap = new HeapSettings(); // never destroyed, as the pool
     return *heap;
 }
+
+#if defined(__GLIBC__)
+// glibc gives back the free end of a thread's arena only when a large block of that arena is
+// freed above the trim threshold, and malloc_trim leaves it alone; so a worker that once cut a
+// large body kept that memory for good. With the threshold low, each worker that takes one of
+// these short tasks frees such a block in its own arena. The tasks wait a little so that idle
+// workers take a share instead of the caller running them all.
+void ShrinkWorkerArenas()
+{
+    const size_t tasks = static_cast<size_t>(std::max(1, JobSystem::WorkerCount())) * 4;
+    JobSystem::ParallelFor(tasks, 1, [](size_t, size_t) {
+        if (void* block = std::malloc(ARENA_PROBE_BYTES)) {
+            static_cast<volatile char*>(block)[0] = 0;
+            std::free(block);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+}
+#endif
 
 Pool& ThePool()
 {
@@ -163,9 +189,13 @@ size_t ScratchMemory::ReleaseSpare()
         std::free(block);
     }
 #if defined(__GLIBC__)
-    malloc_trim(0);
     HeapSettings& heap = TheHeap();
     std::lock_guard lock(heap.mutex);
+    if (heap.handingBack) {
+        ShrinkWorkerArenas();
+    }
+    // Free pages inside every arena, and the free end of the main one.
+    malloc_trim(0);
     if (heap.handingBack) {
         heap.handingBack = false;
         mallopt(M_TRIM_THRESHOLD, static_cast<int>(heap.trimBytes));
