@@ -456,7 +456,7 @@ Routine GameController::coUnloadUnused() {
 
 void GameController::FinishRelease() {
     Quillfen::Utils::Pooler::UnloadUnusedAssets();
-    ScratchMemory::ReleaseSpare();
+    ScratchMemory::HandBack();
 }
 
 void GameController::OnBackPress() {

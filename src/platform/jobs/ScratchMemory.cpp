@@ -27,9 +27,6 @@ constexpr size_t MAX_RETAINED_BYTES = size_t(1) << 30;
 struct Pool {
     std::mutex mutex;
     std::array<std::vector<void*>, CLASS_COUNT> free;
-    // Blocks of each class handed out now, and the most at once since the last ReleaseSpare.
-    std::array<size_t, CLASS_COUNT> out{};
-    std::array<size_t, CLASS_COUNT> peak{};
     size_t retained = 0;
 };
 
@@ -95,16 +92,14 @@ void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
     }
     int sizeClass = ClassOf(bytes);
     size_t size = size_t(1) << (sizeClass + MIN_SHIFT);
-    const auto c = static_cast<size_t>(sizeClass);
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        auto& list = pool.free[c];
+        auto& list = pool.free[static_cast<size_t>(sizeClass)];
         if (!list.empty()) {
             void* block = list.back();
             list.pop_back();
             pool.retained -= size;
-            pool.peak[c] = std::max(pool.peak[c], ++pool.out[c]);
             capacity = size;
             return block;
         }
@@ -112,10 +107,6 @@ void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
     void* block = std::aligned_alloc(PAGE_SIZE, size);
     if (!block) {
         throw std::bad_alloc();
-    }
-    {
-        std::lock_guard lock(pool.mutex);
-        pool.peak[c] = std::max(pool.peak[c], ++pool.out[c]);
     }
     capacity = size;
     return block;
@@ -126,14 +117,11 @@ void ScratchMemory::Free(void* block, size_t capacity)
     if (!block) {
         return;
     }
-    const auto c = static_cast<size_t>(ClassOf(capacity));
+    int sizeClass = ClassOf(capacity);
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        if (pool.out[c] > 0) {
-            --pool.out[c];
-        }
-        auto& list = pool.free[c];
+        auto& list = pool.free[static_cast<size_t>(sizeClass)];
         if (list.size() < MAX_BLOCKS_PER_CLASS && pool.retained + capacity <= MAX_RETAINED_BYTES) {
             list.push_back(block);
             pool.retained += capacity;
@@ -163,31 +151,11 @@ void ScratchMemory::Trim()
     pool.retained = 0;
 }
 
-size_t ScratchMemory::ReleaseSpare()
+size_t ScratchMemory::HandBack()
 {
-    std::vector<void*> spare;
-    size_t bytes = 0;
-    {
-        Pool& pool = ThePool();
-        std::lock_guard lock(pool.mutex);
-        for (size_t c = 0; c < pool.free.size(); ++c) {
-            // Blocks out now come back later and count towards what is kept.
-            const size_t keep = pool.peak[c] > pool.out[c] ? pool.peak[c] - pool.out[c] : 0;
-            auto& list = pool.free[c];
-            while (list.size() > keep) {
-                spare.push_back(list.back());
-                list.pop_back();
-                const size_t size = size_t(1) << (c + MIN_SHIFT);
-                pool.retained -= size;
-                bytes += size;
-            }
-            pool.peak[c] = pool.out[c];
-        }
-    }
     // Freed while the hand-back is open: blocks that worker threads made shrink their arenas.
-    for (void* block : spare) {
-        std::free(block);
-    }
+    const size_t bytes = RetainedBytes();
+    Trim();
 #if defined(__GLIBC__)
     HeapSettings& heap = TheHeap();
     std::lock_guard lock(heap.mutex);

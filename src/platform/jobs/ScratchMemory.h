@@ -20,17 +20,17 @@ public:
     static size_t RetainedBytes();
     // Returns every free block to the system.
     static void Trim();
-    // Until the next ReleaseSpare, the C heap hands back the free memory at the end of each of
-    // its arenas as soon as something large there is freed. Threads other than the caller have
+    // Until the next HandBack, the C heap gives back the free memory at the end of each of its
+    // arenas as soon as something large there is freed. Threads other than the caller have
     // arenas of their own, which only such a free can shrink; call it before dropping what a
     // pause in the work (a level change) no longer needs.
     static void BeginHandBack();
-    // Keeps, per size, as many free blocks as were out at once since the last call (what the
-    // heaviest job since then needed) and returns the others to the system; then hands the C
+    // Returns every free block to the system, has each job worker shrink its arena, hands the C
     // heap's free pages back and restores the thresholds BeginHandBack lowered. For a pause in
-    // the work, where the page faults that follow cost no one a cut frame. Returns the scratch
-    // bytes freed.
-    static size_t ReleaseSpare();
+    // the work: the blocks and pages the next job needs are faulted in again by that job (what
+    // the last level's cuts used is not what the next level's use). Returns the scratch bytes
+    // freed.
+    static size_t HandBack();
 
     // Makes the C heap keep freed memory instead of unmapping or trimming it after each free,
     // so results that must live in ordinary containers (a slicer's output mesh, replacing the

@@ -152,46 +152,27 @@ TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages)
     EXPECT_TRUE(moved.IsEmpty());
 }
 
-TEST(ScratchMemoryTest, ReleaseSpareKeepsWhatTheHeaviestJobHeldAtOnce)
+TEST(ScratchMemoryTest, HandBackFreesTheFreeBlocksAndLeavesThoseOutToTheirUsers)
 {
+    WorkerScope scope(2); // the hand-back has the workers shrink their heaps
     ScratchMemory::Trim();
-    ScratchMemory::ReleaseSpare(); // forget what earlier tests held
-    constexpr size_t big = 64 * ScratchMemory::PAGE_SIZE, small = ScratchMemory::PAGE_SIZE;
-    // One job holds three big blocks and a small one at once; a later one only one big block.
+    constexpr size_t big = 64 * ScratchMemory::PAGE_SIZE;
     size_t capacity = 0;
-    std::vector<void*> held;
-    for (int i = 0; i < 3; ++i) {
-        held.push_back(ScratchMemory::Allocate(big, capacity));
-    }
-    void* little = ScratchMemory::Allocate(small, capacity);
-    for (void* b : held) {
-        ScratchMemory::Free(b, big);
-    }
-    ScratchMemory::Free(little, small);
-    void* again = ScratchMemory::Allocate(big, capacity);
-    ScratchMemory::Free(again, big);
-    // Five more free big blocks than any job needed.
-    held.clear();
-    for (int i = 0; i < 8; ++i) {
-        held.push_back(ScratchMemory::Allocate(big, capacity));
-    }
-    for (size_t i = 3; i < held.size(); ++i) {
-        ScratchMemory::Free(held[i], big); // five back now, three still out
-    }
-    ASSERT_EQ(ScratchMemory::RetainedBytes(), 5 * big + small);
+    void* given = ScratchMemory::Allocate(big, capacity);
+    void* held = ScratchMemory::Allocate(big, capacity);
+    static_cast<char*>(held)[big - 1] = 1;
+    ScratchMemory::Free(given, big);
+    ASSERT_EQ(ScratchMemory::RetainedBytes(), big);
 
-    // Three big blocks are out: with them the eight of the peak come back, so all five free
-    // ones stay; the small one too.
-    EXPECT_EQ(ScratchMemory::ReleaseSpare(), 0u);
-    EXPECT_EQ(ScratchMemory::RetainedBytes(), 5 * big + small);
-    for (size_t i = 0; i < 3; ++i) {
-        ScratchMemory::Free(held[i], big);
-    }
-    // Since then at most three were out at once: five of the eight free big blocks go, and the
-    // small one, unused since.
-    EXPECT_EQ(ScratchMemory::ReleaseSpare(), 5 * big + small);
-    EXPECT_EQ(ScratchMemory::RetainedBytes(), 3 * big);
-    // With nothing taken since, everything goes.
-    EXPECT_EQ(ScratchMemory::ReleaseSpare(), 3 * big);
+    ScratchMemory::BeginHandBack();
+    EXPECT_EQ(ScratchMemory::HandBack(), big);
     EXPECT_EQ(ScratchMemory::RetainedBytes(), 0u);
+    EXPECT_EQ(static_cast<char*>(held)[big - 1], 1); // a block out is its user's
+    // Recycling goes on: the block given back now is the one handed out next.
+    ScratchMemory::Free(held, big);
+    EXPECT_EQ(ScratchMemory::RetainedBytes(), big);
+    void* again = ScratchMemory::Allocate(big, capacity);
+    EXPECT_EQ(again, held);
+    ScratchMemory::Free(again, big);
+    EXPECT_EQ(ScratchMemory::HandBack(), big); // without BeginHandBack too
 }
