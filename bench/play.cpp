@@ -22,8 +22,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/PlayScene.h"
-#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -48,7 +48,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -203,30 +202,12 @@ double Worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_
 
 int main(int argc, char** argv) {
     int workers = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     Log::SetStderrEnabled(false);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "paring-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = ::mkdtemp(buf.data());
-    if (!dir) return 1;
-    Paths::SetDataFolder(dir);
-
-    App app;
-    AppOptions options;
-    options.headless = true;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    if (!app.Start(options)) {
-        std::fprintf(stderr, "bench_play: no offscreen GL context\n");
-        return 1;
-    }
-    Screen::SetSize(WIDTH, HEIGHT);
-    Input::SetScreenSize(WIDTH, HEIGHT);
+    HeadlessRun headless("bench_play", WIDTH, HEIGHT);
+    if (!headless.Start()) return 1;
+    const AppOptions& options = headless.Options();
     TemplateLoader::RegisterAll();
     bool display = argc > 2 && std::string(argv[2]) == "display";
     if (display) {
@@ -244,8 +225,6 @@ int main(int argc, char** argv) {
         Alone alone = SlicerCallsAlone(argv[3], planes, rounds, &triangles);
         std::printf("%s, %d planes, %d workers: first cut %.3f ms, later cut %.3f ms (%zu triangles sliced off)\n",
                     argv[3], planes, workers, alone.first, alone.later, triangles);
-        app.Shutdown();
-        std::filesystem::remove_all(dir);
         return alone.later > 0.0 ? 0 : 1;
     }
     const std::vector<std::string> objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
@@ -305,7 +284,5 @@ int main(int argc, char** argv) {
     }
     Engine::Reset();
     PlayScene::ResetAppModel();
-    app.Shutdown();
-    std::filesystem::remove_all(dir);
     return ok ? 0 : 1;
 }

@@ -30,8 +30,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/PlayScene.h"
-#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessRun.h"
 #include "platform/app/ViewerScene.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -64,7 +64,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -359,29 +358,12 @@ int main(int argc, char** argv) {
         else if (positional++ == 0) frames = std::max(10, std::atoi(argv[i]));
         else name = argv[i];
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetStderrEnabled(false);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "paring-bench-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = ::mkdtemp(buf.data());
-    if (!dir) return 1;
-    Paths::SetDataFolder(dir);
-
-    App app;
-    AppOptions options;
-    options.headless = true;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    if (!app.Start(options)) {
-        std::fprintf(stderr, "bench_render: no offscreen GL context\n");
-        return 1;
-    }
-    Screen::SetSize(WIDTH, HEIGHT);
-    Input::SetScreenSize(WIDTH, HEIGHT);
+    HeadlessRun headless("bench_render", WIDTH, HEIGHT);
+    if (!headless.Start()) return 1;
+    App& app = headless.GetApp();
+    const AppOptions& options = headless.Options();
     // A sound device mixes on its own thread at the wall clock's pace, which under valgrind would
     // count as much as the frames; mixed once a frame instead, it costs the same every run.
     if (RUNNING_ON_VALGRIND) AudioDevice::OpenLoopback(44100, AudioDevice::Pace::FRAME_PACED);
@@ -448,7 +430,5 @@ int main(int argc, char** argv) {
     }
     Engine::Reset();
     PlayScene::ResetAppModel();
-    app.Shutdown();
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -38,8 +38,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/PlayScene.h"
-#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -379,29 +379,11 @@ int main(int argc, char** argv) {
         ScratchMemory::RetainHeapPages();  // once only: what follows replaces its thresholds
         ScratchMemory::SetHeapThresholds(static_cast<size_t>(mmapThreshold), static_cast<size_t>(trimThreshold));
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetStderrEnabled(false);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "paring-soak-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = ::mkdtemp(buf.data());
-    if (!dir) return 1;
-    Paths::SetDataFolder(dir);
-
-    App app;
-    AppOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    if (!app.Start(options)) {
-        std::fprintf(stderr, "bench_soak: no offscreen GL context\n");
-        return 1;
-    }
-    Screen::SetSize(width, height);
-    Input::SetScreenSize(width, height);
+    HeadlessRun headless("bench_soak", width, height);
+    if (!headless.Start()) return 1;
+    const AppOptions& options = headless.Options();
     TemplateLoader::RegisterAll();
     PlayScene::Register(options);
     if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) {
@@ -463,12 +445,10 @@ int main(int argc, char** argv) {
     }
     if (keep) {
         std::fflush(stdout);
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(headless.DataFolder());
         std::_Exit(0);
     }
     Engine::Reset();
     PlayScene::ResetAppModel();
-    app.Shutdown();
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -16,8 +16,8 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/PlayScene.h"
-#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlContext.h"
 #include "platform/core/Log.h"
@@ -40,7 +40,6 @@
 #include "ui/GameUI.h"
 #include "ui/Message.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,12 +103,11 @@ int main(int argc, char** argv) {
         std::cerr << "usage: check-texts [WxH]\n";
         return 2;
     }
-    // A fresh user data folder: no saved progress shapes what the screens show.
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("paring-check-texts-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataFolder(data);
     Log::SetStderrEnabled(false);
+    // Its own user data folder: no saved progress shapes what the screens show.
+    HeadlessRun headless("check-texts", width, height);
+    if (!headless.Start()) return 1;
+    const AppOptions& options = headless.Options();
 
     auto table = TextResources::Load("1.0.8_TRANS");
     if (!table) {
@@ -119,15 +117,6 @@ int main(int argc, char** argv) {
     TextFitCheck lookup(*table);
 
     SliceableObject::RegisterTemplateReader();
-    App app;
-    AppOptions options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    if (!app.Start(options)) {
-        std::cerr << "check-texts: no offscreen window\n";
-        return 1;
-    }
     TemplateLoader::RegisterAll();
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
         screen = GameScreen::Build(root, camera, model, appModel);
@@ -138,7 +127,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 600 && !(GameController::Game() && GameController::Game()->IsReadyToStart()); ++i) Engine::Step(DT);
     if (!screen || !GameController::Game() || !GameController::Game()->IsReadyToStart()) {
         std::cerr << "check-texts: the game scene did not start\n";
-        app.Shutdown();
         return 1;
     }
     // The world is no part of the check.
@@ -268,7 +256,6 @@ int main(int argc, char** argv) {
               << width << "x" << height << "\n";
     GlContext::SetCurrent(true);
     Engine::Reset();
-    app.Shutdown();
-    std::filesystem::remove_all(data);
+    headless.Finish();
     return report.failures == 0 ? 0 : 1;
 }

@@ -18,8 +18,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/PlayScene.h"
-#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/HeadlessRun.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -47,7 +47,6 @@
 #include <numeric>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -389,29 +388,11 @@ std::string WithMysteryAsNormal(const std::string& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     Log::SetStderrEnabled(std::getenv("SOLVE_LOG") != nullptr);
-    std::string pattern = (std::filesystem::temp_directory_path() / "paring-solve-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = ::mkdtemp(buf.data());
-    if (!dir) return 1;
-    Paths::SetDataFolder(dir);
-
-    App app;
-    AppOptions options;
-    options.headless = true;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    if (!app.Start(options)) {
-        std::fprintf(stderr, "solve-levels: no offscreen GL context\n");
-        return 1;
-    }
-    Screen::SetSize(WIDTH, HEIGHT);
-    Input::SetScreenSize(WIDTH, HEIGHT);
+    HeadlessRun headless("solve-levels", WIDTH, HEIGHT);
+    if (!headless.Start()) return 1;
+    const AppOptions& options = headless.Options();
     TemplateLoader::RegisterAll();
     PlayScene::Register(options);
 
@@ -480,7 +461,6 @@ int main(int argc, char** argv) {
     if (!failed.empty()) std::printf("\n");
     Engine::Reset();
     PlayScene::ResetAppModel();
-    app.Shutdown();
-    std::filesystem::remove_all(dir);
+    headless.Finish();
     return failed.empty() ? 0 : 1;
 }
