@@ -26,6 +26,7 @@
 #include "ui/DialogMysteryItem.h"
 #include "ui/DialogMysteryUnlocked.h"
 #include "ui/GradientEffect.h"
+#include "ui/WidgetFactory.h"
 
 #include <algorithm>
 #include <string>
@@ -67,29 +68,12 @@ RectTransform& Inset(const std::string& name, SceneObject* parent, float left, f
 
 Image* AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced = false,
                 bool raycast = false) {
-    auto* image = node.GetSceneObject().AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(sprite);
-    if (sliced) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
+    return WidgetFactory::AddImage(node, sprite, color, sliced, raycast);
 }
 
 Text* AddText(RectTransform& node, float size, FontWeight weight, const glm::vec4& color, bool wrap = false,
               TextAnchor align = TextAnchor::MIDDLE_CENTER) {
-    auto* text = node.GetSceneObject().AddComponent<Text>();
-    TextSettings s;
-    s.fontSize = size;
-    s.weight = weight;
-    s.alignment = align;
-    s.wrap = wrap;
-    s.bestFit = true;
-    s.maxSize = size;
-    s.minSize = std::max(SMALLEST, size * 0.75f);
-    text->SetSettings(s);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
+    return WidgetFactory::AddText(node, size, SMALLEST, weight, color, wrap, align);
 }
 
 // A capsule at the bottom of a card with a label (and an optional icon left of it).

@@ -27,6 +27,7 @@
 #include "ui/LevelFailed.h"
 #include "ui/TextAnim.h"
 #include "ui/Wheel.h"
+#include "ui/WidgetFactory.h"
 #include "util/TypeNames.h"
 
 #include <string>
@@ -62,29 +63,12 @@ RectTransform& Row(const std::string& name, SceneObject* parent, float top, glm:
 
 Image* AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced = false,
                 bool raycast = false) {
-    auto* image = node.GetSceneObject().AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(sprite);
-    if (sliced) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
+    return WidgetFactory::AddImage(node, sprite, color, sliced, raycast);
 }
 
 Text* AddText(RectTransform& node, float size, FontWeight weight, const glm::vec4& color, bool wrap = false,
               TextAnchor align = TextAnchor::MIDDLE_CENTER) {
-    auto* text = node.GetSceneObject().AddComponent<Text>();
-    TextSettings s;
-    s.fontSize = size;
-    s.weight = weight;
-    s.alignment = align;
-    s.wrap = wrap;
-    s.bestFit = true;
-    s.maxSize = size;
-    s.minSize = std::max(30.0f, size * 0.75f);
-    text->SetSettings(s);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
+    return WidgetFactory::AddText(node, size, 30.0f, weight, color, wrap, align);
 }
 
 RectTransform& Panel(SceneObject* root, glm::vec2 size, glm::vec2 at = {0.0f, 0.0f}) {

@@ -38,6 +38,7 @@
 #include "ui/ProgressZen.h"
 #include "ui/ResourceUI.h"
 #include "ui/TextAnim.h"
+#include "ui/WidgetFactory.h"
 #include "util/ParticleTarget.h"
 #include "util/PoolerPart.h"
 
@@ -76,28 +77,12 @@ RectTransform& TopRow(const std::string& name, SceneObject* parent, float top, f
 }
 
 Image* AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced = false) {
-    auto* image = node.GetSceneObject().AddComponent<Image>();
-    if (!sprite.empty()) image->SetSprite(sprite);
-    if (sliced) image->SetType(Image::Type::SLICED);
-    image->SetColor(color);
-    return image;
+    return WidgetFactory::AddImage(node, sprite, color, sliced, true);
 }
 
 Text* AddText(RectTransform& node, float size, FontWeight weight, const glm::vec4& color,
               TextAnchor align = TextAnchor::MIDDLE_CENTER, bool wrap = false) {
-    auto* text = node.GetSceneObject().AddComponent<Text>();
-    TextSettings s;
-    s.fontSize = size;
-    s.weight = weight;
-    s.alignment = align;
-    s.wrap = wrap;
-    s.bestFit = true;
-    s.maxSize = size;
-    s.minSize = std::max(30.0f, size * 0.75f);
-    text->SetSettings(s);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
+    return WidgetFactory::AddText(node, size, 30.0f, weight, color, wrap, align);
 }
 
 // A badge with a count at the top right corner of a button, inside its touch area.
