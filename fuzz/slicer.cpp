@@ -17,11 +17,13 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/jobs/JobSystem.h"
+#include "slicer_reference/ClosedSurface.h"
 #include "slicer_reference/ProceduralMeshes.h"
 #include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
@@ -117,89 +119,15 @@ void Snap(Mesh& mesh, const SlicePlane& plane, Reader& in, float reach)
     mesh.SetVertices(p);
 }
 
-// Welds positions within 1e-4 per axis, transitively (a chain of close positions is one), so
-// each position gets one id whatever order the positions come in.
-class Welder {
-public:
-    explicit Welder(const std::vector<glm::vec3>& positions)
-    {
-        std::map<std::array<float, 3>, int> unique;
-        ids.resize(positions.size());
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const glm::vec3& p = positions[i];
-            auto [it, fresh] = unique.try_emplace({ p.x, p.y, p.z }, static_cast<int>(points.size()));
-            if (fresh) points.push_back(p);
-            ids[i] = it->second;
-        }
-        parent.resize(points.size());
-        for (size_t i = 0; i < points.size(); ++i) parent[i] = static_cast<int>(i);
-        std::map<std::array<long, 3>, std::vector<int>> cells;
-        for (size_t i = 0; i < points.size(); ++i) {
-            cells[{ Cell(points[i].x), Cell(points[i].y), Cell(points[i].z) }].push_back(static_cast<int>(i));
-        }
-        for (size_t i = 0; i < points.size(); ++i) {
-            const glm::vec3& p = points[i];
-            for (long x = Cell(p.x) - 1; x <= Cell(p.x) + 1; ++x) {
-                for (long y = Cell(p.y) - 1; y <= Cell(p.y) + 1; ++y) {
-                    for (long z = Cell(p.z) - 1; z <= Cell(p.z) + 1; ++z) {
-                        auto it = cells.find({ x, y, z });
-                        if (it == cells.end()) continue;
-                        for (int j : it->second) {
-                            const glm::vec3& q = points[static_cast<size_t>(j)];
-                            if (std::fabs(q.x - p.x) <= WELD && std::fabs(q.y - p.y) <= WELD
-                                && std::fabs(q.z - p.z) <= WELD) {
-                                parent[static_cast<size_t>(Find(static_cast<int>(i)))] = Find(j);
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    int Id(size_t i) { return Find(ids[i]); }
-
-private:
-    static constexpr float WELD = 1e-4f;
-    static long Cell(float c) { return static_cast<long>(std::floor(c / (4.0f * WELD))); }
-    int Find(int i)
-    {
-        while (parent[static_cast<size_t>(i)] != i) {
-            parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
-            i = parent[static_cast<size_t>(i)];
-        }
-        return i;
-    }
-    std::vector<int> ids;
-    std::vector<glm::vec3> points;
-    std::vector<int> parent;
-};
-
 // After welding, every edge is used as often one way as the other (a surface touching itself
 // along an edge may use it more than once).
 bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
 {
-    Welder welder(mesh.GetVertices());
-    std::map<std::pair<int, int>, int> directed;
-    for (int s : submeshes) {
-        const auto& idx = mesh.GetIndices(s);
-        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-            int w[3] = { welder.Id(idx[i]), welder.Id(idx[i + 1]), welder.Id(idx[i + 2]) };
-            if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) continue;
-            for (int k = 0; k < 3; ++k) ++directed[{ w[k], w[(k + 1) % 3] }];
-        }
+    std::string faults = ClosedSurface::OpenEdges(mesh, submeshes, true);
+    if (!faults.empty() && std::getenv("PARING_FUZZ_VERBOSE")) {
+        std::fprintf(stderr, "%s\n", faults.c_str());
     }
-    bool closed = true;
-    for (const auto& [edge, count] : directed) {
-        auto back = directed.find({ edge.second, edge.first });
-        if (back == directed.end() || back->second != count) {
-            if (std::getenv("PARING_FUZZ_VERBOSE")) {
-                std::fprintf(stderr, "edge %d->%d x%d back x%d\n", edge.first, edge.second, count,
-                    back == directed.end() ? 0 : back->second);
-            }
-            closed = false;
-        }
-    }
-    return closed;
+    return faults.empty();
 }
 
 void Check(bool ok, const char* what)
