@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Mesh.h"
 #include "platform/tween/TweenHandle.h"
+#include "slicer/MeshArrayPool.h"
 #include "slicer/UVMap.h"
 
 #include <glm/glm.hpp>
@@ -144,6 +145,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // UV, normals and colours: the channels the game's objects carry.
+    static constexpr VertexData SLICE_CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
+
     // After all per-frame updates: holders, bend axis and knife tilt in place.
     void ApplyPlacement();
     // The slice under the knife as the surface probe sees it.
@@ -161,6 +165,8 @@ private:
     // The slicer's first call: the slice off the current body. Null when nothing was cut.
     std::shared_ptr<Mesh> SliceOffBody(float a, float t, float& volume);
     void DropSlice(Slice& slice, int index, int count);
+    // Keeps the vertex arrays of a piece about to be destroyed for the next slice to write into.
+    void RecycleArrays(SceneObject& piece);
 
     GameModel* Model() const;
     Slice* CurrentSlice() { return sliceCurrent >= 0 && sliceCurrent < static_cast<int>(slices.size()) ? &slices[sliceCurrent] : nullptr; }
@@ -207,6 +213,14 @@ private:
     TweenHandle bladeRetract;
     glm::vec2 mousePos{0.0f};
     glm::vec2 mousePosPress{0.0f};
+
+    // The arrays of bodies and slices done with; the slice of each cut is written into them. A
+    // level keeps only its own: cleared with it, so what they hold goes back with the heap.
+    MeshArrayPool spareArrays;
+    // Counts cleared levels: a slice dropped in one level and destroyed in the next gives nothing.
+    int levelGeneration = 0;
+    // Vertex slots the next cut's slice is expected to take, from this cut's (0 before one).
+    size_t nextSliceSlots = 0;
 
     RoutineHandle setLevelRoutine;
     RoutineHandle startCutRoutine;

@@ -32,9 +32,6 @@
 
 namespace {
 
-// UV, normals and colours: the channels the game's objects carry.
-constexpr VertexData SLICE_CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
-
 // Seconds a dropped slice lives before it is removed.
 constexpr float DROPPED_SLICE_LIFETIME = 2.0f;
 
@@ -187,6 +184,7 @@ std::shared_ptr<Mesh> Game::SliceOffBody(float a, float t, float& volume) {
     options.planeTo = SlicePlane({0.0f, cuttingEnd, 0.0f}, up);
     options.uvMap = uvMap;
     options.flipCapX = false;
+    options.spareArrays = &spareArrays;
     SliceResult slice = SlicerJobs::Slice(*bodyMesh, SLICE_CHANNELS, options, &submeshesCut);
     volume = slice.Volume;
     return std::shared_ptr<Mesh>(std::move(slice.Piece));
@@ -325,6 +323,10 @@ void Game::StartCutting() {
 
     if (GameModel* model = Model()) model->RemainderSize.volume = bodyVolume;
 
+    // The next slice takes about as many vertex slots as this one; the second of a level up to
+    // 1.75 times the first, as it is the first to carry a cut face the planes subdivide.
+    nextSliceSlots = std::max(nextSliceSlots, prev ? sliceMesh->VertexCount() * 9 / 8 : sliceMesh->VertexCount() * 7 / 4);
+
     startCutRoutine = StartRoutine(coDoStartCut(sliceObject, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
 }
 
@@ -335,6 +337,7 @@ Routine Game::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, floa
     if (SceneObject* s = go.Get()) s->SetActive(true);
     if (SceneObject* old = mainPart.Get()) {
         old->SetActive(false);
+        RecycleArrays(*old);
         SceneObject::Destroy(old);
     }
     mainPart.Reset();
@@ -347,6 +350,9 @@ Routine Game::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, floa
     body->SetLayer(Layers::OBJECTS);
     TranslateSelf(body->GetTransform(), offset);
     mainPart = body;
+    // The frame after the cut has time to spare; the next cut's frame does not.
+    co_await NextFrame{};
+    spareArrays.Prepare(nextSliceSlots, SLICE_CHANNELS);
 }
 
 void Game::DropSlice(Slice& slice, int index, int count) {
@@ -365,10 +371,24 @@ void Game::DropSlice(Slice& slice, int index, int count) {
     body->AddForce((2.0f + 2.0f * k) * glm::vec3(1.0f, 0.2f, 0.0f), ForceMode::IMPULSE);
     body->AddTorque({0.0f, 0.0f, -2.0f}, ForceMode::IMPULSE);
     Ref<SceneObject> ref(o);
-    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref] {
-        if (SceneObject* s = ref.Get()) SceneObject::Destroy(s);
+    Ref<Game> game(this);
+    const int generation = levelGeneration;
+    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref, game, generation] {
+        SceneObject* s = ref.Get();
+        if (!s) return;
+        if (Game* g = game.Get(); g && g->levelGeneration == generation) g->RecycleArrays(*s);
+        SceneObject::Destroy(s);
     }).SetTarget(o);
     if (Board* b = board.Get()) b->DropObject();
+}
+
+void Game::RecycleArrays(SceneObject& piece) {
+    MeshRenderer* renderer = piece.GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    std::shared_ptr<Mesh> mesh = renderer->GetMesh();
+    renderer->SetMesh(nullptr);
+    // The object's own mesh (the level's first body) is held by the object too: left alone.
+    spareArrays.Give(std::move(mesh));
 }
 
 void Game::EndCutting() {

@@ -139,6 +139,10 @@ Routine Game::coSetLevel(bool animate) {
     object = sliceableObject.Get();
     if (!object) co_return;
     object->BuildSideMap(objectBounds, 512);
+    // Room for the first slice, which has no slice before it to go by: about the object's
+    // vertices again for the cut face and the bend's rows, and a few thousand along the cut.
+    nextSliceSlots = object->mesh->VertexCount() * 2 + 8192;
+    spareArrays.Prepare(nextSliceSlots, SLICE_CHANNELS);
 
     glm::vec3 size = SizeOf(objectBounds);
     uvMap = UVMap{};
@@ -242,6 +246,9 @@ void Game::ClearLevel() {
         if (SceneObject* o = it->object.Get()) SceneObject::Destroy(o);
     }
     slices.clear();
+    spareArrays.Clear();
+    ++levelGeneration;
+    nextSliceSlots = 0;
     for (auto& piece : flyingPieces) {
         if (SceneObject* o = piece.Get()) SceneObject::Destroy(o);
     }

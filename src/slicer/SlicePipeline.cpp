@@ -27,9 +27,16 @@ void SlicePipeline::LogCapError(const std::string& error, const char* where, siz
     Log::Warning("Error in Cap creation: " + error + "\n  at " + where + ", cap of submesh " + std::to_string(submesh));
 }
 
-SlicePipeline::MeshArrays::MeshArrays(VertexData vertexData, int32_t maxVerticeId)
+SlicePipeline::MeshArrays::MeshArrays(VertexData vertexData, int32_t maxVerticeId, MeshArrayPool* spare)
     : slots(maxVerticeId < 0 ? 0 : static_cast<size_t>(maxVerticeId) + 1), hasUV(HasFlag(vertexData, VertexData::UV)),
       hasNormal(HasFlag(vertexData, VertexData::NORMALS)), hasColor(HasFlag(vertexData, VertexData::COLOR)) {
+    if (Mesh::Channels set; spare && spare->Take(slots, vertexData, set)) {
+        positions = std::move(set.vertices);
+        uv = std::move(set.uv);
+        normals = std::move(set.normals);
+        colors = std::move(set.colors);
+        return;
+    }
     positions.resize(slots);
     if (hasUV) {
         uv.resize(slots);

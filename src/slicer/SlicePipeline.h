@@ -11,6 +11,7 @@
 
 #include "platform/render/Mesh.h"
 #include "slicer/BuildMeshJob.h"
+#include "slicer/MeshArrayPool.h"
 #include "slicer/SlicePlane.h"
 #include "slicer/SlicerOptions.h"
 #include "slicer/TextureRegion.h"
@@ -34,10 +35,10 @@ public:
     static void LogCapError(const std::string& error, const char* where, size_t submesh);
 
     // The output vertex arrays of one mesh: one zeroed slot per vertex id, channels as the
-    // first record's flags ask.
+    // first record's flags ask; written into a spare set of `spare` when one has room.
     class MeshArrays {
     public:
-        MeshArrays(VertexData vertexData, int32_t maxVerticeId);
+        MeshArrays(VertexData vertexData, int32_t maxVerticeId, MeshArrayPool* spare = nullptr);
         BuildMeshJob Job(std::span<const Triangle> triangles, uint32_t* indices, const glm::vec3& offsetPivot);
         // Moves the arrays into the mesh and sets its index format.
         void MoveInto(Mesh& mesh);

@@ -156,10 +156,11 @@ SliceResult SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& opt
     }
     std::unique_ptr<Mesh> mesh;
     if (options.cuts >= 1 && total > 0) {
-        mesh = SubdivideIntoMesh(data, SlicePipeline::SubdivisionPlanes(options), options.offsetPivot);
+        mesh = SubdivideIntoMesh(data, SlicePipeline::SubdivisionPlanes(options), options.offsetPivot,
+                                 options.spareArrays);
     } else {
         // Nothing to subdivide: CreateMesh reports the empty result.
-        mesh = CreateMesh(data, options.offsetPivot);
+        mesh = CreateMesh(data, options.offsetPivot, options.spareArrays);
     }
     for (auto& record : data) {
         record->Dispose();
@@ -302,7 +303,7 @@ void SlicerJobs::InsertInternal(SubmeshList& data, const std::vector<SlicePlane>
 }
 
 std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
-                                                    const glm::vec3& offsetPivot) {
+                                                    const glm::vec3& offsetPivot, MeshArrayPool* spare) {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
     InsertPlanesJob job;
@@ -314,7 +315,7 @@ std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std
     std::optional<SlicePipeline::MeshArrays> arrays;
     std::vector<std::vector<uint32_t>> indices(data.size());
     const std::vector<Bounds> bounds = job.RunIntoMesh([&](int32_t maxVerticeId, std::span<const size_t> pieces) {
-        arrays.emplace(data[0]->vertexData, maxVerticeId);
+        arrays.emplace(data[0]->vertexData, maxVerticeId, spare);
         std::vector<BuildMeshJob> jobs;
         for (size_t i = 0; i < data.size(); ++i) {
             indices[i].resize(pieces[i] * 3);
@@ -324,7 +325,7 @@ std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std
     });
     if (!arrays) {
         InsertInternal(data, planes);
-        return CreateMesh(data, offsetPivot);
+        return CreateMesh(data, offsetPivot, spare);
     }
     for (auto& record : data) {
         record->maxVerticeId = counter.Count();
@@ -339,7 +340,8 @@ std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std
     return mesh;
 }
 
-std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot) {
+std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,
+                                             MeshArrayPool* spare) {
     size_t total = 0;
     for (const auto& record : meshes) {
         total += record->triangles.Length();
@@ -348,7 +350,7 @@ std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec
         Log::Warning("Not enough triangles: " + std::to_string(total));
         return nullptr;
     }
-    SlicePipeline::MeshArrays arrays(meshes[0]->vertexData, meshes[0]->maxVerticeId);
+    SlicePipeline::MeshArrays arrays(meshes[0]->vertexData, meshes[0]->maxVerticeId, spare);
     auto mesh = std::make_unique<Mesh>();
     mesh->SetSubMeshCount(static_cast<int>(meshes.size()));
     std::vector<std::vector<uint32_t>> indices(meshes.size());

@@ -73,10 +73,11 @@ private:
     static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                                 const std::set<int>* clearSubmeshes,
                                                 const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
-    static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
+    static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,
+                                            MeshArrayPool* spare = nullptr);
     // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never
     // into the records' lists (left as they were; maxVerticeId is advanced). Needs at least one
     // triangle and one plane.
     static std::unique_ptr<Mesh> SubdivideIntoMesh(SubmeshList& data, const std::vector<SlicePlane>& planes,
-                                                   const glm::vec3& offsetPivot);
+                                                   const glm::vec3& offsetPivot, MeshArrayPool* spare = nullptr);
 };

@@ -6,6 +6,8 @@
 #include "slicer/SlicePlane.h"
 #include "slicer/UVMap.h"
 
+class MeshArrayPool;
+
 struct SlicerOptions {
     // The part on the side the normal points to survives.
     SlicePlane planeSlice;
@@ -21,4 +23,7 @@ struct SlicerOptions {
     UVMap uvMap;
     // Mirrors the caps' texture along their first axis.
     bool flipCapX = false;
+    // Arrays to write the output mesh into when one of their sets has room (not owned; the call
+    // takes at most one set). Null: fresh arrays.
+    MeshArrayPool* spareArrays = nullptr;
 };

@@ -24,6 +24,17 @@ std::uint64_t Mesh::NextVersion()
     return ++counter;
 }
 
+Mesh::Channels Mesh::TakeChannels()
+{
+    Channels out{ std::move(vertices), std::move(uv0), std::move(normals), std::move(colors) };
+    vertices.clear();
+    uv0.clear();
+    normals.clear();
+    colors.clear();
+    Changed();
+    return out;
+}
+
 void Mesh::SetSubMeshCount(int count)
 {
     submeshes.resize(static_cast<size_t>(std::max(count, 0)));

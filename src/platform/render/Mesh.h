@@ -56,6 +56,17 @@ public:
     const std::vector<glm::vec4>& GetColors() const { return colors; }
     void SetColors(std::vector<glm::vec4> values) { colors = std::move(values); Changed(); }
 
+    // The position, texture coordinate, normal and colour channels, moved out of a mesh.
+    struct Channels {
+        std::vector<glm::vec3> vertices;
+        std::vector<glm::vec2> uv;
+        std::vector<glm::vec3> normals;
+        std::vector<glm::vec4> colors;
+    };
+    // Leaves those four channels empty; their memory goes with the result (to be written again
+    // rather than freed and mapped afresh).
+    Channels TakeChannels();
+
     const std::vector<glm::vec4>& GetTangents() const { return tangents; }
     void SetTangents(std::vector<glm::vec4> values) { tangents = std::move(values); Changed(); }
 

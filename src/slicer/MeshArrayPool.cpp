@@ -1,0 +1,98 @@
+#include "slicer/MeshArrayPool.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Slots the set has room for in every channel the flags ask for.
+size_t Room(const Mesh::Channels& set, VertexData vertexData) {
+    size_t room = set.vertices.capacity();
+    if (HasFlag(vertexData, VertexData::UV)) room = std::min(room, set.uv.capacity());
+    if (HasFlag(vertexData, VertexData::NORMALS)) room = std::min(room, set.normals.capacity());
+    if (HasFlag(vertexData, VertexData::COLOR)) room = std::min(room, set.colors.capacity());
+    return room;
+}
+
+constexpr VertexData ALL_CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
+
+template <typename T>
+void Fill(std::vector<T>& channel, size_t slots, bool wanted) {
+    if (wanted) {
+        channel.assign(slots, T(0.0f));
+    } else {
+        std::vector<T>().swap(channel);
+    }
+}
+
+}  // namespace
+
+bool MeshArrayPool::Give(std::shared_ptr<Mesh>&& mesh) {
+    if (!mesh || mesh.use_count() != 1) {
+        mesh.reset();
+        return false;
+    }
+    Give(mesh->TakeChannels());
+    mesh.reset();
+    return true;
+}
+
+void MeshArrayPool::Give(Mesh::Channels&& channels) {
+    if (channels.vertices.capacity() == 0) return;
+    sets.push_back(std::move(channels));
+    if (sets.size() > MAX_SETS) {
+        auto least = std::min_element(sets.begin(), sets.end(), [](const auto& a, const auto& b) {
+            return Room(a, ALL_CHANNELS) < Room(b, ALL_CHANNELS);
+        });
+        sets.erase(least);
+    }
+}
+
+bool MeshArrayPool::HasRoom(size_t slots, VertexData vertexData) const {
+    return std::any_of(sets.begin(), sets.end(), [&](const auto& set) { return Room(set, vertexData) >= slots; });
+}
+
+void MeshArrayPool::Prepare(size_t slots, VertexData vertexData) {
+    if (slots == 0 || HasRoom(slots, vertexData)) return;
+    Mesh::Channels set;
+    Fill(set.vertices, slots, true);
+    Fill(set.uv, slots, HasFlag(vertexData, VertexData::UV));
+    Fill(set.normals, slots, HasFlag(vertexData, VertexData::NORMALS));
+    Fill(set.colors, slots, HasFlag(vertexData, VertexData::COLOR));
+    // Emptied: the capacity and its mapped pages stay.
+    set.vertices.clear();
+    set.uv.clear();
+    set.normals.clear();
+    set.colors.clear();
+    Give(std::move(set));
+}
+
+bool MeshArrayPool::Take(size_t slots, VertexData vertexData, Mesh::Channels& out) {
+    auto best = sets.end();
+    size_t bestRoom = std::numeric_limits<size_t>::max();
+    for (auto it = sets.begin(); it != sets.end(); ++it) {
+        const size_t room = Room(*it, vertexData);
+        if (room >= slots && room < bestRoom) {
+            best = it;
+            bestRoom = room;
+        }
+    }
+    if (best == sets.end()) return false;
+    out = std::move(*best);
+    sets.erase(best);
+    Fill(out.vertices, slots, true);
+    Fill(out.uv, slots, HasFlag(vertexData, VertexData::UV));
+    Fill(out.normals, slots, HasFlag(vertexData, VertexData::NORMALS));
+    Fill(out.colors, slots, HasFlag(vertexData, VertexData::COLOR));
+    return true;
+}
+
+size_t MeshArrayPool::Bytes() const {
+    size_t bytes = 0;
+    for (const Mesh::Channels& set : sets) {
+        bytes += set.vertices.capacity() * sizeof(glm::vec3) + set.uv.capacity() * sizeof(glm::vec2) +
+                 set.normals.capacity() * sizeof(glm::vec3) + set.colors.capacity() * sizeof(glm::vec4);
+    }
+    return bytes;
+}
