@@ -26,6 +26,14 @@ void Fill(std::vector<T>& channel, size_t slots, bool wanted) {
     }
 }
 
+// Every channel `vertexData` asks for `slots` zeroed elements, the others empty.
+void SizeFor(Mesh::Channels& set, size_t slots, VertexData vertexData) {
+    Fill(set.vertices, slots, true);
+    Fill(set.uv, slots, HasFlag(vertexData, VertexData::UV));
+    Fill(set.normals, slots, HasFlag(vertexData, VertexData::NORMALS));
+    Fill(set.colors, slots, HasFlag(vertexData, VertexData::COLOR));
+}
+
 }  // namespace
 
 bool MeshArrayPool::Give(std::shared_ptr<Mesh>&& mesh) {
@@ -56,10 +64,7 @@ bool MeshArrayPool::HasRoom(size_t slots, VertexData vertexData) const {
 void MeshArrayPool::Prepare(size_t slots, VertexData vertexData) {
     if (slots == 0 || HasRoom(slots, vertexData)) return;
     Mesh::Channels set;
-    Fill(set.vertices, slots, true);
-    Fill(set.uv, slots, HasFlag(vertexData, VertexData::UV));
-    Fill(set.normals, slots, HasFlag(vertexData, VertexData::NORMALS));
-    Fill(set.colors, slots, HasFlag(vertexData, VertexData::COLOR));
+    SizeFor(set, slots, vertexData);
     // Emptied: the capacity and its mapped pages stay.
     set.vertices.clear();
     set.uv.clear();
@@ -81,10 +86,7 @@ bool MeshArrayPool::Take(size_t slots, VertexData vertexData, Mesh::Channels& ou
     if (best == sets.end()) return false;
     out = std::move(*best);
     sets.erase(best);
-    Fill(out.vertices, slots, true);
-    Fill(out.uv, slots, HasFlag(vertexData, VertexData::UV));
-    Fill(out.normals, slots, HasFlag(vertexData, VertexData::NORMALS));
-    Fill(out.colors, slots, HasFlag(vertexData, VertexData::COLOR));
+    SizeFor(out, slots, vertexData);
     return true;
 }
 
