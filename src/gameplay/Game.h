@@ -161,6 +161,8 @@ private:
     void ResetFields();
 
     Routine coSetLevel(bool animate);
+    // Sets up spare arrays with room for the next slice, one channel a frame.
+    Routine coPrepareArrays();
     Routine coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent, glm::vec3 offset);
     // The slicer's first call: the slice off the current body. Null when nothing was cut.
     std::shared_ptr<Mesh> SliceOffBody(float a, float t, float& volume);
@@ -221,8 +223,11 @@ private:
     int levelGeneration = 0;
     // Vertex slots the next cut's slice is expected to take, from this cut's (0 before one).
     size_t nextSliceSlots = 0;
+    // Frame of the last cut.
+    long cutFrame = -1;
 
     RoutineHandle setLevelRoutine;
     RoutineHandle startCutRoutine;
+    RoutineHandle prepareRoutine;
     bool inited = false;
 };

@@ -11,6 +11,7 @@
 #include "gameplay/GameModel.h"
 #include "gameplay/GameShaderManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/physics/ConvexHullCollider.h"
@@ -242,6 +243,7 @@ void Game::StartCutting() {
     float sliceVolume = 0.0f;
     std::shared_ptr<Mesh> sliceMesh = SliceOffBody(a, t, sliceVolume);
     if (!sliceMesh) return;
+    cutFrame = Time::FrameCount();
 
     bendSpeed = 0.0f;
     hitBoard = false;
@@ -350,9 +352,15 @@ Routine Game::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, floa
     body->SetLayer(Layers::OBJECTS);
     TranslateSelf(body->GetTransform(), offset);
     mainPart = body;
-    // The frame after the cut has time to spare; the next cut's frame does not.
-    co_await NextFrame{};
-    spareArrays.Prepare(nextSliceSlots, SLICE_CHANNELS);
+    prepareRoutine.Stop();
+    prepareRoutine = StartRoutine(coPrepareArrays());
+}
+
+Routine Game::coPrepareArrays() {
+    // A step a frame, in frames with time to spare: not in a frame that cut.
+    do {
+        co_await NextFrame{};
+    } while (cutFrame == Time::FrameCount() || spareArrays.PrepareStep(nextSliceSlots, SLICE_CHANNELS));
 }
 
 void Game::DropSlice(Slice& slice, int index, int count) {

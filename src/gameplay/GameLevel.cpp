@@ -142,7 +142,7 @@ Routine Game::coSetLevel(bool animate) {
     // Room for the first slice, which has no slice before it to go by: about the object's
     // vertices again for the cut face and the bend's rows, and a few thousand along the cut.
     nextSliceSlots = object->mesh->VertexCount() * 2 + 8192;
-    spareArrays.Prepare(nextSliceSlots, SLICE_CHANNELS);
+    prepareRoutine = StartRoutine(coPrepareArrays());
 
     glm::vec3 size = SizeOf(objectBounds);
     uvMap = UVMap{};

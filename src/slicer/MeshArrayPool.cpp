@@ -61,16 +61,42 @@ bool MeshArrayPool::HasRoom(size_t slots, VertexData vertexData) const {
     return std::any_of(sets.begin(), sets.end(), [&](const auto& set) { return Room(set, vertexData) >= slots; });
 }
 
-void MeshArrayPool::Prepare(size_t slots, VertexData vertexData) {
-    if (slots == 0 || HasRoom(slots, vertexData)) return;
-    Mesh::Channels set;
-    SizeFor(set, slots, vertexData);
-    // Emptied: the capacity and its mapped pages stay.
-    set.vertices.clear();
-    set.uv.clear();
-    set.normals.clear();
-    set.colors.clear();
-    Give(std::move(set));
+bool MeshArrayPool::PrepareStep(size_t slots, VertexData vertexData) {
+    if (slots == 0 || HasRoom(slots, vertexData)) {
+        pending = {};
+        pendingSlots = 0;
+        pendingChannels = 0;
+        return false;
+    }
+    if (pendingSlots != slots) {
+        pending = {};
+        pendingSlots = slots;
+        pendingChannels = 0;
+    }
+    // Written once, then emptied: the capacity and its mapped pages stay.
+    auto write = [&](auto& channel) {
+        Fill(channel, slots, true);
+        channel.clear();
+    };
+    switch (pendingChannels++) {
+        case 0: write(pending.vertices); break;
+        case 1: if (HasFlag(vertexData, VertexData::UV)) write(pending.uv); break;
+        case 2: if (HasFlag(vertexData, VertexData::NORMALS)) write(pending.normals); break;
+        default: if (HasFlag(vertexData, VertexData::COLOR)) write(pending.colors); break;
+    }
+    if (pendingChannels < 4) return true;
+    Give(std::move(pending));
+    pending = {};
+    pendingSlots = 0;
+    pendingChannels = 0;
+    return false;
+}
+
+void MeshArrayPool::Clear() {
+    sets.clear();
+    pending = {};
+    pendingSlots = 0;
+    pendingChannels = 0;
 }
 
 bool MeshArrayPool::Take(size_t slots, VertexData vertexData, Mesh::Channels& out) {

@@ -21,10 +21,12 @@ public:
     bool Give(std::shared_ptr<Mesh>&& mesh);
     void Give(Mesh::Channels&& channels);
 
-    // Makes sure a set has room for `slots` slots in the channels of `vertexData`: when none
-    // has, sets one up with its pages written once, so they are mapped. For a frame with time to
-    // spare before a cut that would otherwise write into fresh memory.
-    void Prepare(size_t slots, VertexData vertexData);
+    // One step of making sure a set has room for `slots` slots in the channels of `vertexData`:
+    // while none has, each call writes one more channel of a new set once, so its pages are
+    // mapped, and the set is kept when its last channel is done. One channel of a large slice's
+    // set is about a millisecond of page faults; calling this once a frame in frames with time
+    // to spare keeps them out of the frame of a cut. Returns whether more steps are needed.
+    bool PrepareStep(size_t slots, VertexData vertexData);
     bool HasRoom(size_t slots, VertexData vertexData) const;
 
     // The set with the least room that holds `slots` slots in every channel `vertexData` asks
@@ -32,11 +34,15 @@ public:
     // `out` alone, when none has room.
     bool Take(size_t slots, VertexData vertexData, Mesh::Channels& out);
 
-    void Clear() { sets.clear(); }
+    void Clear();
     size_t Size() const { return sets.size(); }
     // Bytes the kept arrays hold.
     size_t Bytes() const;
 
 private:
     std::vector<Mesh::Channels> sets;
+    // The set PrepareStep is writing, its size and the channels written so far.
+    Mesh::Channels pending;
+    size_t pendingSlots = 0;
+    int pendingChannels = 0;
 };

@@ -107,17 +107,35 @@ TEST(MeshArrayPoolTest, KeepsOnlyMeshesNothingElseHoldsAndAtMostFourSets) {
     EXPECT_EQ(out.vertices.capacity(), 50u);
 }
 
-TEST(MeshArrayPoolTest, PrepareAddsAMappedSetOnlyWhenNoneHasRoom) {
+TEST(MeshArrayPoolTest, PrepareStepsAddASetAChannelAtATimeOnlyWhenNoneHasRoom) {
     MeshArrayPool pool;
-    pool.Prepare(1000, GAME_CHANNELS);
+    int steps = 0;
+    while (pool.PrepareStep(1000, GAME_CHANNELS)) {
+        ++steps;
+        EXPECT_EQ(pool.Size(), 0u) << "kept before its last channel";
+    }
+    EXPECT_EQ(steps, 3);
     ASSERT_EQ(pool.Size(), 1u);
     EXPECT_GE(pool.Bytes(), 1000u * (12 + 8 + 12 + 16));
-    pool.Prepare(800, GAME_CHANNELS);
+    EXPECT_FALSE(pool.PrepareStep(800, GAME_CHANNELS));
+    EXPECT_FALSE(pool.PrepareStep(0, GAME_CHANNELS));
     EXPECT_EQ(pool.Size(), 1u);
-    pool.Prepare(0, GAME_CHANNELS);
-    EXPECT_EQ(pool.Size(), 1u);
-    pool.Prepare(2000, GAME_CHANNELS);
+
+    // A set given while one is being written ends the writing.
+    EXPECT_TRUE(pool.PrepareStep(2000, GAME_CHANNELS));
+    pool.Give(DirtySet(3000));
+    EXPECT_FALSE(pool.PrepareStep(2000, GAME_CHANNELS));
     EXPECT_EQ(pool.Size(), 2u);
+
+    // A larger need starts over at the first channel.
+    EXPECT_TRUE(pool.PrepareStep(4000, GAME_CHANNELS));
+    EXPECT_TRUE(pool.PrepareStep(5000, GAME_CHANNELS));
+    EXPECT_TRUE(pool.PrepareStep(5000, GAME_CHANNELS));
+    EXPECT_TRUE(pool.PrepareStep(5000, GAME_CHANNELS));
+    EXPECT_FALSE(pool.PrepareStep(5000, GAME_CHANNELS));
+    Mesh::Channels out;
+    ASSERT_TRUE(pool.Take(5000, GAME_CHANNELS, out));
+    EXPECT_EQ(out.colors.size(), 5000u);
     pool.Clear();
     EXPECT_EQ(pool.Bytes(), 0u);
 }
