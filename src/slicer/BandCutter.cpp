@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "slicer/CutTable.h"
+#include "slicer/SortedPrefix.h"
 #include "slicer/VertexData.h"
 
 namespace {
@@ -78,18 +79,7 @@ BandCutter::BandCutter(std::span<const SlicePlane> row) {
 
 template <typename Inside>
 size_t BandCutter::PrefixLength(float s, Inside inside) const {
-    // The planes are close to evenly spaced, so the guess is a step or two off; the walks make
-    // the answer exact (and take a NaN guess from 0).
-    const size_t n = dists.size();
-    const float guess = (s - dists[0]) * inverseStep;
-    size_t k = !(guess > 0.0f) ? 0 : (guess >= static_cast<float>(n) ? n : static_cast<size_t>(guess));
-    while (k > 0 && !inside(dists[k - 1])) {
-        --k;
-    }
-    while (k < n && inside(dists[k])) {
-        ++k;
-    }
-    return k;
+    return SortedPrefixLength(dists, inverseStep, s, inside);
 }
 
 void BandCutter::Locate(float s, int32_t& lo, int32_t& hi) const {

@@ -17,6 +17,7 @@
 #include "platform/jobs/JobSystem.h"
 #include "slicer/BandCutter.h"
 #include "slicer/CutTable.h"
+#include "slicer/SortedPrefix.h"
 
 namespace {
 
@@ -186,21 +187,9 @@ public:
     }
 
 private:
-    // Length of the run of sorted dists, from the first, for which `inside` holds (it holds
-    // for a prefix of them). The subdivision planes are close to evenly spaced, so the guess from
-    // the spacing is at most a step or two off; the walks make the answer exact either way.
     template <typename Inside>
     size_t PrefixLength(float value, Inside inside) const {
-        const size_t n = dists.size();
-        float guess = (value - dists[0]) * inverseStep;
-        size_t k = !(guess > 0.0f) ? 0 : (guess >= static_cast<float>(n) ? n : static_cast<size_t>(guess));
-        while (k > 0 && !inside(dists[k - 1])) {
-            --k;
-        }
-        while (k < n && inside(dists[k])) {
-            ++k;
-        }
-        return k;
+        return SortedPrefixLength(dists, inverseStep, value, inside);
     }
 
     // Largest absolute corner coordinate; any non-finite coordinate gives a non-finite distance
