@@ -1,4 +1,5 @@
 #include "ContentCheck.h"
+#include "TabCells.h"
 
 #include "content/Blades.h"
 #include "content/GameDef.h"
@@ -16,17 +17,6 @@
 namespace {
 
 using Mode = GameDef::GameMode;
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream in(line);
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    if (!line.empty() && line.back() == '\t') cells.emplace_back();
-    for (auto& c : cells)
-        if (!c.empty() && c.back() == '\r') c.pop_back();
-    return cells;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

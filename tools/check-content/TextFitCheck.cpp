@@ -1,4 +1,5 @@
 #include "TextFitCheck.h"
+#include "TabCells.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -15,17 +16,6 @@
 #include <sstream>
 
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream in(line);
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    if (!line.empty() && line.back() == '\t') cells.emplace_back();
-    for (auto& c : cells)
-        if (!c.empty() && c.back() == '\r') c.pop_back();
-    return cells;
-}
 
 // The fixed parts of a text between its {n} placeholders; one part when it has none.
 std::vector<std::string> FixedParts(const std::string& format) {
