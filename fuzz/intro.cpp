@@ -2,6 +2,7 @@
 // text: no crash, a text that is not a JSON object keeps every default, a key is either its
 // default or the string the object gives it, and an icon only ever names a plain picture of the
 // intro set (no folder part, no "..", no backslash, no NUL).
+#include "FuzzCheck.h"
 #include "platform/core/Log.h"
 #include "ui/DialogLevelIntro.h"
 
@@ -15,12 +16,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "intro fuzz: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck Check{"intro"};
 
 void CheckPicture(const std::string& icon) {
     const std::string sprite = DialogLevelIntro::SpriteNameOf(icon);
@@ -42,11 +38,7 @@ void CheckField(const nlohmann::json& object, const char* key, const std::string
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     using Intro = DialogLevelIntro::IntroData;
     const Intro defaults{"default text", "intro/default", "default button"};

@@ -2,6 +2,7 @@
 // exception, only a JSON object within the nesting limit is taken, a setting reads back as the
 // string the object holds, and every cross-promoted app the reader hands on has the address its
 // entry gives.
+#include "FuzzCheck.h"
 #include "platform/sdk/RemoteConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -17,12 +18,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "remoteconfig fuzz: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck Check{"remoteconfig"};
 
 // Containers around the deepest value, the document itself counted. Read by the parser's events,
 // not by recursion: the input may nest far deeper than a stack allows.

@@ -9,26 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputReplayer.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "replay fuzz: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck Check{"replay"};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     InputReplayer replay;
     replay.Parse(in, "fuzz");

@@ -7,17 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/SdkConfig.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "sdkconfig fuzz: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck Check{"sdkconfig"};
 
 void CheckRanges(const MoxaP::SdkConfig& c) {
     for (float fill : {c.interstitialFill, c.rewardedFill, c.bannerFill}) {
@@ -31,11 +27,7 @@ void CheckRanges(const MoxaP::SdkConfig& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        Log::SetStderrEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     MoxaP::SdkConfig fromJson;
     fromJson.ApplyJson(text, "fuzz");

@@ -21,6 +21,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "FuzzCheck.h"
 #include "platform/core/Log.h"
 #include "platform/jobs/JobSystem.h"
 #include "slicer_reference/ClosedSurface.h"
@@ -130,13 +131,7 @@ bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
     return faults.empty();
 }
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "slicer fuzz: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck Check{"slicer"};
 
 } // namespace
 
