@@ -495,8 +495,10 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
         SCOPED_TRACE(c.name);
         const std::set<int>* clear = c.clear.empty() ? nullptr : &c.clear;
         auto twinData = *Slicer::BuildData(c.mesh.get(), GAME_CHANNELS);
-        auto [twin, twinVolume, twinCaps] = Slicer::Slice(twinData, c.options, clear);
+        auto [twin, twinVolume, twinCapList] = Slicer::Slice(twinData, c.options, clear);
         ASSERT_TRUE(twin);
+        // A plain reference: clang before 16 cannot capture a structured binding.
+        const std::vector<CapRange>& twinCaps = twinCapList;
         auto expectTwinCaps = [&](const std::vector<CapRange>& caps) {
             ASSERT_EQ(caps.size(), twinCaps.size());
             for (size_t k = 0; k < caps.size(); ++k) {
