@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -219,13 +220,21 @@ std::set<std::string> KeywordsFor(const Material& m, bool shadowPass, bool recei
     return k;
 }
 
+// A property's name without its leading underscores: two names give the same uniform
+// (Shader::UniformName) exactly when these agree. Compared per draw, so nothing is allocated.
+std::string_view UniformStem(std::string_view property) {
+    size_t i = 0;
+    while (i < property.size() && property[i] == '_') ++i;
+    return property.substr(i);
+}
+
 // The value a draw's program sees for a property: the material's, else the global, else the
 // shader's default (matched by uniform name, as BindMaterial sets them).
 const ShaderProperty* ValueFor(const Material& mat, const Shader& shader, const std::string& property) {
-    const std::string u = Shader::UniformName(property);
+    const std::string_view u = UniformStem(property);
     for (const auto* values : {&mat.Properties(), &Shader::Globals(), &shader.Defaults()}) {
         for (const auto& [k, v] : *values)
-            if (Shader::UniformName(k) == u) return &v;
+            if (UniformStem(k) == u) return &v;
     }
     return nullptr;
 }

@@ -169,9 +169,10 @@ public:
     }
 };
 
-// Every registered template, so materials no object uses any more can be dropped.
-std::vector<std::shared_ptr<TemplateData>>& Loaded() {
-    static std::vector<std::shared_ptr<TemplateData>> all;
+// Every registered template by name (registering a name again replaces it), so materials no
+// object uses any more can be dropped.
+std::map<std::string, std::shared_ptr<TemplateData>>& Loaded() {
+    static std::map<std::string, std::shared_ptr<TemplateData>> all;
     return all;
 }
 
@@ -221,7 +222,7 @@ bool TemplateLoader::RegisterFile(const std::string& name, const std::filesystem
         Log::Warning("#TemplateLoader# Template " + name + " is not a JSON object: " + path.string());
         return false;
     }
-    Loaded().push_back(data);
+    Loaded()[name] = data;
     Templates::Register(name, [data](SceneObject* parent) -> SceneObject* {
         if (!data->materialsMade) {
             data->MakeMaterials();  // needs shaders; built on first use, then shared
@@ -236,7 +237,7 @@ bool TemplateLoader::RegisterFile(const std::string& name, const std::filesystem
 
 size_t TemplateLoader::ReleaseUnusedMaterials() {
     size_t released = 0;
-    for (auto& data : Loaded()) {
+    for (auto& [name, data] : Loaded()) {
         if (!data->materialsMade) continue;
         bool unused = std::all_of(data->materials.begin(), data->materials.end(),
                                   [](const auto& m) { return m.second.use_count() == 1; });
