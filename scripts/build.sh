@@ -9,6 +9,10 @@ case "$kind" in
   fuzz)     dir="$root/build-fuzz";     flags=(-DPARING_FUZZ=ON -DPARING_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "build.sh: unknown build kind '$kind' (normal, sanitize, fuzz)" >&2; exit 2 ;;
 esac
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PARING_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# A compiler cache, where one is installed, makes rebuilds of another checkout cheap.
+if command -v ccache >/dev/null 2>&1; then
+  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" ${1:+--target "$@"}
