@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sum below band goes on", Mode::SUM_SLICE, 0, 0.1f, 0, 0.5f, {1.0f}, 0, 0, false, V::NONE},
         Case{"sum reaching band wins", Mode::SUM_SLICE, 0, 0.1f, 0, 0.5f, {1.0f, 0.4f}, 0, 0, false, V::WIN},
         Case{"sum overshooting band loses", Mode::SUM_SLICE, 0, 0.1f, 0, 0.5f, {1.0f, 0.7f}, 0, 0, false, V::LOSE},
-        Case{"sum below band when used up loses", Mode::SUM_SLICE, 0, 0.1f, 0, 0.5f, {1.0f}, 0, 0, true, V::LOSE}),
-    [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+        Case{"sum below band when used up loses", Mode::SUM_SLICE, 0, 0.1f, 0, 0.5f, {1.0f}, 0, 0, true, V::LOSE},
+        // The cut limit reached short of the goal loses with object still left (the shipped
+        // slice count with limit 8, find-the-piece levels with 4 and 6); one cut fewer goes on.
+        Case{"slice count short at the cut limit loses", Mode::SLICE_COUNT, 8, 0, 8, 0, {.1f, .1f, .1f, .1f, .1f, .1f, .1f, .1f}, 7, 0, false, V::LOSE},
+        Case{"slice count short below the cut limit goes on", Mode::SLICE_COUNT, 8, 0, 8, 0, {.1f, .1f, .1f, .1f, .1f, .1f, .1f}, 7, 0, false, V::NONE},
+        Case{"find short at the cut limit loses", Mode::SUBMESH_FIND, 4, 0, 1, 0, {.2f, .2f, .2f, .2f}, 0, 0, false, V::LOSE},
+        Case{"find reached with the last allowed cut wins", Mode::SUBMESH_FIND, 4, 0, 1, 0, {.2f, .2f, .2f, .2f}, 0, 1, false, V::WIN},
+        Case{"submesh cut short at the cut limit loses", Mode::SUBMESH_CUT, 2, 0, 3, 0, {.2f, .2f}, 2, 0, false, V::LOSE},
+        Case{"sum below band at the cut limit loses", Mode::SUM_SLICE, 2, 0.1f, 0, 0.5f, {0.5f, 0.5f}, 0, 0, false, V::LOSE}),
+    [](const testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 }  // namespace
