@@ -3,6 +3,10 @@
 // that keeps the goal in reach is praised.
 #include "PlayHarness.h"
 #include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "slicer/SlicePosition.h"
 
 #include <cmath>
@@ -167,6 +171,51 @@ TEST_F(LevelEnd_, ACutOnAMarkedBandLosesAndSaysSo) {
     DragTo(-1.0f);
     EXPECT_EQ(VerdictWithin(30), End::LOSE);
     EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_ZONE);
+}
+
+TEST_F(LevelEnd_, FingersThatStartOnAWidgetOrLeaveTheWindowLeaveALevelThatStillEnds) {
+    LevelRows rows;
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "2"}});
+    Play(rows, 1);
+    // A dialog's cover takes the finger, then goes (the dialog closes) while the finger is down.
+    SceneObject* canvasObject = SceneObject::Create("TestCanvas");
+    canvasObject->AddComponent<Canvas>();
+    RectTransform& cover = Canvas::CreateNode("Cover", canvasObject);
+    cover.Stretch();
+    cover.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
+    cover.GetSceneObject().AddComponent<Button>();
+    Frames(1);
+    const glm::vec2 knife = G().BladePosition();
+    Press();
+    DragTo(G().ObjectTop() - 0.2f);
+    SceneObject::Destroy(canvasObject);
+    HoldAt(-1.0f, [] { return false; }, 30);
+    EXPECT_EQ(G().BladePosition(), knife) << "the finger stays the widget's after the widget went";
+    Release();
+
+    // A drag that runs out of the bottom of the window and is let go there.
+    Press();
+    ASSERT_TRUE(WaitForSlice(0.3f));
+    glm::vec2 below = ScreenOf(G().BladePosition()) + glm::vec2(-40.0f, 2.0f * HEIGHT);
+    Input::InjectTouch(TouchPhase::MOVED, below.x, below.y);
+    RunUntil([&] { return M().TotalCuts() > 0; }, 240);
+    EXPECT_EQ(M().TotalCuts(), 1) << "the knife followed the finger out to the tray";
+    EXPECT_EQ(G().BladePosition().x, knife.x);
+    Input::InjectTouch(TouchPhase::ENDED, below.x, below.y);
+    Frames(1);
+
+    // A finger cancelled in the middle of a cut (the window lost it).
+    Press();
+    ASSERT_TRUE(WaitForSlice(0.3f));
+    HoldAt(G().ObjectTop() * 0.5f, [&] { return G().State() == State::CUTTING; }, 120);
+    ASSERT_EQ(G().State(), State::CUTTING);
+    Input::InjectTouch(TouchPhase::CANCELED, 0.0f, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(G().IsKnifeMoving());
+    // The next finger finishes the cut and the level ends.
+    Press();
+    HoldAt(-1.0f, [&] { return C().LastEnd() != End::NONE; }, 600);
+    EXPECT_EQ(C().LastEnd(), End::WIN);
 }
 
 }  // namespace
