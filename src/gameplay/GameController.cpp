@@ -5,6 +5,7 @@
 #include "gameplay/Audio.h"
 #include "gameplay/Controller.h"
 #include "gameplay/Game.h"
+#include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/jobs/ScratchMemory.h"
@@ -25,7 +26,6 @@
 #include "util/Pooler.h"
 #include "util/PoolerPart.h"
 
-#include <SDL.h>
 
 #include <chrono>
 #include <set>
@@ -476,9 +476,7 @@ void GameController::OnBackPress() {
         QuitApplication();
         return;
     }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // a failure to queue it is ignored, as quitting may fail
+    App::RequestQuit();
 }
 
 void GameController::OnPauseChanged(bool) { UpdateTutorial(); }
