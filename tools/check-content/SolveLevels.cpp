@@ -20,6 +20,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/LoseCause.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -257,7 +258,7 @@ Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
 }
 
 // Cuts that must lose the level, and what they try. Every cut is planned; fill is off.
-Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::string& how) {
+Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::string& how, LoseCause& cause) {
     const GameDef& g = def.Game;
     const Mesh& mesh = *object.mesh;
     const Bounds b = mesh.GetBounds();
@@ -305,11 +306,13 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
     };
     if (g.mode == Mode::ZEN) {
         how = "thick slices to the end (zen never loses)";
+        cause = LoseCause::NONE;
         useUp();
         return p;
     }
     if (!pieces.empty()) {
         how = "a cut through a forbidden piece";
+        cause = LoseCause::FORBIDDEN_PIECE;
         std::vector<Span> margins;
         for (const Span& s : pieces) margins.push_back({s.from - MARGIN, s.to + MARGIN});
         reach(0.0f, 0.5f * (pieces[0].from + pieces[0].to), margins);
@@ -329,6 +332,7 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
         }
         if (best > 0.0f) {
             how = "a cut on a marked band";
+            cause = LoseCause::FORBIDDEN_ZONE;
             reach(0.0f, best, {});
             return p;
         }
@@ -338,15 +342,18 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
             // The second slice a whole band thicker than the first.
             float t = std::max(tmin, 0.15f);
             how = "a second slice too thick";
+            cause = LoseCause::SLICE_TOO_THICK;
             p.cuts = {t, 2.0f * t + g.sigma};
             return p;
         }
         case Mode::EQUAL_TARGET:
             how = "a slice too thick";
+            cause = LoseCause::SLICE_TOO_THICK;
             p.cuts = {g.goalFloat + g.sigma};
             return p;
         case Mode::EQUAL_OBJECT: {
             how = "a first part too big";
+            cause = LoseCause::SLICE_TOO_THICK;
             float share = whole / static_cast<float>(std::max(1, g.cutLimit) + 1);
             p.cuts = {sizes((share + g.sigma) / whole)};
             return p;
@@ -354,6 +361,7 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
         case Mode::SUM_SLICE: {
             // Below the band, then one slice that jumps over it.
             how = "a last slice past the band";
+            cause = LoseCause::TARGET_OVERSHOT;
             reach(0.0f, sizes(std::max(0.0f, g.goalFloat - g.sigma)), {});
             p.cuts.push_back(sizes(g.goalFloat + g.sigma));
             return p;
@@ -373,6 +381,7 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
             }
             if (static_cast<int>(p.cuts.size()) == g.cutLimit) {
                 how = "the cut limit spent missing the targets";
+                cause = LoseCause::CUT_LIMIT;
                 return p;
             }
             p.cuts.clear();
@@ -381,6 +390,7 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
         default: break;
     }
     how = "thick slices that use the object up";
+    cause = LoseCause::OBJECT_USED_UP;
     useUp();
     return p;
 }
@@ -412,9 +422,9 @@ public:
     }
 
     // Where the knife would enter the object (d) if the finger went down now: the knife falls at
-    // its top speed and slides left by as much until it meets the object's top (the height
-    // profile the game probes), while the tray goes on at its present speed.
-    float EntryIfDownNow(float traySpeed, float rangeX) {
+    // its top speed, keeping its x, until it meets the object's top (the height profile the game
+    // probes), while the tray goes on at its present speed.
+    float EntryIfDownNow(float traySpeed) {
         const SliceableObject* object = G().SliceableObject();
         MeshRenderer* r = object ? object->GetSceneObject().GetComponent<MeshRenderer>() : nullptr;
         if (!r) return -1.0f;
@@ -423,7 +433,7 @@ public:
         const float step = 8.0f * DT;
         for (int i = 1; i < 40; ++i) {
             float y = std::max(0.0f, k.y - step * static_cast<float>(i));
-            float x = std::max(rangeX, k.x - step * static_cast<float>(i));
+            float x = k.x;
             float shift = traySpeed * static_cast<float>(i);
             float tray = G().TrayPosition() + shift;
             if (x >= tray - G().LastCutPosition()) continue;  // still in front of the face
@@ -436,15 +446,8 @@ public:
     }
 
     // Brings the knife down when it would enter the object at d, then lifts it.
-    bool CutAt(float d, float rangeX) {
+    bool CutAt(float d) {
         const float hover = G().ObjectTop() + 0.04f;
-        // Lifting slides the knife right and lowering slides it left, except against the ends of
-        // its range: up to the top of its travel and down again brings it to the left end, where
-        // the tray carries the whole object past it before the level counts the object as gone.
-        if (G().BladePosition().x > rangeX + 0.02f) {
-            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y < 1.99f; ++f) Finger(TouchPhase::MOVED, 2.5f);
-            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y > hover + 0.005f; ++f) Finger(TouchPhase::MOVED, hover);
-        }
         float lastTray = G().TrayPosition();
         for (int f = 0; f < 3000; ++f) {
             if (!G().IsRunning()) return false;
@@ -452,7 +455,7 @@ public:
             float speed = std::max(0.0f, tray - lastTray);
             lastTray = tray;
             // Go on the frame whose entry lies nearest d.
-            if (EntryIfDownNow(speed, rangeX) >= d - 0.5f * speed) break;
+            if (EntryIfDownNow(speed) >= d - 0.5f * speed) break;
             Finger(TouchPhase::MOVED, hover);
         }
         const float before = G().LastCutPosition();
@@ -528,6 +531,7 @@ struct Outcome {
     size_t finds = 0;
     std::string object, mode, how;
     GameController::GameEnd end = GameController::GameEnd::NONE;
+    LoseCause cause = LoseCause::NONE, meant = LoseCause::NONE;  // the loss's cause, and the one the plan aims at
     std::vector<float> made;  // d of each cut made
 
     std::string Describe() const {
@@ -537,7 +541,7 @@ struct Outcome {
             std::snprintf(b, sizeof b, " %.3f", d);
             cuts += b;
         }
-        return "cuts " + std::to_string(made.size()) + (made.empty() ? "" : " at d =" + cuts) + " (score " + std::to_string(score) +
+        return std::string(end == GameController::GameEnd::LOSE ? std::string("(") + ToString(cause) + ") " : "") + "cuts " + std::to_string(made.size()) + (made.empty() ? "" : " at d =" + cuts) + " (score " + std::to_string(score) +
                ", finds " + std::to_string(finds) + ")";
     }
 };
@@ -566,17 +570,16 @@ Outcome PlayLevel(int level, bool losing, const std::string& levels, const std::
     const SliceableObject* object = p.G().SliceableObject();
     if (!object || !object->mesh) return o;
     o.hasObject = true;
-    Plan plan = losing ? MakeLosingPlan(def, *object, o.how) : MakePlan(def, *object);
-    const float rangeX = p.G().BladeData() && p.G().BladeData()->Def ? p.G().BladeData()->Def->Range.x : 0.0f;
+    Plan plan = losing ? MakeLosingPlan(def, *object, o.how, o.meant) : MakePlan(def, *object);
     p.Finger(TouchPhase::BEGAN, p.G().BladePosition().y);
     for (float d : plan.cuts) {
         if (!p.G().IsRunning()) break;
-        if (p.CutAt(d, rangeX)) o.made.push_back(p.G().LastCutPosition());
+        if (p.CutAt(d)) o.made.push_back(p.G().LastCutPosition());
     }
     for (int extra = 0; plan.fill && extra < 12 && p.G().IsRunning(); ++extra) {
         float d = p.G().LastCutPosition() + FILLER;
         while (Inside(plan.forbidden, d)) d += 0.005f;
-        if (p.CutAt(d, rangeX)) o.made.push_back(p.G().LastCutPosition());
+        if (p.CutAt(d)) o.made.push_back(p.G().LastCutPosition());
     }
     // A losing plan decides the level with its own cuts: its last one ends it.
     const auto ended = [&] { return GameController::Instance()->LastEnd() != GameController::GameEnd::NONE; };
@@ -584,6 +587,7 @@ Outcome PlayLevel(int level, bool losing, const std::string& levels, const std::
     // Left to itself, the tray carries the rest past the knife.
     p.Until(ended, 1200);
     o.end = GameController::Instance()->LastEnd();
+    o.cause = GameController::Instance()->LastLoseCause();
     o.score = p.M().Score;
     o.finds = p.M().Finds.size();
     return o;
@@ -622,7 +626,7 @@ int main(int argc, char** argv) {
         ++played;
         // Zen levels never lose, whatever is cut.
         const auto wanted = win.zenInPlay ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE;
-        const bool ok = win.end == GameController::GameEnd::WIN && lose.end == wanted && lose.byPlan;
+        const bool ok = win.end == GameController::GameEnd::WIN && lose.end == wanted && lose.byPlan && lose.cause == lose.meant;
         if (!ok) failed.push_back(std::to_string(level));
         std::printf("level %2d  ID %3d  %-10s %-12s %s\n", level, win.id, win.object.c_str(), win.mode.c_str(), ok ? "ok" : "FAILED");
         std::printf("    winning plan: %-4s %s\n", EndName(win.end), win.Describe().c_str());
