@@ -69,8 +69,9 @@ private:
     static SliceResult SliceRecords(SubmeshList& data, const SlicerOptions& options,
                                     const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
                                     const Mesh* source);
-    // Appends the cap records and returns what became of each cap.
-    static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
+    // Appends the cap records and returns what became of each cap (status and crossings; the
+    // height range is in the cap records).
+    static std::vector<CapRange> SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                                 const std::set<int>* clearSubmeshes,
                                                 const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,
