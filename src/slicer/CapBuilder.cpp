@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -293,46 +292,7 @@ bool IsCrossing(const std::array<int, 4>& data) {
     return std::all_of(data.begin(), data.end(), [](int d) { return d != TessVertex::NO_DATA; });
 }
 
-uint64_t IdPairKey(int32_t a, int32_t b) {
-    const uint32_t lo = static_cast<uint32_t>(std::min(a, b));
-    const uint32_t hi = static_cast<uint32_t>(std::max(a, b));
-    return (static_cast<uint64_t>(lo) << 32) | hi;
-}
-
-// Per contour: +1 when its chain order is the way the cap's border must run (against the
-// side's seam), -1 when it is the other way, 0 when no side triangle tells.
-std::vector<int> ContourDirections(const std::vector<std::vector<Edge>>& contours, std::span<const Triangle> side) {
-    std::vector<int> direction(contours.size(), 0);
-    if (side.empty()) {
-        return direction;
-    }
-    // Edge key -> (contour, the chain's vA id), filled in by the side triangles' winding.
-    struct Owner {
-        size_t contour;
-        int32_t fromId;
-    };
-    std::unordered_map<uint64_t, Owner> edges;
-    for (size_t c = 0; c < contours.size(); ++c) {
-        for (const Edge& e : contours[c]) {
-            edges.emplace(IdPairKey(e.vA.id, e.vB.id), Owner{c, e.vA.id});
-        }
-    }
-    std::vector<int> votes(contours.size(), 0);
-    for (const Triangle& t : side) {
-        const int32_t ids[3] = {t.idA, t.idB, t.idC};
-        for (int k = 0; k < 3; ++k) {
-            auto it = edges.find(IdPairKey(ids[k], ids[(k + 1) % 3]));
-            if (it == edges.end()) continue;
-            // The side runs along the chain: the cap's border runs against it.
-            votes[it->second.contour] += ids[k] == it->second.fromId ? -1 : 1;
-        }
-    }
-    for (size_t c = 0; c < contours.size(); ++c) {
-        direction[c] = votes[c] > 0 ? 1 : (votes[c] < 0 ? -1 : 0);
-    }
-    return direction;
-}
-
+// Twice the signed area of a contour's points, counter-clockwise positive.
 double SignedArea(const std::vector<CapBuilder::Mapped2D>& mapped, size_t first, size_t count) {
     double area = 0.0;
     for (size_t i = 0; i < count; ++i) {
@@ -343,11 +303,59 @@ double SignedArea(const std::vector<CapBuilder::Mapped2D>& mapped, size_t first,
     return area;
 }
 
-// The cap of an outline that crosses itself: every segment is split at its crossings, each
-// contour runs the way the cap's border must, and the regions where the winding is at least k
-// (at most -k) are tessellated as layer k, facing -normal (+normal). Returns false, leaving
-// everything alone, when the outline has no proper crossing after all.
-bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, std::vector<CapBuilder::Mapped2D>& mapped,
+// Per segment of the outline (the contours' segments in turn): +1 when it runs the way the
+// cap's border must (against the kept triangle that made its edge), -1 when the other way. A
+// segment whose edge does not say, or that closes an open chain, takes its contour's majority,
+// else counter-clockwise. `known` is whether every edge said.
+std::vector<int> SegmentSigns(const std::vector<std::vector<Edge>>& contours,
+                              const std::vector<CapBuilder::Mapped2D>& mapped, bool& known) {
+    std::vector<int> signs;
+    signs.reserve(mapped.size());
+    known = true;
+    for (size_t c = 0, base = 0; c < contours.size(); base += contours[c].size(), ++c) {
+        const std::vector<Edge>& contour = contours[c];
+        int64_t votes = 0;
+        for (const Edge& e : contour) {
+            votes -= e.along;
+            known = known && e.along != 0;
+        }
+        int fallback = votes > 0 ? 1 : (votes < 0 ? -1 : 0);
+        if (fallback == 0) {
+            fallback = SignedArea(mapped, base, contour.size()) >= 0.0 ? 1 : -1;
+        }
+        const bool closed = contour.back().vB == contour.front().vA;
+        const size_t first = signs.size();
+        const size_t n = contour.size();
+        for (size_t i = 0; i < n; ++i) {
+            const bool real = i + 1 < n || closed;
+            signs.push_back(real && contour[i].along != 0 ? -contour[i].along : fallback);
+        }
+        // A chain that met itself at a saddle point turns there, so each run of one direction
+        // starts and ends at that point: every turn is at one position. Turns elsewhere come
+        // from triangles wound against their neighbours, whose edges say nothing reliable.
+        const glm::vec2* turn = nullptr;
+        bool reliable = true;
+        for (size_t i = 0; i < n; ++i) {
+            if (signs[first + i] == signs[first + (i + n - 1) % n]) continue;
+            const glm::vec2& at = mapped[base + i].position;
+            reliable = reliable && (!turn || *turn == at);
+            turn = &at;
+        }
+        if (!reliable) {
+            std::fill(signs.begin() + static_cast<std::ptrdiff_t>(first), signs.end(), fallback);
+            known = false;
+        }
+    }
+    return signs;
+}
+
+// The cap by the outline's winding: every segment is split at its crossings, each contour runs
+// the way the cap's border must, and the regions where the winding is at least k (at most -k)
+// are tessellated as layer k, facing -normal (+normal). Returns false, leaving everything alone,
+// when the outline has no proper crossing and `nested` does not ask for it either (outlines
+// inside one another running the same way, which even-odd would take for a hole).
+bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::vector<int>& signs, bool nested,
+                    std::vector<CapBuilder::Mapped2D>& mapped,
                     const glm::vec3& u, const glm::vec3& v, int32_t& maxVertexId, std::vector<Triangle>& triangles,
                     const glm::vec3& normal, const TextureRegion& texRegion, const UVMap& uvMap,
                     CapBuilder::Seam* seam, std::string& error) {
@@ -365,7 +373,7 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, std::vector<
         }
     }
     const std::vector<OutlineCrossings::Crossing> crossings = OutlineCrossings::Find(segments);
-    if (crossings.empty()) {
+    if (crossings.empty() && !nested) {
         return false;
     }
 
@@ -408,12 +416,12 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, std::vector<
         seam->crossings = static_cast<int>(crossings.size());
     }
 
-    // Each crossing point once per segment through it, numbered after the outline's points.
-    std::vector<std::vector<size_t>> order(contours.size());
+    // Each crossing point once per segment through it, numbered after the outline's points:
+    // segment g's points are g itself and then those.
+    std::vector<std::vector<size_t>> pointsOf(segments.size());
     const size_t outlinePoints = mapped.size();
     for (size_t g = 0; g < segments.size(); ++g) {
-        const size_t c = contourOf[g];
-        order[c].push_back(g);
+        pointsOf[g].push_back(g);
         std::stable_sort(along[g].begin(), along[g].end(),
                          [](const OnSegment& a, const OnSegment& b) { return a.t < b.t; });
         for (const OnSegment& s : along[g]) {
@@ -421,24 +429,46 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, std::vector<
             const int32_t id = maxVertexId + 1 + static_cast<int32_t>(mapped.size() - outlinePoints);
             mapped.push_back({Vertex(id, p, glm::vec2(0.0f), glm::vec3(0.0f), colors[s.point]),
                               glm::vec2(glm::dot(u, p), glm::dot(v, p))});
-            order[c].push_back(mapped.size() - 1);
+            pointsOf[g].push_back(mapped.size() - 1);
         }
     }
     maxVertexId += static_cast<int32_t>(mapped.size() - outlinePoints);
 
-    // Which way each contour runs: told by the side, else counter-clockwise.
-    const std::vector<int> told = ContourDirections(contours, seam ? seam->side : std::span<const Triangle>{});
-    std::vector<std::vector<TessVertex>> rings(contours.size());
+    // Each contour as rings that run the way the cap's border must: a chain that met itself at
+    // a saddle point turns there, so it is split where its segments' direction changes.
+    std::vector<std::vector<TessVertex>> rings;
+    auto point = [&mapped](size_t m) { return TessVertex{glm::vec3(mapped[m].position, 0.0f), static_cast<int>(m)}; };
     for (size_t c = 0; c < contours.size(); ++c) {
-        int direction = told[c];
-        if (direction == 0) {
-            direction = SignedArea(mapped, first[c], contours[c].size()) >= 0.0 ? 1 : -1;
+        const size_t n = contours[c].size();
+        const size_t base = first[c];
+        size_t start = 0;
+        while (start < n && signs[base + start] == signs[base + (start + n - 1) % n]) {
+            ++start;
         }
-        for (size_t m : order[c]) {
-            rings[c].push_back({glm::vec3(mapped[m].position, 0.0f), static_cast<int>(m)});
+        if (start == n) {
+            start = 0;
         }
-        if (direction < 0) {
-            std::reverse(rings[c].begin(), rings[c].end());
+        for (size_t done = 0; done < n;) {
+            const int sign = signs[base + (start + done) % n];
+            std::vector<TessVertex> ring;
+            size_t last = 0;
+            while (done < n && signs[base + (start + done) % n] == sign) {
+                last = base + (start + done) % n;
+                for (size_t m : pointsOf[last]) {
+                    ring.push_back(point(m));
+                }
+                ++done;
+            }
+            const size_t end = base + ((last - base) + 1) % n;
+            if (done < n || ring.front().Data != static_cast<int>(end)) {
+                if (mapped[end].position != glm::vec2(ring.front().Position)) {
+                    ring.push_back(point(end));
+                }
+            }
+            if (sign < 0) {
+                std::reverse(ring.begin(), ring.end());
+            }
+            rings.push_back(std::move(ring));
         }
     }
     glm::vec2 low(FLOAT_MAX);
@@ -644,11 +674,41 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         error = e.what();
         return firstId;
     }
-    if (crossed) {
+    // Even-odd covers what the winding covers only where the outline winds round no region
+    // twice, nor the wrong way: else the area it covers differs from the winding's.
+    bool known = false;
+    const std::vector<int> signs = SegmentSigns(contours, mapped, known);
+    bool nested = false;
+    if (!crossed && known && contours.size() > 1) {
+        double windingArea = 0.0;
+        double outlineArea = 0.0;
+        for (size_t c = 0, base = 0; c < contours.size(); base += contours[c].size(), ++c) {
+            const size_t n = contours[c].size();
+            for (size_t i = 0; i < n; ++i) {
+                const glm::vec2& p = mapped[base + i].position;
+                const glm::vec2& q = mapped[base + (i + 1) % n].position;
+                const double cross = static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+                windingArea += signs[base + i] * cross;
+            }
+            outlineArea += std::fabs(SignedArea(mapped, base, n));
+        }
+        double coveredArea = 0.0;
+        const std::vector<int>& el = tess.Elements();
+        const std::vector<TessVertex>& tv = tess.Vertices();
+        for (size_t e = 0; e + 2 < el.size(); e += 3) {
+            const glm::vec3& a = tv[static_cast<size_t>(el[e])].Position;
+            const glm::vec3& b = tv[static_cast<size_t>(el[e + 1])].Position;
+            const glm::vec3& c = tv[static_cast<size_t>(el[e + 2])].Position;
+            coveredArea += static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+        }
+        nested = std::fabs(windingArea - coveredArea) > 1e-3 * outlineArea;
+    }
+    if (crossed || nested) {
         std::vector<Triangle> cap;
         int32_t ids = maxVertexId;
         std::string failed;
-        if (BuildByWinding(contours, mapped, u, v, ids, cap, normal, texRegion, uvMap, seam, failed)) {
+        if (BuildByWinding(contours, signs, nested, mapped, u, v, ids, cap, normal, texRegion, uvMap, seam,
+                           failed)) {
             if (!failed.empty()) {
                 error = failed;
                 if (seam) {

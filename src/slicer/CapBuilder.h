@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,11 @@
 // outlines become holes) and emits cap triangles facing -normal. Shared by SlicerCappingJobs
 // and its single-threaded twin SlicerCapping. Runs on the calling thread.
 //
-// An outline that crosses itself (a surface passing through itself) is capped by its winding
-// instead: each region is covered as many times, and facing the way, the outline's winding
-// round it gives, with a vertex at every crossing that the side's seam gains too (Seam).
+// An outline that crosses itself, or runs round a region twice without crossing (a surface
+// passing through itself), is capped by its winding instead: each region is covered as many
+// times, and facing the way, the outline's winding round it gives (which way a contour runs
+// comes from its edges' `along`; where they do not say, counter-clockwise), with a vertex at
+// every crossing that the side's seam gains too (Seam).
 class CapBuilder {
 public:
     // At most this many chains are started per submesh; edges beyond them get no cap.
@@ -35,13 +36,10 @@ public:
         glm::vec2 position;
     };
 
-    // The side a cap closes, for outlines that cross themselves.
+    // What the side a cap closes must gain where the outline crosses itself.
     struct Seam {
-        // In: the kept triangles the edges were cut from. They tell which way the outline runs
-        // round; without them a crossing outline is taken to run counter-clockwise on the frame.
-        std::span<const Triangle> side;
-        // Out: the points the side's seam edges must gain (SeamSplitter::Apply), and how many
-        // points the outline crosses itself at (0 for an ordinary outline).
+        // The points the side's seam edges must gain (SeamSplitter::Apply), and how many points
+        // the outline crosses itself at (0 for an ordinary outline).
         std::vector<SeamSplitter::Split> splits;
         int crossings = 0;
     };

@@ -243,7 +243,6 @@ std::vector<CapRange> SlicerJobs::SliceInternal(SubmeshList& data, const SlicerO
             w.uvMap = options.uvMap;
             // Stays NaN unless the builder takes the range over (it never leaves NaN there).
             w.uvMap.minLocal.x = std::numeric_limits<float>::quiet_NaN();
-            w.seam.side = data[k]->triangles.AsSpan();
             w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap, w.error,
                                       &w.seam);
         }

@@ -109,7 +109,6 @@ std::vector<CapRange> Slicer::SliceInternal(SubmeshList& data, const SlicerOptio
         if (!edges[k].empty()) {
             try {
                 TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
-                seams[k].side = data[k]->triangles;
                 c = SlicerCapping::MonotoneChain(edges[k], cap->triangles, c, options.planeSlice.normal, region, uvMap,
                                                  &seams[k]);
                 cap->minPosition = uvMap.minLocal.y;
