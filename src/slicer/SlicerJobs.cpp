@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/jobs/BatchPlan.h"
+#include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/jobs/ScratchMemory.h"
 #include "slicer/BuildMeshJob.h"
@@ -126,6 +127,26 @@ SliceResult SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const Sli
     }
     const MeshDecomposer reader(mesh, vertexData);
     return SliceRecords(records, options, clearSubmeshes, &reader, &mesh);
+}
+
+void SlicerJobs::Warm(const Mesh& mesh, VertexData vertexData, int rows) {
+    if (mesh.SubMeshCount() < 1 || mesh.VertexCount() == 0) {
+        return;
+    }
+    const Bounds& b = mesh.GetBounds();
+    SlicerOptions slice;
+    slice.planeSlice = SlicePlane(b.Center(), {1.0f, 0.0f, 0.0f});
+    slice.cuts = rows;
+    slice.planeFrom = SlicePlane({0.0f, b.max.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+    slice.planeTo = SlicePlane({0.0f, b.min.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+    SlicerOptions body;
+    body.planeSlice = SlicePlane(b.Center(), {-1.0f, 0.0f, 0.0f});
+    body.flipCapX = true;
+    // Both calls at once, as a cut makes them, so each worker's arena gets its share.
+    SliceResult bodyResult;
+    JobHandle bodyJob = JobSystem::Schedule([&] { bodyResult = Slice(mesh, vertexData, body); });
+    SliceResult sliceResult = Slice(mesh, vertexData, slice);
+    bodyJob.Complete();
 }
 
 SliceResult SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {

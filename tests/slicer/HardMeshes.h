@@ -238,4 +238,22 @@ inline std::unique_ptr<Mesh> OverlappingCubes()
     return b.Finish();
 }
 
+// A sphere with a smaller one inside it, off centre, in one submesh: a cut through both meets
+// two outlines one inside the other running the same way, the inner disc wound round twice.
+inline std::unique_ptr<Mesh> NestedSpheres()
+{
+    HardMeshes::Builder b;
+    for (const auto& [radius, centre] : { std::pair{ 0.5f, glm::vec3(0.0f) }, std::pair{ 0.3f, glm::vec3(0.05f, 0.1f, 0) } }) {
+        auto sphere = ProceduralMeshes::Icosphere(2, radius);
+        const uint32_t base = static_cast<uint32_t>(b.positions.size());
+        for (size_t i = 0; i < sphere->GetVertices().size(); ++i) {
+            b.Add(sphere->GetVertices()[i] + centre, sphere->GetUV()[i], sphere->GetNormals()[i]);
+        }
+        for (uint32_t i : sphere->GetIndices(0)) {
+            b.indices.push_back(base + i);
+        }
+    }
+    return b.Finish();
+}
+
 } // namespace HardMeshes

@@ -1,6 +1,6 @@
-// Closed meshes whose surface passes through itself, so the cut outline crosses itself: the cap
-// must cover each region as the outline winds round it and share a vertex with the side at
-// every crossing, or the pieces come out open.
+// Closed meshes whose surface passes through itself, so the cut outline crosses itself or winds
+// round a region twice: the cap must cover each region as the outline winds round it and share
+// a vertex with the side at every crossing, or the pieces come out open.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +36,7 @@ TEST(SelfCrossingCapTest, PiecesAreClosedAndTheCrossingsAreReported)
         { "folded double pyramid, on its mirror plane", HardMeshes::FoldedBipyramid, { 0, 0, 0 }, { 0, 0, 1 }, 2 },
         { "overlapping cubes, across both", HardMeshes::OverlappingCubes, { 0, 0, 0.1f }, { 0, 0, 1 }, 2 },
         { "overlapping cubes, slanted", HardMeshes::OverlappingCubes, { 0, 0, 0.1f }, { 0.2f, 0.3f, 1 }, 2 },
+        { "a sphere inside another, through both", HardMeshes::NestedSpheres, { 0.03f, 0, 0 }, { 1, 0.1f, 0 }, 0 },
     };
     for (const CrossingCase& c : cases) {
         for (bool unwelded : { false, true }) {
