@@ -499,9 +499,31 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::v
         const glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
         capVertices.emplace_back(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
     }
+    // The layers' areas add up to the outline's winding area (positive layers less negative
+    // ones): once they do, no layer is left, and no tessellation is spent finding it empty.
+    // Both sums are of the same float points in double precision, so they agree far closer than
+    // any sliver of a layer could be thin (slivers where a surface grazes itself are common).
+    double windingArea = 0.0;
+    double outlineArea = 0.0;
+    for (const std::vector<TessVertex>& ring : rings) {
+        double area = 0.0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const glm::vec3& p = ring[i].Position;
+            const glm::vec3& q = ring[(i + 1) % ring.size()].Position;
+            area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        windingArea += area;
+        outlineArea += std::fabs(area);
+    }
+    const double tolerance = 1e-9 * outlineArea;
+    double layered = 0.0;
     std::vector<Triangle> made;
     for (int facing : {1, -1}) {
         for (int layer = 1; layer <= CapBuilder::MAX_LAYERS; ++layer) {
+            if (facing > 0 ? layer > 1 && std::fabs(layered - windingArea) <= tolerance
+                           : layered - windingArea <= tolerance) {
+                break;
+            }
             Tessellator tess;
             for (const std::vector<TessVertex>& ring : rings) {
                 tess.AddContour(ring, ContourOrientation::ORIGINAL);
@@ -520,6 +542,11 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::v
             const std::vector<TessVertex>& vertices = tess.Vertices();
             size_t before = made.size();
             for (size_t el = 0; el + 2 < elements.size(); el += 3) {
+                const glm::vec3& pa = vertices[static_cast<size_t>(elements[el])].Position;
+                const glm::vec3& pb = vertices[static_cast<size_t>(elements[el + 1])].Position;
+                const glm::vec3& pc = vertices[static_cast<size_t>(elements[el + 2])].Position;
+                layered += facing * (static_cast<double>(pb.x - pa.x) * (pc.y - pa.y) -
+                                     static_cast<double>(pb.y - pa.y) * (pc.x - pa.x));
                 int data[3];
                 bool invented = false;
                 for (int k = 0; k < 3; ++k) {
