@@ -268,7 +268,6 @@ void DropSharedEdges(std::vector<Edge>& edges) {
     edges.resize(kept);
 }
 
-
 // The nearest of a combine's source points (merges of coinciding points, and crossings the
 // outline was not split at); NO_DATA when none has data.
 int NearestSource(const std::vector<CapBuilder::Mapped2D>& mapped, const glm::vec3& position,
