@@ -571,9 +571,9 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::v
 }
 
 // The cap of an outline that neither crosses nor touches itself, by the sweep; false when the
-// outline is not such (or the sweep cannot vouch for it).
+// outline is not such (or the sweep cannot vouch for it), with `crossed` when it crosses itself.
 bool SweptCap(const std::vector<CapBuilder::Mapped2D>& mapped, const std::vector<size_t>& sizes,
-              std::vector<int>& corners) {
+              std::vector<int>& corners, bool& crossed) {
     std::vector<glm::vec2> points;
     points.reserve(mapped.size());
     std::vector<OutlineCrossings::Segment> segments;
@@ -587,14 +587,8 @@ bool SweptCap(const std::vector<CapBuilder::Mapped2D>& mapped, const std::vector
             segments.push_back({mapped[base + i].position, mapped[base + (i + 1) % sizes[c]].position});
         }
     }
-    if (!SweepTriangulator::Triangulate(points, sizes, corners)) {
-        return false;
-    }
-    if (!OutlineCrossings::Find(segments).empty()) {
-        corners.clear();
-        return false;
-    }
-    return true;
+    crossed = !OutlineCrossings::Find(segments).empty();
+    return !crossed && SweepTriangulator::Triangulate(points, sizes, corners);
 }
 
 // The cap by the general tessellator under the even-odd rule: corners as outline point indices
@@ -754,11 +748,14 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
     // with the positions the triangles were made of.
     std::vector<int> corners;
     std::vector<glm::vec2> cornerPositions;
+    // A crossing outline goes down the winding path, which has no use for an even-odd cap.
     bool crossed = false;
-    if (!SweptCap(mapped, contourSizes, corners)) {
+    bool covered = SweptCap(mapped, contourSizes, corners, crossed);
+    if (!covered && !crossed) {
         if (!Tessellate(mapped, contourSizes, corners, cornerPositions, crossed, error)) {
             return firstId;
         }
+        covered = true;
     }
     auto cornerAt = [&](size_t k) {
         return cornerPositions.empty() ? mapped[static_cast<size_t>(corners[k])].position : cornerPositions[k];
@@ -806,6 +803,9 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             triangles.insert(triangles.end(), cap.begin(), cap.end());
             return ids;
         }
+    }
+    if (!covered && !Tessellate(mapped, contourSizes, corners, cornerPositions, crossed, error)) {
+        return firstId;
     }
 
     const glm::vec2 d = uvMap.Diff();
