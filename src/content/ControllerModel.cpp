@@ -125,6 +125,8 @@ bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, 
         translations.SetLanguage(Translations::GetSystemLanguage());
         return translations.Get("loading") != Translations::MISSING_TRANSLATION;
     }, loadError);
+    // Only levels whose object, tray and knife the game has are kept, so the first one can start.
+    levels.SetTemplateCheck(Levels::AssetTemplates());
     ok = ok && ParseWithFallback("levels", levelsText, levelsResource, [&](const std::string& t) {
         return levels.Parse(t) && !levels.Defs.empty();
     }, loadError);
