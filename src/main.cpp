@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     CommandLine::AddOption("dump-every", "N", "with --dump-ui, dump every N frames",
                            CommandLine::WholeNumber(0, 1000000, "a number of frames"));
     SliceableObject::RegisterTemplateReader();
+    GameTemplates::AddFolders();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
         (cmd.exitCode == 0 ? std::cout : std::cerr) << cmd.message << std::endl;

@@ -23,11 +23,12 @@ Levels::Levels(const Quillfen::Slicer::Settings* settings) : settings(settings) 
 }
 
 Levels::TemplateCheck Levels::AssetTemplates() {
-    auto of = [](TemplateLoader::Kind kind) {
-        auto names = std::make_shared<std::vector<std::string>>(TemplateLoader::List(kind));
+    // The folders the game keeps its templates in (GameTemplates names them to the loader).
+    auto of = [](const char* folder) {
+        auto names = std::make_shared<std::vector<std::string>>(TemplateLoader::List(folder));
         return [names](const std::string& name) { return std::binary_search(names->begin(), names->end(), name); };
     };
-    return {of(TemplateLoader::Kind::OBJECT), of(TemplateLoader::Kind::KNIFE), of(TemplateLoader::Kind::TRAY)};
+    return {of("objects"), of("knives"), of("trays")};
 }
 
 const std::vector<std::string>& Levels::Columns() {

@@ -64,7 +64,7 @@ TEST_F(CommandLineTest, ValuesAnOptionCannotTakeExitWithTwoNamingTheOption) {
         {"--level 0", "--level takes a level number"},
         {"--level abc", "--level takes a level number"},
         {"--scene nosuch", "--scene takes a scene"},
-        {"--view nosuch", "--view takes the name of an object, knife or tray template"},
+        {"--view nosuch", "--view takes the name of a template"},
         {"--sdk garbage", "--sdk takes KEY=VALUE"},
         {"--sdk fill=abc", "--sdk takes KEY=VALUE settings the SDK knows (fill=abc"},
         {"--sdk fill=1e999", "--sdk takes KEY=VALUE settings the SDK knows (fill=1e999"},

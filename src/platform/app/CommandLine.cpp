@@ -133,11 +133,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             const std::string* v = value("TEMPLATE");
             if (!v || v->empty()) return Fail("--view needs a template name (see --list-templates)");
             bool known = false;
-            for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
-                auto names = TemplateLoader::List(kind);
+            for (const std::string& folder : TemplateLoader::Folders()) {
+                auto names = TemplateLoader::List(folder);
                 known = known || std::find(names.begin(), names.end(), *v) != names.end();
             }
-            if (!known) return Fail("--view takes the name of an object, knife or tray template (see --list-templates), got '" + *v + "'");
+            if (!known) return Fail("--view takes the name of a template (see --list-templates), got '" + *v + "'");
             o.view = *v;
         } else if (a == "--snapshot") {
             if (i + 2 >= args.size()) return Fail("--snapshot needs a template name and a file name");
