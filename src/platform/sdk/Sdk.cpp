@@ -337,6 +337,8 @@ bool Sdk::IsCrossPromoReady() {
     return UpObject() && IsOnline() && S().remote.HasCrossPromo();
 }
 
+bool Sdk::HasCrossPromoApps() { return S().remoteFetched && !S().remote.CrossPromo().empty(); }
+
 void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onClose) {
     if (!IsCrossPromoReady()) {
         Log::Warning("#MoxaP# Cross-promotion '" + placement + "' asked for while not ready");

@@ -70,6 +70,8 @@ public:
 
     static void ShowRatingPrompt();
     static bool IsCrossPromoReady();
+    // The remote configuration has arrived and names at least one app to promote.
+    static bool HasCrossPromoApps();
     static void ShowCrossPromo(const std::string& placement, std::function<void()> onClose);
 
     static void AddBreadCrumb(std::string_view text);
