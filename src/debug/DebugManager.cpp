@@ -174,14 +174,15 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     canvas->SetEnabled(false);
 
     // The show-and-hide button, on a canvas of its own so it stays when the panel is hidden. It
-    // sits in the display's bottom row, beside the shop button at the left corner; a release run
-    // removes it.
+    // sits in the display's bottom row at the left corner (clear of a tablet's end-of-level
+    // panels), beside the shop button while the gameplay buttons show; a release run removes it.
     SceneObject* corner = SceneObject::Create("CanvasDebugButton", &parent);
     corner->AddComponent<HideDebugOnProd>();
     corner->AddComponent<Canvas>()->sortingOrder = 101;
     corner->AddComponent<CanvasScaler>();
     RectTransform& rt = Canvas::CreateNode("ButtonDebug", corner);
-    rt.Place({0.0f, 0.0f}, {TOUCH, TOUCH}, {SAFE_SIDE + TOUCH + GAP, SAFE_BOTTOM});
+    rt.Place({0.0f, 0.0f}, {TOUCH, TOUCH}, {SAFE_SIDE, SAFE_BOTTOM});
+    manager->gear = &rt;
     auto* disc = rt.GetSceneObject().AddComponent<Image>();
     disc->SetSprite("circle");
     disc->SetColor({0.10f, 0.11f, 0.14f, 0.55f});
@@ -239,11 +240,19 @@ void DebugManager::ChangeLevel(int offset, bool animate) {
     if (actions.game) actions.game->ChangeLevel(offset, animate, GameModel::LevelChangeData::DEBUG);
 }
 
+void DebugManager::PlaceGear() {
+    ControllerModel* app = actions.app;
+    bool beside = app && app->Settings().HasUIButtons();
+    if (gear) gear->SetAnchoredPosition({SAFE_SIDE + (beside ? TOUCH + GAP : 0.0f), SAFE_BOTTOM});
+}
+
 void DebugManager::Init() {
     // Closed at start even in a development run: the gear opens it.
     if (canvas) canvas->SetEnabled(false);
     ControllerModel* app = actions.app;
     Quillfen::Slicer::Settings* settings = app ? &app->Settings() : nullptr;
+    if (settings) settings->OnSettingsChanged.Add(this, [this] { PlaceGear(); });
+    PlaceGear();
     auto flag = [&](const std::string& text, bool (Quillfen::Slicer::Settings::*get)() const,
                     void (Quillfen::Slicer::Settings::*set)(bool), bool resetLevel) {
         AddToggle(text, settings ? (settings->*get)() : false, [this, settings, set, resetLevel](bool v) {
@@ -312,6 +321,7 @@ void DebugManager::Init() {
 }
 
 void DebugManager::Destroy() {
+    if (actions.app) actions.app->Settings().OnSettingsChanged.RemoveAll(this);
     for (SceneObject* e : items) {
         if (auto* b = e->GetComponent<Button>()) b->OnClick.RemoveAll();
         if (auto* t = e->GetComponent<Toggle>()) t->OnValueChanged.RemoveAll();

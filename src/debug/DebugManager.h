@@ -40,6 +40,8 @@ public:
     SceneObject* protoButton = nullptr;
     SceneObject* protoToggle = nullptr;
     std::vector<SceneObject*> items;
+    // The show-and-hide button (built in every run, removed outside development runs).
+    RectTransform* gear = nullptr;
 
     static bool IsDevelopmentBuild() { return developmentBuild; }
     static void SetDevelopmentBuild(bool value) { developmentBuild = value; }
@@ -63,6 +65,8 @@ protected:
 private:
     SceneObject* AddEntry(SceneObject* proto, const std::string& text);
     void ChangeLevel(int offset, bool animate);
+    // In the bottom row's corner, or beside the display's shop button while that shows.
+    void PlaceGear();
 
     Actions actions;
     static inline bool developmentBuild = false;

@@ -22,6 +22,7 @@
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogWheel.h"
+#include "ui/FitToSafeWidth.h"
 #include "ui/GradientEffect.h"
 #include "ui/LevelCompleted.h"
 #include "ui/LevelCompletedMystery.h"
@@ -293,6 +294,8 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     // Below the display's top bar (the coin counter counts up there) and above the banner: on a
     // tablet's 1660-unit canvas the space between them is about 1315 units.
     RectTransform& panel = Panel(&root, {960.0f, 1276.0f}, {0.0f, -54.0f});
+    // On a tall phone's narrower canvas the panel and its shadow shrink together to keep the margins.
+    for (RectTransform* part : PanelParts(root, panel)) part->GetSceneObject().AddComponent<FitToSafeWidth>()->width = 960.0f + 24.0f;
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& title = Row("title", p, 48.0f, {864.0f, 110.0f});
     AddText(title, TITLE, FontWeight::BOLD, WHITE)->SetOutline({0.0f, 0.0f, 0.0f, 0.25f}, 3.0f);

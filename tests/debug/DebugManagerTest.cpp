@@ -85,6 +85,14 @@ TEST_F(DebugManagerTest, DevelopmentRunStartsClosedTheGearOpensItAndEntriesAct) 
     ASSERT_TRUE(gear->GetSceneObject().ActiveSelf());
     Click(&gear->Find("ButtonDebug")->GetSceneObject());
     EXPECT_TRUE(m->canvas->Enabled());
+    // In the bottom row's corner; beside the display's shop button while that shows.
+    ASSERT_NE(m->gear, nullptr);
+    float corner = m->gear->AnchoredPosition().x;
+    Flip(m->Find("Gameplay Buttons"));
+    ASSERT_TRUE(app->Settings().HasUIButtons());
+    EXPECT_NEAR(m->gear->AnchoredPosition().x - corner, 132.0f + 24.0f, 1e-3f);
+    Flip(m->Find("Gameplay Buttons"));
+    EXPECT_FLOAT_EQ(m->gear->AnchoredPosition().x, corner);
     m->OnToggleClick();
     EXPECT_FALSE(m->canvas->Enabled());
     m->OnToggleClick();
