@@ -1,5 +1,6 @@
 #include "ui/SnapshotCache.h"
 
+#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
@@ -16,13 +17,10 @@
 #include "platform/ui/Sprite.h"
 #include "slicer/SnapshotFactory.h"
 
-#include <openssl/evp.h>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -104,26 +102,16 @@ std::string SnapshotCache::HashOf(const std::string& name) const {
     if (auto it = hashes.find(name); it != hashes.end()) return it->second;
     auto files = FilesOf(name);
     if (files.empty()) return "";
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr);
+    Sha1 sha;
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string label = f.filename().string();
-        EVP_DigestUpdate(ctx, label.data(), label.size());
-        EVP_DigestUpdate(ctx, bytes.data(), bytes.size());
+        sha.Update(f.filename().string());
+        sha.Update(bytes);
     }
-    if (IsKnife(name)) EVP_DigestUpdate(ctx, KNIFE_VIEW_TAG, std::strlen(KNIFE_VIEW_TAG));
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(ctx, digest, &length);
-    EVP_MD_CTX_free(ctx);
-    static const char* HEX = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length && hex.size() < 16; ++i) {
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
+    if (IsKnife(name)) sha.Update(KNIFE_VIEW_TAG);
     }
+    std::string hex = sha.HexDigest().substr(0, 16);
     return hashes[name] = hex;
 }
 
