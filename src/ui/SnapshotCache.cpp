@@ -110,7 +110,6 @@ std::string SnapshotCache::HashOf(const std::string& name) const {
         sha.Update(bytes);
     }
     if (IsKnife(name)) sha.Update(KNIFE_VIEW_TAG);
-    }
     std::string hex = sha.HexDigest().substr(0, 16);
     return hashes[name] = hex;
 }
