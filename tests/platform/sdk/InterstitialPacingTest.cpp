@@ -134,7 +134,9 @@ TEST_F(Pacing, RemoteValuesOverrideAndBadOnesKeepTheDefaultWithAWarning) {
         EXPECT_FLOAT_EQ(r.minGapSeconds, c.want.minGapSeconds) << name;
         EXPECT_EQ(r.sessionCap, c.want.sessionCap) << name;
         for (const auto& w : c.warnings) EXPECT_TRUE(log.Has(LogLevel::WARNING, w)) << w;
-        if (c.warnings.empty()) EXPECT_FALSE(log.Has(LogLevel::WARNING, "interstitial")) << name;
+        if (c.warnings.empty()) {
+            EXPECT_FALSE(log.Has(LogLevel::WARNING, "interstitial")) << name;
+        }
     }
 }
 
