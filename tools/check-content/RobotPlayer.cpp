@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
 #include "platform/render/Screen.h"
 
 #include <cmath>
@@ -36,6 +37,20 @@ std::string Format(const char* format, auto... values) {
     return buffer;
 }
 
+// Each level gets fingers of its own: seed 3 of one level plays unlike seed 3 of the next (levels
+// alike in all but their goal are not played move for move alike), and a level and seed still
+// name one run. The mix is splitmix64's.
+uint32_t FingerSeed(int level, uint32_t seed) {
+    uint64_t z = (static_cast<uint64_t>(level) << 32 | seed) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+// The set-up has drawn the object's height profile: it sets the object's top from it. Objects
+// stand on the tray, so their top is above 0; a level that is never measured is drawn throughout.
+bool Measured(const Game& g) { return g.IsReadyToStart() || g.IsRunning() || (g.SliceableObject() && g.ObjectTop() > 0.0f); }
+
 }  // namespace
 
 RobotPlayer::RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds, bool draw, bool trace)
@@ -55,13 +70,18 @@ RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
         run.failure = "the play scene did not load";
         return run;
     }
+    // Not drawing: the world camera is off, and once the object is measured (its height profile is
+    // drawn) the context counts as gone, so that the GL driver's software rasteriser does not spend
+    // most of the run on the screen's canvases. The game's own work is the same either way.
+    const bool wasCurrent = GlContext::IsCurrent();
     if (!draw && GameController::CameraWorld()) GameController::CameraWorld()->SetEnabled(false);
 
-    RobotFinger finger(seed, width, height);
+    RobotFinger finger(FingerSeed(level, seed), width, height);
     const int maxFrames = static_cast<int>(std::ceil(maxSeconds / FRAME_TIME));
     int frame = 0;
     glm::vec2 fingerAt{0.0f};  // for the trace
     for (; frame < maxFrames && GameController::Instance()->LastEnd() == GameController::GameEnd::NONE; ++frame) {
+        if (!draw && GlContext::IsCurrent() && Measured(*GameController::Game())) GlContext::SetCurrent(false);
         auto e = finger.Next(FRAME_TIME);
         if (e) Input::InjectTouch(e->phase, e->position.x, e->position.y);
         Engine::Step(FRAME_TIME);
@@ -79,6 +99,7 @@ RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
                          g.LastCutPosition(), g.CuttingBegin(), GameController::Model() ? GameController::Model()->TotalCuts() : 0);
         }
     }
+    GlContext::SetCurrent(wasCurrent);
     GameController* controller = GameController::Instance();
     run.verdict = controller ? controller->LastEnd() : GameController::GameEnd::NONE;
     run.seconds = static_cast<float>(frame) * FRAME_TIME;
