@@ -35,7 +35,8 @@ TEST(RobotFingerTest, ASeedGivesTheSameFingerAndSeedsDiffer) {
         EXPECT_EQ(a[i].event.position, b[i].event.position);
     }
     bool differ = a.size() != c.size();
-    for (size_t i = 0; !differ && i < a.size(); ++i) differ = a[i].index != c[i].index || a[i].event.position != c[i].event.position;
+    for (size_t i = 0; !differ && i < a.size(); ++i)
+        differ = a[i].index != c[i].index || a[i].event.position != c[i].event.position;
     EXPECT_TRUE(differ);
 }
 
@@ -54,37 +55,38 @@ TEST(RobotFingerTest, StrokesArePausedSlowDownwardDragsOnTheScreen) {
             const glm::vec2 p = f.event.position;
             ASSERT_TRUE(p.x >= 0.0f && p.x < W && p.y >= 0.0f && p.y < H) << "seed " << seed << " frame " << f.index;
             switch (f.event.phase) {
-                case TouchPhase::BEGAN:
-                    ASSERT_FALSE(down) << "seed " << seed << ": a touch-down while the finger is down, frame " << f.index;
-                    if (endedAt >= 0) {
-                        const float pause = static_cast<float>(f.index - endedAt) * DT;
-                        EXPECT_GE(pause, 0.15f) << "seed " << seed << " frame " << f.index;
-                        longestPause = std::max(longestPause, pause);
-                    }
-                    down = true;
-                    start = last = p;
-                    lowest = p.y;
-                    wentUp = false;
-                    ++strokes;
-                    (p.x < W / 2 ? leftHalf : rightHalf)++;
-                    break;
-                case TouchPhase::MOVED: {
-                    ASSERT_TRUE(down) << "seed " << seed << ": a move with no finger down, frame " << f.index;
-                    // Slow: under 1.2 screen heights a second, also in the quickest frame.
-                    EXPECT_LT(std::abs(p.y - last.y), 1.2f * H * DT) << "seed " << seed << " frame " << f.index;
-                    if (p.y < lowest - 1.0f && lowest > start.y) wentUp = true;
-                    lowest = std::max(lowest, p.y);
-                    last = p;
-                    break;
+            case TouchPhase::BEGAN:
+                ASSERT_FALSE(down) << "seed " << seed << ": a touch-down while the finger is down, frame " << f.index;
+                if (endedAt >= 0) {
+                    const float pause = static_cast<float>(f.index - endedAt) * DT;
+                    EXPECT_GE(pause, 0.15f) << "seed " << seed << " frame " << f.index;
+                    longestPause = std::max(longestPause, pause);
                 }
-                case TouchPhase::ENDED:
-                    ASSERT_TRUE(down) << "seed " << seed << ": a lift with no finger down, frame " << f.index;
-                    down = false;
-                    endedAt = f.index;
-                    if (lowest > start.y + 0.02f * H) ++downward;
-                    if (wentUp && lowest > start.y) ++lifted;
-                    break;
-                default: FAIL() << "seed " << seed << ": phase " << static_cast<int>(f.event.phase);
+                down = true;
+                start = last = p;
+                lowest = p.y;
+                wentUp = false;
+                ++strokes;
+                (p.x < W / 2 ? leftHalf : rightHalf)++;
+                break;
+            case TouchPhase::MOVED: {
+                ASSERT_TRUE(down) << "seed " << seed << ": a move with no finger down, frame " << f.index;
+                // Slow: under 1.2 screen heights a second, also in the quickest frame.
+                EXPECT_LT(std::abs(p.y - last.y), 1.2f * H * DT) << "seed " << seed << " frame " << f.index;
+                if (p.y < lowest - 1.0f && lowest > start.y) wentUp = true;
+                lowest = std::max(lowest, p.y);
+                last = p;
+                break;
+            }
+            case TouchPhase::ENDED:
+                ASSERT_TRUE(down) << "seed " << seed << ": a lift with no finger down, frame " << f.index;
+                down = false;
+                endedAt = f.index;
+                if (lowest > start.y + 0.02f * H) ++downward;
+                if (wentUp && lowest > start.y) ++lifted;
+                break;
+            default:
+                FAIL() << "seed " << seed << ": phase " << static_cast<int>(f.event.phase);
             }
         }
     }

@@ -16,7 +16,9 @@ float RobotFinger::Uniform(float lo, float hi) {
     return lo + (hi - lo) * unit;
 }
 
-bool RobotFinger::Chance(float p) { return Uniform(0.0f, 1.0f) < p; }
+bool RobotFinger::Chance(float p) {
+    return Uniform(0.0f, 1.0f) < p;
+}
 
 void RobotFinger::PlanStroke() {
     const float w = screen.x, h = screen.y;

@@ -21,12 +21,18 @@ namespace {
 
 const char* EndName(GameController::GameEnd e) {
     switch (e) {
-        case GameController::GameEnd::NONE: return "NONE";
-        case GameController::GameEnd::WIN: return "WIN";
-        case GameController::GameEnd::LOSE: return "LOSE";
-        case GameController::GameEnd::RESTART: return "RESTART";
-        case GameController::GameEnd::ERROR: return "ERROR";
-        case GameController::GameEnd::MODE_CHANGE: return "MODE_CHANGE";
+    case GameController::GameEnd::NONE:
+        return "NONE";
+    case GameController::GameEnd::WIN:
+        return "WIN";
+    case GameController::GameEnd::LOSE:
+        return "LOSE";
+    case GameController::GameEnd::RESTART:
+        return "RESTART";
+    case GameController::GameEnd::ERROR:
+        return "ERROR";
+    case GameController::GameEnd::MODE_CHANGE:
+        return "MODE_CHANGE";
     }
     return "?";
 }
@@ -49,13 +55,16 @@ uint32_t FingerSeed(int level, uint32_t seed) {
 
 // The set-up has drawn the object's height profile: it sets the object's top from it. Objects
 // stand on the tray, so their top is above 0; a level that is never measured is drawn throughout.
-bool Measured(const Game& g) { return g.IsReadyToStart() || g.IsRunning() || (g.SliceableObject() && g.ObjectTop() > 0.0f); }
+bool Measured(const Game& g) {
+    return g.IsReadyToStart() || g.IsRunning() || (g.SliceableObject() && g.ObjectTop() > 0.0f);
+}
 
 }  // namespace
 
-RobotPlayer::RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds, bool draw, bool trace)
-    : levels(std::move(levels)), knives(std::move(knives)), width(screenWidth), height(screenHeight), maxSeconds(maxSeconds), draw(draw),
-      trace(trace) {}
+RobotPlayer::RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds,
+                         bool draw, bool trace)
+    : levels(std::move(levels)), knives(std::move(knives)), width(screenWidth), height(screenHeight),
+      maxSeconds(maxSeconds), draw(draw), trace(trace) {}
 
 RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
     Run run;
@@ -93,10 +102,13 @@ RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
                 what = e->phase == TouchPhase::BEGAN ? "down" : e->phase == TouchPhase::ENDED ? "lift" : "move";
             }
             const Game& g = *GameController::Game();
-            std::fprintf(stderr, "%6.2f s  finger %-4s %4.0f,%-4.0f  knife %6.3f,%5.3f %-7s  tray %6.3f  last cut %5.3f  surface %6.3f  cuts %d\n",
+            std::fprintf(stderr,
+                         "%6.2f s  finger %-4s %4.0f,%-4.0f  knife %6.3f,%5.3f %-7s  tray %6.3f  last cut %5.3f  "
+                         "surface %6.3f  cuts %d\n",
                          static_cast<float>(frame + 1) * FRAME_TIME, what, fingerAt.x, fingerAt.y, g.BladePosition().x,
                          g.BladePosition().y, g.State() == Game::KnifeState::CUTTING ? "cutting" : "", g.TrayPosition(),
-                         g.LastCutPosition(), g.CuttingBegin(), GameController::Model() ? GameController::Model()->TotalCuts() : 0);
+                         g.LastCutPosition(), g.CuttingBegin(),
+                         GameController::Model() ? GameController::Model()->TotalCuts() : 0);
         }
     }
     GlContext::SetCurrent(wasCurrent);
@@ -123,9 +135,10 @@ std::string RobotPlayer::DescribeState() {
     const LevelDef& def = *g->LevelData()->Def;
     const float length = g->ObjectBounds().max.x - g->ObjectBounds().min.x;
     const glm::vec2 knife = g->BladePosition();
-    std::string s = Format("knife at x %.3f y %.3f %s, surface under it %.3f..%.3f; tray %.3f, last cut %.3f, object %.3f long",
-                           knife.x, knife.y, g->State() == Game::KnifeState::CUTTING ? "CUTTING" : "not cutting",
-                           g->CuttingBegin(), g->CuttingEnd(), g->TrayPosition(), g->LastCutPosition(), length);
+    std::string s =
+        Format("knife at x %.3f y %.3f %s, surface under it %.3f..%.3f; tray %.3f, last cut %.3f, object %.3f long",
+               knife.x, knife.y, g->State() == Game::KnifeState::CUTTING ? "CUTTING" : "not cutting", g->CuttingBegin(),
+               g->CuttingEnd(), g->TrayPosition(), g->LastCutPosition(), length);
     // The plain readings of those numbers, as far as they go.
     if (!g->IsRunning()) s += "; not running";
     if (m && m->IsPaused()) s += "; paused";

@@ -23,7 +23,8 @@ public:
     // `levels` and `knives` are the tables' texts, played as the scene's tables; `maxSeconds`
     // bounds each run's play time. Without `draw` the world camera draws nothing (the game's
     // work is the same). With `trace` every frame's finger, knife and tray go to stderr.
-    RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds, bool draw, bool trace);
+    RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds, bool draw,
+                bool trace);
 
     // Loads the play scene at 1-based `level` and plays it.
     Run Play(int level, uint32_t seed);

@@ -103,8 +103,9 @@ bool RobotReport::ParseArguments(const std::vector<std::string>& args, Options& 
             if (!value(v)) return false;
             const size_t dash = v.find('-');
             long long lo = 0, hi = 0;
-            bool ok = dash == std::string::npos ? ParseInt(v, 1, 100000, lo) && (hi = lo, true)
-                                                : ParseInt(v.substr(0, dash), 1, 100000, lo) && ParseInt(v.substr(dash + 1), 1, 100000, hi);
+            bool ok = dash == std::string::npos
+                          ? ParseInt(v, 1, 100000, lo) && (hi = lo, true)
+                          : ParseInt(v.substr(0, dash), 1, 100000, lo) && ParseInt(v.substr(dash + 1), 1, 100000, hi);
             if (!ok || hi < lo) {
                 error = "--levels takes N or A-B with 1 <= A <= B, not \"" + v + "\"";
                 return false;
@@ -136,7 +137,8 @@ bool RobotReport::ParseArguments(const std::vector<std::string>& args, Options& 
             if (!value(v)) return false;
             const size_t x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) || !ParseInt(v.substr(x + 1), 64, 8192, h)) {
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
+                !ParseInt(v.substr(x + 1), 64, 8192, h)) {
                 error = "--size takes WxH, each from 64 to 8192, not \"" + v + "\"";
                 return false;
             }
@@ -163,7 +165,8 @@ std::string RobotReport::WithMysteryAsNormal(const std::string& table) {
             if (it != cells.end()) column = it - cells.begin();
         }
         ++row;
-        if (row > 2 && column >= 0 && column < static_cast<long>(cells.size()) && std::atoi(cells[static_cast<size_t>(column)].c_str()) > 0) {
+        if (row > 2 && column >= 0 && column < static_cast<long>(cells.size()) &&
+            std::atoi(cells[static_cast<size_t>(column)].c_str()) > 0) {
             cells[static_cast<size_t>(column)] = "0";
             for (size_t i = 0; i < cells.size(); ++i) mystery += (i ? "\t" : "") + cells[i];
             mystery += "\n";
@@ -180,10 +183,12 @@ int RobotReport::Run() {
     std::optional<std::string> table;
     if (options.tableFile.empty()) {
         table = TextResources::Load(RELEASE_TABLE);
-        if (!table) std::fprintf(stderr, "check-content robot: the release table \"%s\" is not in the assets\n", RELEASE_TABLE);
+        if (!table)
+            std::fprintf(stderr, "check-content robot: the release table \"%s\" is not in the assets\n", RELEASE_TABLE);
     } else {
         table = ReadFile(options.tableFile);
-        if (!table) std::fprintf(stderr, "check-content robot: cannot read the table \"%s\"\n", options.tableFile.c_str());
+        if (!table)
+            std::fprintf(stderr, "check-content robot: cannot read the table \"%s\"\n", options.tableFile.c_str());
     }
     auto knives = TextResources::Load("BLADES");
     if (!knives) std::fprintf(stderr, "check-content robot: the knife table \"BLADES\" is not in the assets\n");
@@ -205,7 +210,8 @@ int RobotReport::Run() {
     const int first = options.firstLevel;
     const int last = options.lastLevel > 0 ? std::min(count, options.lastLevel) : count;
     if (first > last) {
-        std::fprintf(stderr, "check-content robot: the table has %d levels; none in %d-%d\n", count, first, options.lastLevel);
+        std::fprintf(stderr, "check-content robot: the table has %d levels; none in %d-%d\n", count, first,
+                     options.lastLevel);
         return 2;
     }
 
@@ -216,8 +222,8 @@ int RobotReport::Run() {
     RobotPlayer player(levels, *knives, options.width, options.height, options.maxSeconds, options.draw, options.trace);
 
     const uint32_t lastSeed = options.firstSeed + static_cast<uint32_t>(options.seeds - 1);
-    std::printf("check-content robot: levels %d-%d of %d, seeds %u-%u, at most %.0f s of play a run, %dx%d, world %s\n", first,
-                last, count, options.firstSeed, lastSeed, options.maxSeconds, options.width, options.height,
+    std::printf("check-content robot: levels %d-%d of %d, seeds %u-%u, at most %.0f s of play a run, %dx%d, world %s\n",
+                first, last, count, options.firstSeed, lastSeed, options.maxSeconds, options.width, options.height,
                 options.draw ? "drawn" : "not drawn");
     std::printf("%5s %4s  %-11s %-12s %6s %5s  %-17s %-15s %6s\n", "level", "ID", "object", "mode", "wins", "win%",
                 "cuts mean (min-max)", "seconds mean/max", "wall s");
@@ -235,10 +241,11 @@ int RobotReport::Run() {
         for (uint32_t seed = options.firstSeed;; ++seed) {
             RobotPlayer::Run r = player.Play(level, seed);
             if (options.eachRun)
-                std::printf("      level %d seed %u: %s, %d cuts, %.1f s, %d strokes (%d lifted halfway)\n", level, seed,
+                std::printf("      level %d seed %u: %s, %d cuts, %.1f s, %d strokes (%d lifted halfway)\n", level,
+                            seed,
                             r.verdict == GameController::GameEnd::WIN    ? "win"
                             : r.verdict == GameController::GameEnd::LOSE ? "loss"
-                                                                          : "no verdict",
+                                                                         : "no verdict",
                             r.cuts, r.seconds, r.strokes, r.liftedHalfway);
             ++row.runs;
             ++runs;
@@ -260,12 +267,14 @@ int RobotReport::Run() {
         }
         row.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStart).count();
         char cuts[32], seconds[32];
-        std::snprintf(cuts, sizeof cuts, "%.1f (%d-%d)", static_cast<float>(row.cutsTotal) / static_cast<float>(row.runs), row.cutsMin,
-                      row.cutsMax);
-        std::snprintf(seconds, sizeof seconds, "%.1f/%.1f", row.secondsTotal / static_cast<float>(row.runs), row.secondsMax);
-        std::printf("%5d %4d  %-11s %-12s %3d/%-2d %4.0f%%  %-17s %-15s %6.1f%s\n", row.level, row.id, row.object.c_str(),
-                    row.mode.c_str(), row.wins, row.runs, 100.0f * static_cast<float>(row.wins) / static_cast<float>(row.runs), cuts,
-                    seconds, row.wallSeconds, row.verdicts < row.runs ? "  FAILED" : "");
+        std::snprintf(cuts, sizeof cuts, "%.1f (%d-%d)",
+                      static_cast<float>(row.cutsTotal) / static_cast<float>(row.runs), row.cutsMin, row.cutsMax);
+        std::snprintf(seconds, sizeof seconds, "%.1f/%.1f", row.secondsTotal / static_cast<float>(row.runs),
+                      row.secondsMax);
+        std::printf("%5d %4d  %-11s %-12s %3d/%-2d %4.0f%%  %-17s %-15s %6.1f%s\n", row.level, row.id,
+                    row.object.c_str(), row.mode.c_str(), row.wins, row.runs,
+                    100.0f * static_cast<float>(row.wins) / static_cast<float>(row.runs), cuts, seconds,
+                    row.wallSeconds, row.verdicts < row.runs ? "  FAILED" : "");
         std::fflush(stdout);
     }
     Engine::Reset();
@@ -273,6 +282,7 @@ int RobotReport::Run() {
     headless.Finish();
     for (const std::string& f : failures) std::printf("FAIL %s\n", f.c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("check-content robot: %d runs, %d ended in a verdict, %zu did not (%.1f s)\n", runs, verdicts, failures.size(), wall);
+    std::printf("check-content robot: %d runs, %d ended in a verdict, %zu did not (%.1f s)\n", runs, verdicts,
+                failures.size(), wall);
     return failures.empty() ? 0 : 1;
 }
