@@ -1,6 +1,6 @@
 // The robot's finger: a seed gives one finger again and again, and every finger plays as a person
-// does: strokes that begin and end, pauses between them, slow downward drags, some lifted back up
-// before their end, all on the screen.
+// does: strokes that begin and end (a few cancelled off the screen's edge), pauses between them,
+// slow downward drags, some lifted back up before their end, all on the screen.
 #include "RobotFinger.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(RobotFingerTest, ASeedGivesTheSameFingerAndSeedsDiffer) {
 }
 
 TEST(RobotFingerTest, StrokesArePausedSlowDownwardDragsOnTheScreen) {
-    int strokes = 0, lifted = 0, downward = 0, leftHalf = 0, rightHalf = 0;
+    int strokes = 0, lifted = 0, downward = 0, leftHalf = 0, rightHalf = 0, cancelled = 0;
     float longestPause = 0.0f;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const auto frames = Play(seed, 120.0f);
@@ -78,6 +78,9 @@ TEST(RobotFingerTest, StrokesArePausedSlowDownwardDragsOnTheScreen) {
                 last = p;
                 break;
             }
+            case TouchPhase::CANCELED:
+                ++cancelled;
+                [[fallthrough]];
             case TouchPhase::ENDED:
                 ASSERT_TRUE(down) << "seed " << seed << ": a lift with no finger down, frame " << f.index;
                 down = false;
@@ -90,10 +93,12 @@ TEST(RobotFingerTest, StrokesArePausedSlowDownwardDragsOnTheScreen) {
             }
         }
     }
-    // Most strokes drag down; some go back up before their end; places spread over the screen;
-    // now and then a long pause.
+    // Most strokes drag down; some go back up before their end, a few slide off the screen;
+    // places spread over the screen; now and then a long pause.
     EXPECT_GT(downward, strokes * 7 / 10);
     EXPECT_GT(lifted, strokes / 10);
+    EXPECT_GT(cancelled, 0);
+    EXPECT_LT(cancelled, strokes / 10);
     EXPECT_GT(leftHalf, strokes / 4);
     EXPECT_GT(rightHalf, strokes / 4);
     EXPECT_GT(longestPause, 3.5f);

@@ -24,6 +24,7 @@ void RobotFinger::PlanStroke() {
     const float w = screen.x, h = screen.y;
     position = {Uniform(0.08f, 0.92f) * w, Uniform(0.08f, 0.7f) * h};
     legs.clear();
+    slidesOff = false;
     ++strokes;
     wobble = Uniform(-0.03f, 0.03f) * w;
     if (Chance(0.06f)) {  // a tap
@@ -46,8 +47,16 @@ void RobotFinger::PlanStroke() {
     } else {
         plan.push_back({at(top + length), speed, 0.0f});
     }
-    plan.push_back({plan.back().to, 0.0f, Uniform(0.0f, 0.8f)});
-    if (Chance(0.2f)) plan.push_back({plan.back().to - glm::vec2(0.0f, Uniform(0.05f, 0.3f) * length), speed, 0.0f});
+    // Now and then the drag runs on off the bottom of the screen, where the system takes the
+    // touch away: it ends cancelled, not lifted.
+    slidesOff = Chance(0.04f);
+    if (slidesOff) {
+        plan.push_back({at(h - 1.0f), speed, 0.0f});
+    } else {
+        plan.push_back({plan.back().to, 0.0f, Uniform(0.0f, 0.8f)});
+        if (Chance(0.2f))
+            plan.push_back({plan.back().to - glm::vec2(0.0f, Uniform(0.05f, 0.3f) * length), speed, 0.0f});
+    }
     legs.assign(plan.rbegin(), plan.rend());
 }
 
@@ -64,7 +73,7 @@ std::optional<RobotFinger::Event> RobotFinger::Next(float dt) {
         const float r = Uniform(0.0f, 1.0f);
         // Mostly a short look, now and then a long one (at the slice, the goal, elsewhere).
         pause = r < 0.55f ? Uniform(0.2f, 1.5f) : r < 0.85f ? Uniform(1.5f, 3.5f) : Uniform(3.5f, 7.0f);
-        return Event{TouchPhase::ENDED, position};
+        return Event{slidesOff ? TouchPhase::CANCELED : TouchPhase::ENDED, position};
     }
     Leg& leg = legs.back();
     if (leg.speed <= 0.0f) {
@@ -82,6 +91,6 @@ std::optional<RobotFinger::Event> RobotFinger::Next(float dt) {
         position.y += std::copysign(step, dy);
     }
     position.x = std::clamp(position.x + wobble * dt, 1.0f, screen.x - 2.0f);
-    position.y = std::clamp(position.y, 1.0f, screen.y - 2.0f);
+    position.y = std::clamp(position.y, 1.0f, screen.y - 1.0f);
     return Event{TouchPhase::MOVED, position};
 }

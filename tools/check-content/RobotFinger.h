@@ -10,7 +10,8 @@
 
 // A person's finger on the game screen, made up from a seed: it touches down at random places
 // after pauses of random length, drags slowly downwards at a speed of its own for each drag,
-// wobbles a little, lifts some drags back up halfway, holds at the bottom a while and lets go.
+// wobbles a little, lifts some drags back up halfway, holds at the bottom a while and lets go
+// (or, now and then, slides off the screen's edge and has the touch cancelled).
 // It is blind to the game: nothing about the knife, the tray or the object shapes a stroke, so
 // no cut is ever aimed. The same seed and screen give the same finger.
 class RobotFinger {
@@ -49,8 +50,9 @@ private:
     float pause = 0.0f;  // left before the next touch-down
     bool down = false;
     glm::vec2 position{0.0f};
-    std::vector<Leg> legs;  // still to go in the stroke, first leg last
-    float wobble = 0.0f;    // sideways drift of the present drag, pixels a second
+    std::vector<Leg> legs;   // still to go in the stroke, first leg last
+    float wobble = 0.0f;     // sideways drift of the present drag, pixels a second
+    bool slidesOff = false;  // the present stroke ends off the screen's edge, cancelled
     int strokes = 0;
     int liftedHalfway = 0;
 };
