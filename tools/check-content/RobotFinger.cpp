@@ -28,34 +28,32 @@ void RobotFinger::PlanStroke() {
     ++strokes;
     wobble = Uniform(-0.03f, 0.03f) * w;
     if (Chance(0.06f)) {  // a tap
-        legs.push_back({position, 0.0f, Uniform(0.03f, 0.12f)});
+        legs.push_back({position.y, 0.0f, Uniform(0.03f, 0.12f)});
         return;
     }
     const float top = position.y;
     const float length = std::max(0.02f * h, std::min(Uniform(0.06f, 0.45f) * h, 0.97f * h - top));
     const float speed = Uniform(0.12f, 0.6f) * h;  // slow: a full drag takes around a second
-    auto at = [&](float y) { return glm::vec2(position.x, y); };
-    std::vector<Leg> plan;  // in order; reversed into `legs` below
-    plan.push_back({at(top), 0.0f, Uniform(0.0f, 0.25f)});
+    std::vector<Leg> plan;                         // in order; reversed into `legs` below
+    plan.push_back({top, 0.0f, Uniform(0.0f, 0.25f)});
     if (Chance(0.3f)) {
         ++liftedHalfway;
         const float half = Uniform(0.35f, 0.65f) * length;
-        plan.push_back({at(top + half), speed, 0.0f});
-        plan.push_back({at(top + half), 0.0f, Uniform(0.0f, 0.3f)});
-        plan.push_back({at(top + half - Uniform(0.3f, 1.0f) * half), speed * Uniform(0.8f, 1.5f), 0.0f});
-        if (Chance(0.5f)) plan.push_back({at(top + length), speed * Uniform(0.7f, 1.3f), 0.0f});
+        plan.push_back({top + half, speed, 0.0f});
+        plan.push_back({top + half, 0.0f, Uniform(0.0f, 0.3f)});
+        plan.push_back({top + half - Uniform(0.3f, 1.0f) * half, speed * Uniform(0.8f, 1.5f), 0.0f});
+        if (Chance(0.5f)) plan.push_back({top + length, speed * Uniform(0.7f, 1.3f), 0.0f});
     } else {
-        plan.push_back({at(top + length), speed, 0.0f});
+        plan.push_back({top + length, speed, 0.0f});
     }
     // Now and then the drag runs on off the bottom of the screen, where the system takes the
     // touch away: it ends cancelled, not lifted.
     slidesOff = Chance(0.04f);
     if (slidesOff) {
-        plan.push_back({at(h - 1.0f), speed, 0.0f});
+        plan.push_back({h - 1.0f, speed, 0.0f});
     } else {
-        plan.push_back({plan.back().to, 0.0f, Uniform(0.0f, 0.8f)});
-        if (Chance(0.2f))
-            plan.push_back({plan.back().to - glm::vec2(0.0f, Uniform(0.05f, 0.3f) * length), speed, 0.0f});
+        plan.push_back({plan.back().toY, 0.0f, Uniform(0.0f, 0.8f)});
+        if (Chance(0.2f)) plan.push_back({plan.back().toY - Uniform(0.05f, 0.3f) * length, speed, 0.0f});
     }
     legs.assign(plan.rbegin(), plan.rend());
 }
@@ -83,9 +81,9 @@ std::optional<RobotFinger::Event> RobotFinger::Next(float dt) {
     }
     // A hand does not keep an even pace: each frame's step varies around the drag's speed.
     const float step = leg.speed * dt * Uniform(0.75f, 1.25f);
-    const float dy = leg.to.y - position.y;
+    const float dy = leg.toY - position.y;
     if (std::fabs(dy) <= step) {
-        position.y = leg.to.y;
+        position.y = leg.toY;
         legs.pop_back();
     } else {
         position.y += std::copysign(step, dy);

@@ -33,10 +33,10 @@ public:
     int LiftedHalfway() const { return liftedHalfway; }
 
 private:
-    // One leg of a stroke: the finger moves to `to` at `speed` pixels a second (0: holds still
-    // for `hold` seconds).
+    // One leg of a stroke: the finger moves up or down to height `toY` at `speed` pixels a second
+    // (drifting sideways by the stroke's wobble), or, with speed 0, holds still for `hold` seconds.
     struct Leg {
-        glm::vec2 to{0.0f};
+        float toY = 0.0f;
         float speed = 0.0f;
         float hold = 0.0f;
     };
