@@ -1,5 +1,6 @@
 #include "ui/SnapshotCache.h"
 
+#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Sprite.h"
 #include "slicer/SnapshotFactory.h"
 
-#include <openssl/evp.h>
 
 #include <fstream>
 #include <iterator>
@@ -59,25 +59,14 @@ std::string SnapshotCache::HashOf(const std::string& name) const {
     if (auto it = hashes.find(name); it != hashes.end()) return it->second;
     auto files = FilesOf(name);
     if (files.empty()) return "";
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr);
+    Sha1 sha;
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string label = f.filename().string();
-        EVP_DigestUpdate(ctx, label.data(), label.size());
-        EVP_DigestUpdate(ctx, bytes.data(), bytes.size());
+        sha.Update(f.filename().string());
+        sha.Update(bytes);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(ctx, digest, &length);
-    EVP_MD_CTX_free(ctx);
-    static const char* HEX = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length && hex.size() < 16; ++i) {
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
-    }
+    std::string hex = sha.HexDigest().substr(0, 16);
     return hashes[name] = hex;
 }
 
