@@ -114,6 +114,7 @@ RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
     GlContext::SetCurrent(wasCurrent);
     GameController* controller = GameController::Instance();
     run.verdict = controller ? controller->LastEnd() : GameController::GameEnd::NONE;
+    run.loseCause = controller ? controller->LastLoseCause() : LoseCause::NONE;
     run.seconds = static_cast<float>(frame) * FRAME_TIME;
     run.cuts = GameController::Model() ? GameController::Model()->TotalCuts() : 0;
     run.strokes = finger.Strokes();

@@ -11,6 +11,7 @@ class RobotPlayer {
 public:
     struct Run {
         GameController::GameEnd verdict = GameController::GameEnd::NONE;
+        LoseCause loseCause = LoseCause::NONE;  // of a loss
         int cuts = 0;
         float seconds = 0.0f;  // of play, from the level's first frame to its verdict
         int strokes = 0;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -60,7 +61,14 @@ struct LevelRow {
     int cutsTotal = 0, cutsMin = 0, cutsMax = 0;
     float secondsTotal = 0.0f, secondsMax = 0.0f;
     double wallSeconds = 0.0;
+    std::map<std::string, int> losses;  // by cause
 };
+
+std::string LossesText(const std::map<std::string, int>& losses) {
+    std::string s;
+    for (const auto& [cause, n] : losses) s += (s.empty() ? "" : ", ") + cause + " " + std::to_string(n);
+    return s;
+}
 
 }  // namespace
 
@@ -68,10 +76,10 @@ const char* RobotReport::Usage() {
     return "usage: check-content robot [--table FILE] [--levels N|A-B] [--seeds N] [--seed S] [--max-seconds S]\n"
            "                           [--size WxH] [--runs] [--trace] [--draw] [--log] [--help]\n"
            "  plays each level from seeds 1..N (default 5) as a person would, headless, and prints per level\n"
-           "  the win rate, the cuts and the seconds of play; a run with no win or loss within --max-seconds\n"
-           "  (default 120) of play is a failure. --table plays a level table file instead of the release one;\n"
-           "  --runs prints a line per run, --trace every frame of a run (finger, knife, tray) on stderr,\n"
-           "  --draw draws the world, --log shows the game's log.\n";
+           "  the win rate, the cuts, the seconds of play and the losses by cause; a run with no win or loss\n"
+           "  within --max-seconds (default 120) of play is a failure. --table plays a level table file\n"
+           "  instead of the release one; --runs prints a line per run, --trace every frame of a run (finger,\n"
+           "  knife, tray) on stderr, --draw draws the world, --log shows the game's log.\n";
 }
 
 bool RobotReport::ParseArguments(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -225,8 +233,8 @@ int RobotReport::Run() {
     std::printf("check-content robot: levels %d-%d of %d, seeds %u-%u, at most %.0f s of play a run, %dx%d, world %s\n",
                 first, last, count, options.firstSeed, lastSeed, options.maxSeconds, options.width, options.height,
                 options.draw ? "drawn" : "not drawn");
-    std::printf("%5s %4s  %-11s %-12s %6s %5s  %-17s %-15s %6s\n", "level", "ID", "object", "mode", "wins", "win%",
-                "cuts mean (min-max)", "seconds mean/max", "wall s");
+    std::printf("%5s %4s  %-11s %-12s %6s %5s  %-19s %-16s %6s  %s\n", "level", "ID", "object", "mode", "wins", "win%",
+                "cuts mean (min-max)", "seconds mean/max", "wall s", "losses by cause");
     std::vector<std::string> failures;
     int runs = 0, verdicts = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -240,19 +248,21 @@ int RobotReport::Run() {
         const auto levelStart = std::chrono::steady_clock::now();
         for (uint32_t seed = options.firstSeed;; ++seed) {
             RobotPlayer::Run r = player.Play(level, seed);
-            if (options.eachRun)
+            if (options.eachRun) {
+                std::string verdict = r.verdict == GameController::GameEnd::WIN ? "win"
+                                      : r.verdict == GameController::GameEnd::LOSE
+                                          ? std::string("loss (") + ToString(r.loseCause) + ")"
+                                          : "no verdict";
                 std::printf("      level %d seed %u: %s, %d cuts, %.1f s, %d strokes (%d lifted halfway)\n", level,
-                            seed,
-                            r.verdict == GameController::GameEnd::WIN    ? "win"
-                            : r.verdict == GameController::GameEnd::LOSE ? "loss"
-                                                                         : "no verdict",
-                            r.cuts, r.seconds, r.strokes, r.liftedHalfway);
+                            seed, verdict.c_str(), r.cuts, r.seconds, r.strokes, r.liftedHalfway);
+            }
             ++row.runs;
             ++runs;
             if (r.failure.empty()) {
                 ++row.verdicts;
                 ++verdicts;
                 if (r.verdict == GameController::GameEnd::WIN) ++row.wins;
+                if (r.verdict == GameController::GameEnd::LOSE) ++row.losses[ToString(r.loseCause)];
             } else {
                 char name[64];
                 std::snprintf(name, sizeof name, "level %d seed %u: ", level, seed);
@@ -271,10 +281,11 @@ int RobotReport::Run() {
                       static_cast<float>(row.cutsTotal) / static_cast<float>(row.runs), row.cutsMin, row.cutsMax);
         std::snprintf(seconds, sizeof seconds, "%.1f/%.1f", row.secondsTotal / static_cast<float>(row.runs),
                       row.secondsMax);
-        std::printf("%5d %4d  %-11s %-12s %3d/%-2d %4.0f%%  %-17s %-15s %6.1f%s\n", row.level, row.id,
+        std::string tail = (row.verdicts < row.runs ? "FAILED " : "") + LossesText(row.losses);
+        std::printf("%5d %4d  %-11s %-12s %3d/%-2d %4.0f%%  %-19s %-16s %6.1f%s%s\n", row.level, row.id,
                     row.object.c_str(), row.mode.c_str(), row.wins, row.runs,
                     100.0f * static_cast<float>(row.wins) / static_cast<float>(row.runs), cuts, seconds,
-                    row.wallSeconds, row.verdicts < row.runs ? "  FAILED" : "");
+                    row.wallSeconds, tail.empty() ? "" : "  ", tail.c_str());
         std::fflush(stdout);
     }
     Engine::Reset();

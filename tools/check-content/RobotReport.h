@@ -6,8 +6,9 @@
 
 // The "robot" sub-command of check-content: plays every level of a level table (the release
 // table unless a file is given) with a RobotPlayer from several seeds and prints, per level, the
-// win rate, the cuts and the seconds of play. A run that does not end in a win or a loss within
-// its play time is a failure, named by level and seed, and makes the command exit 1.
+// win rate, the cuts, the seconds of play and the causes of the losses. A run that does not end
+// in a win or a loss within its play time is a failure, named by level and seed, and makes the
+// command exit 1.
 class RobotReport {
 public:
     struct Options {
