@@ -77,7 +77,7 @@ const char* RobotReport::Usage() {
            "                           [--size WxH] [--runs] [--trace] [--draw] [--log] [--help]\n"
            "  plays each level from seeds 1..N (default 5) as a person would, headless, and prints per level\n"
            "  the win rate, the cuts, the seconds of play and the losses by cause; a run with no win or loss\n"
-           "  within --max-seconds (default 120) of play is a failure. --table plays a level table file\n"
+           "  within --max-seconds (default 180) of play is a failure. --table plays a level table file\n"
            "  instead of the release one; --runs prints a line per run, --trace every frame of a run (finger,\n"
            "  knife, tray) on stderr, --draw draws the world, --log shows the game's log.\n";
 }

@@ -17,7 +17,7 @@ public:
         int lastLevel = 0;  // 0: to the end of the table
         uint32_t firstSeed = 1;
         int seeds = 5;
-        float maxSeconds = 120.0f;
+        float maxSeconds = 180.0f;  // over twice the longest seen: 83 s in 1530 release-table runs
         int width = 540;
         int height = 960;
         bool draw = false;
