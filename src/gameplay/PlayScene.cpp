@@ -73,8 +73,8 @@ Audio* AppAudio() {
 
 std::vector<Quillfen::Utils::PoolDefinition> PoolsOfEveryTemplate() {
     std::vector<Quillfen::Utils::PoolDefinition> defs;
-    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
-        for (const std::string& name : TemplateLoader::List(kind)) {
+    for (const std::string& folder : TemplateLoader::Folders()) {
+        for (const std::string& name : TemplateLoader::List(folder)) {
             Quillfen::Utils::PoolDefinition d;
             d.resource = name;
             d.initialInstanceCount = 0;
@@ -92,7 +92,7 @@ void WarmUpSlicer() {
     static bool warm = false;
     if (warm) return;
     warm = true;
-    auto names = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    auto names = TemplateLoader::List(GameTemplates::OBJECTS);
     if (names.empty()) return;
     SceneObject* o = Templates::Instantiate(names.front());
     auto* object = o ? o->GetComponent<SliceableObject>() : nullptr;

@@ -2,6 +2,7 @@
 // The real start-up, headless: an offscreen window made once per process, the first scene with
 // the app controller, the service wrapper over the local SDK and the loading screen, stepped with
 // fixed frames until the game scene plays.
+#include "gameplay/GameTemplates.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -66,7 +67,7 @@ inline void SharedApp() {
     o.width = WIDTH;
     o.height = HEIGHT;
     if (!app->Start(o)) ADD_FAILURE() << "no offscreen GL context";
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(o);
 }
 

@@ -17,6 +17,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -393,7 +394,7 @@ int main(int argc, char** argv) {
     HeadlessRun headless("solve-levels", WIDTH, HEIGHT);
     if (!headless.Start()) return 1;
     const AppOptions& options = headless.Options();
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(options);
 
     auto table = TextResources::Load("1.0.8");
