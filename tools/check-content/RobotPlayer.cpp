@@ -131,7 +131,7 @@ std::string RobotPlayer::DescribeState() {
     Game* g = GameController::Game();
     GameModel* m = GameController::Model();
     if (!g) return "no game in the scene";
-    if (!g->LevelData() || !g->LevelData()->Def) return "no level set";
+    if (!g->LevelData() || !g->LevelData()->Def) return "no level set up (is its object, tray or knife missing?)";
     if (g->IsReadyToStart()) return "waiting for the first touch";
     const LevelDef& def = *g->LevelData()->Def;
     const float length = g->ObjectBounds().max.x - g->ObjectBounds().min.x;

@@ -6,11 +6,11 @@
 #include "content/LevelDef.h"
 #include "content/Levels.h"
 #include "content/TSVParser.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextResources.h"
 
 #include <algorithm>
@@ -225,7 +225,7 @@ int RobotReport::Run() {
 
     HeadlessRun headless("check-content-robot", options.width, options.height);
     if (!headless.Start()) return 2;
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(headless.Options());
     RobotPlayer player(levels, *knives, options.width, options.height, options.maxSeconds, options.draw, options.trace);
 
