@@ -1,4 +1,5 @@
 #include "gameplay/PlayScene.h"
+#include "gameplay/PieceMarker.h"
 
 #include "content/ControllerModel.h"
 #include "gameplay/Audio.h"
@@ -198,6 +199,7 @@ void Build() {
     shader->BladeShadow = TextureLoader::Load("textures/knife_shadow.png");
     shader->BladeShadowST = {1.0f / 0.6f, 1.0f / 1.6f, 0.5f, 0.5f};  // 0.6 x 1.6 units around the knife
     game->shaderManager = shader;
+    gameObject->AddComponent<PieceMarker>()->Init(game);
     game->holder = &SceneObject::Create("holder", gameObject)->GetTransform();
     game->bladeHolder = &SceneObject::Create("bladeHolder", gameObject)->GetTransform();
     SceneObject* sounds = SceneObject::Create("sounds", gameObject);
