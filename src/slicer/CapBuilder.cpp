@@ -1,7 +1,8 @@
-// Cap triangulation: the outline is chained from the cut edges, then handed whole to the GLU
+// Cap triangulation: the outline is chained from the cut edges; an outline that neither crosses
+// nor touches itself is triangulated by SweepTriangulator, any other is handed whole to the GLU
 // tessellator (libtess, the sweep-line triangulator of Eric Veach's SIGGRAPH 1991 "An
-// Algorithm for Polygon Tessellation"), which handles holes and self-overlap under the
-// even-odd rule.
+// Algorithm for Polygon Tessellation"), which handles holes, touching points and self-overlap
+// under the even-odd rule.
 #include "slicer/CapBuilder.h"
 
 #include <algorithm>
