@@ -1,10 +1,12 @@
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include "slicer/SweepTriangulator.h"
 
@@ -186,4 +188,53 @@ TEST(SweepTriangulatorTest, RefusesOutlinesItCannotVouchFor) {
         EXPECT_FALSE(SweepTriangulator::Triangulate(c.outline.points, c.outline.sizes, corners));
         EXPECT_TRUE(corners.empty());
     }
+}
+
+// Star-shaped outlines with star-shaped holes, corners snapped to a coarse grid so that many
+// share a height or a column and many lie in line: the sweep's ties and straight runs. Each must
+// be accepted and come out a proper cover.
+TEST(SweepTriangulatorTest, SnappedRandomOutlinesAreCoveredOrRefused) {
+    std::mt19937 random(26);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto snap = [](glm::vec2 p) { return glm::round(p * 8.0f) / 8.0f; };
+    // A star round `centre`: radii between lo and hi at increasing angles, on the grid.
+    auto star = [&](glm::vec2 centre, float lo, float hi, int n, bool clockwise) {
+        std::vector<glm::vec2> c;
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.0f * PI * (static_cast<float>(i) + 0.8f * unit(random)) / static_cast<float>(n);
+            const float r = lo + (hi - lo) * unit(random);
+            const glm::vec2 p = snap(centre + r * glm::vec2(std::cos(clockwise ? -a : a), std::sin(clockwise ? -a : a)));
+            if (c.empty() || p != c.back()) c.push_back(p);
+        }
+        if (c.size() > 1 && c.front() == c.back()) c.pop_back();
+        return c;
+    };
+    int accepted = 0;
+    const int runs = 400;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Outline o;
+        const std::vector<glm::vec2> outer = star({0, 0}, 6.0f, 8.0f, 8 + run % 40, run % 3 == 0);
+        o.Add(outer);
+        double area = std::fabs(Area(outer, 0, outer.size()));
+        // Holes on a ring well inside the outer star, each in its own sector.
+        const int holes = run % 6;
+        for (int h = 0; h < holes; ++h) {
+            const float a = 2.0f * PI * static_cast<float>(h) / static_cast<float>(holes);
+            const std::vector<glm::vec2> hole =
+                star(snap(3.0f * glm::vec2(std::cos(a), std::sin(a))), 0.4f, 1.2f, 4 + (run + h) % 9, h % 2 == 0);
+            if (hole.size() < 3 || Area(hole, 0, hole.size()) == 0.0) continue;
+            o.Add(hole);
+            area -= std::fabs(Area(hole, 0, hole.size()));
+        }
+        std::vector<int> corners;
+        if (!SweepTriangulator::Triangulate(o.points, o.sizes, corners)) {
+            continue;
+        }
+        ++accepted;
+        EXPECT_EQ(Faults(o, corners, area), "");
+    }
+    // All of them are ordinary outlines, which the sweep must not leave to the slow path: a
+    // wrong choice of the edge left of a point shows up as a refusal.
+    EXPECT_EQ(accepted, runs);
 }
