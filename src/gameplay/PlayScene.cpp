@@ -124,14 +124,14 @@ void OpenDevices() {
 }
 
 // Every text on screen goes through the table by key; without it each would read "N/A".
-void LoadTranslations(Translations& translations) {
+void LoadTranslations(Translations& translations, const ControllerModel& model) {
     auto table = TextResources::Load("1.0.8_TRANS");
     if (!table || !translations.Parse(*table)) {
         Log::Warning("#PlayScene# The translations table 1.0.8_TRANS cannot be read; texts show their fallbacks");
         return;
     }
     try {
-        translations.SetLanguage(Translations::GetSystemLanguage());
+        translations.SetLanguage(model.StartLanguage());
     } catch (const std::exception& e) {
         Log::Warning(std::string("#PlayScene# The translations table 1.0.8_TRANS has a broken header: ") + e.what());
     }
@@ -247,7 +247,7 @@ ControllerModel& PlayScene::AppModel() {
         auto blades = s.blades.empty() ? TextResources::Load("BLADES") : std::optional<std::string>(s.blades);
         s.model->Levels().Parse(levels ? *levels : std::string());
         s.model->Blades().Parse(blades ? *blades : std::string());
-        LoadTranslations(s.model->Translations());
+        LoadTranslations(s.model->Translations(), *s.model);
         s.model->Load();
     }
     return *s.model;

@@ -22,6 +22,8 @@ public:
     ButtonBase* ButtonRate = nullptr;
     ButtonBase* ButtonTOS = nullptr;
     ButtonBase* ButtonPolicy = nullptr;
+    // Opens the language choice; its label names the language shown.
+    ButtonBase* ButtonLanguage = nullptr;
     Text* textThankYou = nullptr;
     DialogButtons* buttons = nullptr;
     // The switches' backs while on and off, so the state reads at a glance and not by the icon only.
@@ -39,6 +41,8 @@ public:
     void OnAudioClicked(ButtonBase& button);
     void OnHapticClicked(ButtonBase& button);
     void OnRateClicked(ButtonBase& button);
+    void OnLanguageClicked(ButtonBase& button);
+    void OnLanguageChanged() override;
 
     void Show() override;
     void Hide() override;
@@ -47,6 +51,7 @@ public:
     bool StartZenMode() const { return startZenMode; }
 
 private:
+    void ShowLabels();
     // Ends the game for a mode change when the mode differs from the one the dialog opened with;
     // true when that gave this dialog back.
     bool ApplyModeChange();

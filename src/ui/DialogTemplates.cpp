@@ -1,5 +1,6 @@
 #include "ui/DialogTemplates.h"
 
+#include "content/ControllerModel.h"
 #include "services/PrivacySettingsManager.h"
 
 #include "platform/audio/AudioClip.h"
@@ -18,6 +19,7 @@
 #include "ui/ButtonBase.h"
 #include "ui/DialogBeat.h"
 #include "ui/DialogButtons.h"
+#include "ui/DialogLanguage.h"
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogWheel.h"
@@ -364,7 +366,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
 SceneObject* BuildDialogMenu(SceneObject* parent) {
     auto* d = DialogRoot<DialogMenu>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {920.0f, 1240.0f});
+    RectTransform& panel = Panel(&root, {920.0f, 1376.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
@@ -374,22 +376,25 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -160.0f});
     d->switchOnColor = ACCENT;
     d->switchOffColor = GREY;
+    // The language under the switches: the player who cannot read the texts finds it first.
+    d->ButtonLanguage = CapsuleButton(p, "ButtonLanguage", {600.0f, 140.0f}, DARK);
+    PlaceAt(d->ButtonLanguage, 364.0f, {600.0f, 140.0f});
     d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
-    PlaceAt(d->ButtonRate, 392.0f, {600.0f, 140.0f});
+    PlaceAt(d->ButtonRate, 528.0f, {600.0f, 140.0f});
     d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
-    PlaceAt(d->ButtonPrivacy, 556.0f, {600.0f, 140.0f});
+    PlaceAt(d->ButtonPrivacy, 692.0f, {600.0f, 140.0f});
     d->ButtonPrivacy->text->SetWrap(true);  // two lines where the name is long
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -720.0f});
+    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -856.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
     // The two links take two lines where their names are long.
     d->ButtonTOS->text->SetWrap(true);
     d->ButtonPolicy->text->SetWrap(true);
-    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -720.0f});
-    RectTransform& thanks = Row("textThankYou", p, 864.0f, {820.0f, 80.0f});
+    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -856.0f});
+    RectTransform& thanks = Row("textThankYou", p, 1000.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);
     d->buttons = ButtonBar(p, 840.0f);
-    PlaceAt(d->buttons, 990.0f, {840.0f, BAR_HEIGHT});
+    PlaceAt(d->buttons, 1126.0f, {840.0f, BAR_HEIGHT});
     // Without the privacy button the rows below it close up by its height and spacing.
     d->privacyRow.panelParts = PanelParts(root, panel);
     d->privacyRow.room = 164.0f;
@@ -401,6 +406,32 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     links->btnTermsOfUse = d->ButtonTOS->Button();
     links->btnPrivacyPolicy = d->ButtonPolicy->Button();
     links->btnPrivacySettings = d->ButtonPrivacy->Button();
+    return &root;
+}
+
+SceneObject* BuildDialogLanguage(SceneObject* parent) {
+    auto* d = DialogRoot<DialogLanguage>(parent);
+    SceneObject& root = d->GetSceneObject();
+    const size_t count = ControllerModel::PlayerLanguages().size();
+    const size_t rows = (count + 1) / 2;
+    constexpr float OPTION_W = 416.0f, OPTION_H = TOUCH, GAP = 24.0f, FIRST = 196.0f;
+    float height = FIRST + static_cast<float>(rows) * (OPTION_H + GAP) - GAP + 60.0f;
+    RectTransform& panel = Panel(&root, {920.0f, height});
+    SceneObject* p = &panel.GetSceneObject();
+    d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    // Clear of the close button on both sides, so the title stays centred.
+    RectTransform& title = Row("textTitle", p, 48.0f, {920.0f - 2.0f * (TOUCH + 48.0f), 110.0f});
+    d->textTitle = AddText(title, HEADING, FontWeight::BOLD, DARK);
+    d->chosenColor = ACCENT;
+    d->otherColor = GREY;
+    for (size_t i = 0; i < count; ++i) {
+        ButtonBase* b = CapsuleButton(p, "Language" + std::to_string(i), {OPTION_W, OPTION_H}, GREY);
+        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (OPTION_W + GAP) * 0.5f;
+        float top = FIRST + static_cast<float>(i / 2) * (OPTION_H + GAP);
+        b->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {OPTION_W, OPTION_H}, {x, -top});
+        d->options.push_back(b);
+    }
     return &root;
 }
 
@@ -493,10 +524,11 @@ void DialogTemplates::Register() {
     Templates::Register("DialogMenu", BuildDialogMenu);
     Templates::Register("DialogLevelIntro", BuildDialogLevelIntro);
     Templates::Register("DialogWheel", BuildDialogWheel);
+    Templates::Register("DialogLanguage", BuildDialogLanguage);
 }
 
 std::vector<PoolDefinition> DialogTemplates::Pools() {
     return {PoolDefinition::Of("LevelCompleted", 1, 2), PoolDefinition::Of("LevelFailed", 1, 2),       PoolDefinition::Of("DialogBeat", 0, 1),
             PoolDefinition::Of("LevelCompletedMystery", 1, 2), PoolDefinition::Of("DialogMenu", 0, 1), PoolDefinition::Of("DialogLevelIntro", 0, 1),
-            PoolDefinition::Of("DialogWheel", 0, 1)};
+            PoolDefinition::Of("DialogWheel", 0, 1), PoolDefinition::Of("DialogLanguage", 0, 1)};
 }

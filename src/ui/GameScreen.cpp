@@ -2,6 +2,8 @@
 
 #include "content/ControllerModel.h"
 #include "content/LevelData.h"
+#include "content/Translations.h"
+#include "gameplay/GameController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -409,7 +411,17 @@ void GameScreen::Init() {
     host.dialogView = dialogView;
     DialogHost::Set(std::move(host));
     if (ui) ui->Init({model, app, dialogView, cameraWorld});
+    if (app) app->Translations().OnTranslationChange.Add(this, &GameScreen::OnLanguageChanged);
     WarmUpTexts();
+}
+
+void GameScreen::OnLanguageChanged() {
+    if (ui) ui->OnLanguageChanged();
+    if (dialogView)
+        for (Quillfen::DialogBase* d : std::vector<Quillfen::DialogBase*>(dialogView->ActiveDialogs())) d->OnLanguageChanged();
+    // The controller's tutorial hint lies outside the display.
+    if (GameController* c = GameController::Instance(); c && c->TutorialText && app)
+        c->TutorialText->SetText(app->Translations().Get("tutorial"));
 }
 
 void GameScreen::WarmUpTexts() {
@@ -434,6 +446,7 @@ void GameScreen::WarmUpTexts() {
 void GameScreen::Destroy() {
     if (!inited) return;
     inited = false;
+    if (app) app->Translations().OnTranslationChange.RemoveAll(this);
     if (ui) ui->Destroy();
     if (dialogView) dialogView->Destroy();
     if (DialogHost::Current().dialogView == dialogView) DialogHost::Clear();

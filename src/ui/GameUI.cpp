@@ -145,6 +145,25 @@ void GameUI::SetLevel(const std::shared_ptr<LevelData>& data) {
     Log("Level " + std::to_string(level->level) + ": " + Translate(level->Def->Title));
 }
 
+void GameUI::OnLanguageChanged() {
+    if (!level || !level->Def) return;
+    auto retext = [](TextAnim* anim, const std::string& text) {
+        if (!anim || !anim->Text() || !anim->GetSceneObject().ActiveSelf()) return;
+        // A text still popping in starts its pop again; a shown one only changes its words.
+        if (!anim->Entries().empty()) anim->Init(text, 0.0f, 0.3f);
+        else anim->Text()->SetText(text);
+    };
+    bool titlePopping = textTitle && !textTitle->Entries().empty();
+    retext(textTitle, Translate(level->Def->Title));
+    if (titlePopping) textTitle->FadeOut(2.3f);
+    if (!level->Def->Instructions.empty()) retext(textInstructions, Translate(level->Def->Instructions));
+    if (textTutorial) textTutorial->SetText(Translate("tutorial"));
+    if (textLevel)
+        textLevel->SetText(level->Def->IsMystery() ? Translate(level->Def->Title)
+                                                   : (parts.app ? parts.app->Translations().Get("level", level->level)
+                                                                : std::to_string(level->level)));
+}
+
 void GameUI::SpawnProgress() {
     Transform* parent = progressHolder ? &progressHolder->GetTransform() : &GetTransform();
     const GameDef& game = level->Game();

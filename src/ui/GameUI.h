@@ -86,6 +86,8 @@ public:
     void OnCoinsChanged(Resource& resource);
     void OnMysteryChange();
     void OnSettingsChanged();
+    // Shows the level's texts again in the current language, without replaying what has shown.
+    void OnLanguageChanged();
     void UpdateNotification();
 
     IProgress* Progress() const { return progress; }
