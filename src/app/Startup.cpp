@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/AppServices.h"
+#include "app/AppTexts.h"
+#include "app/NoInternetPopup.h"
 #include "app/AppSettings.h"
 #include "app/ControllerInit.h"
 #include "app/Loader.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/RectTransform.h"
 #include "services/NoInternetHUD.h"
 #include "gameplay/Audio.h"
-#include "content/ControllerModel.h"
-#include "content/Translations.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
@@ -30,13 +30,10 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/sdk/SdkTexts.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
 
 #include <chrono>
-#include <optional>
-#include <string_view>
 #include <cstdlib>
 
 namespace {
@@ -54,14 +51,6 @@ struct StartState {
 StartState& S() {
     static StartState s;
     return s;
-}
-
-// A text of the translation table in the player's language; `english` while there is none.
-std::string AppText(std::string_view key, std::string_view english) {
-    ControllerModel* model = Controller::Model();
-    if (!model) return std::string(english);
-    std::string text = model->Translations().Get(key);
-    return text == Translations::MISSING_TRANSLATION ? std::string(english) : text;
 }
 
 void BuildInitScene() {
@@ -89,26 +78,6 @@ void BuildInitScene() {
     ControllerInit::Build(*screen);
     auto* loader = screen->AddComponent<Loader>();
     loader->mainSceneName = Controller::GAME_SCENE;
-}
-
-// The no-internet popup: a dimmed screen with a panel and an OK button that closes it, in the
-// player's language. Title, body and button each keep a row of their own.
-SceneObject* BuildNoInternetPopup(SceneObject* parent) {
-    Canvas* canvas = UiFactory::CreateCanvas("NoInternetPopup", 900, parent);
-    SceneObject& root = canvas->GetSceneObject();
-    RectTransform& shade = UiFactory::Fill("Shade", root);
-    shade.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.55f});
-    Image* panel = UiFactory::AddImage(root, "Panel", "panel", {1, 1, 1, 1}, {0.5f, 0.5f}, {900, 720});
-    SceneObject& p = panel->GetSceneObject();
-    const glm::vec4 ink{0.13f, 0.13f, 0.16f, 1.0f};
-    UiFactory::AddText(p, "Title", AppText("no_internet_title", "No internet connection"), 64.0f, true, ink, {0.5f, 1.0f},
-                       {780, 120}, {0, -72});
-    UiFactory::AddText(p, "Body", AppText("no_internet_body", "Connect to the internet and try again."), 44.0f, false, ink,
-                       {0.5f, 1.0f}, {780, 216}, {0, -216});
-    UiFactory::AddButton(p, "Ok", AppText("ok", "OK"), {0.5f, 0.0f}, {480, 150}, {0, 72},
-                         [] { MoxaW::Services::NoInternetHUD::Close(); });
-    root.AddComponent<MoxaW::Services::NoInternetHUD>();
-    return &root;
 }
 
 // Logs, once per run, the time from launch to the first frame the game scene renders.
@@ -169,15 +138,9 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     MoxaP::CrashReport::Install(Paths::UserDataFolder());
 
     Scene::Register(INIT_SCENE, [](Scene&) { BuildInitScene(); });
-    Templates::Register(std::string(MoxaW::Services::NoInternetHUD::path), BuildNoInternetPopup);
+    NoInternetPopup::Register();
     // The SDK's screens read the game's translation table.
-    MoxaP::SdkTexts::SetLookup([](std::string_view key) -> std::optional<std::string> {
-        ControllerModel* model = Controller::Model();
-        if (!model) return std::nullopt;
-        std::string text = model->Translations().Get(key);
-        if (text == Translations::MISSING_TRANSLATION) return std::nullopt;
-        return text;
-    });
+    AppTexts::InstallSdkLookup();
     static const bool listening = [] {
         Scene::OnSceneLoaded().Add([](Scene& scene) { TimeFirstGameFrame(scene); });
         return true;

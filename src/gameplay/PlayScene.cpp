@@ -144,17 +144,18 @@ void BuildControllerScreen(SceneObject& root, GameController& controller) {
     o->AddComponent<Canvas>()->sortingOrder = 500;
     o->AddComponent<CanvasScaler>();
 
+    // The hand above its hint, never over its words (German and Russian take two lines).
     RectTransform& tutorial = Canvas::CreateNode("Tutorial", o);
-    tutorial.Place({0.5f, 0.0f}, {900, 420}, {0, 420});
+    tutorial.Place({0.5f, 0.0f}, {860, 420}, {0, 420});
     controller.Tutorial = tutorial.GetSceneObject().AddComponent<CanvasGroup>();
     controller.Tutorial->blocksRaycasts = false;
     RectTransform& hand = Canvas::CreateNode("Hand", &tutorial.GetSceneObject());
-    hand.Place({0.5f, 1.0f}, {200, 200}, {0, -110});
+    hand.Place({0.5f, 1.0f}, {200, 200}, {0, 0});
     auto* handImage = hand.GetSceneObject().AddComponent<Image>();
     handImage->SetSprite("hand");
     handImage->SetRaycastTarget(false);
     RectTransform& text = Canvas::CreateNode("TutorialText", &tutorial.GetSceneObject());
-    text.Place({0.5f, 0.0f}, {900, 160}, {0, 90});
+    text.Place({0.5f, 0.0f}, {860, 184}, {0, 12});
     controller.TutorialText = text.GetSceneObject().AddComponent<Text>();
     controller.TutorialText->SetFontSize(52.0f);
     controller.TutorialText->SetWeight(FontWeight::BOLD);

@@ -114,7 +114,9 @@ ButtonBase* CapsuleButton(SceneObject* parent, const std::string& name, glm::vec
     float iconRoom = 0.0f;
     if (!icon.empty()) {
         RectTransform& i = Node("icon", &rt.GetSceneObject());
-        i.Place({0.0f, 0.5f}, {ICON * 0.8f, ICON * 0.8f}, {48.0f + ICON * 0.4f, 0.0f});
+        // Place puts the pivot on the anchor: this is the icon's left edge, and the label starts
+        // a grid step and more right of its right edge.
+        i.Place({0.0f, 0.5f}, {ICON * 0.8f, ICON * 0.8f}, {36.0f, 0.0f});
         b->icon = AddImage(i, icon, WHITE);
         iconRoom = ICON;
     }
@@ -237,7 +239,8 @@ SceneObject* BuildLevelCompleted(SceneObject* parent) {
     auto* d = DialogRoot<LevelCompleted>(parent);
     d->canvasGroup->SetBlocksRaycasts(false);
     RectTransform& text = Node("description", &d->GetSceneObject());
-    text.Place({0.5f, 0.5f}, {960.0f, 200.0f}, {0.0f, 260.0f});
+    // Inside the safe area of the narrowest canvas (a 9:20 phone is about 966 units wide).
+    text.Place({0.5f, 0.5f}, {860.0f, 200.0f}, {0.0f, 260.0f});
     AddText(text, TITLE, FontWeight::BOLD, WHITE, true)->SetOutline({0.0f, 0.0f, 0.0f, 0.35f}, 4.0f);
     d->description = text.GetSceneObject().AddComponent<TextAnim>();
     return &d->GetSceneObject();
@@ -254,7 +257,7 @@ SceneObject* BuildLevelFailed(SceneObject* parent) {
     retry->targetGraphic = d->shade;
     retry->OnClick.Add(d, [d] { d->OnClick(); });
     RectTransform& text = Node("description", &root);
-    text.Place({0.5f, 0.5f}, {960.0f, 200.0f}, {0.0f, 380.0f});
+    text.Place({0.5f, 0.5f}, {860.0f, 200.0f}, {0.0f, 380.0f});
     AddText(text, TITLE, FontWeight::BOLD, WHITE, true)->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 4.0f);
     d->description = text.GetSceneObject().AddComponent<TextAnim>();
     RectTransform& back = Node("restartIconBack", &root);
@@ -379,6 +382,7 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     // The language under the switches: the player who cannot read the texts finds it first.
     d->ButtonLanguage = CapsuleButton(p, "ButtonLanguage", {600.0f, 140.0f}, DARK);
     PlaceAt(d->ButtonLanguage, 364.0f, {600.0f, 140.0f});
+    d->ButtonLanguage->text->SetWrap(true);  // two lines where the name is long
     d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
     PlaceAt(d->ButtonRate, 528.0f, {600.0f, 140.0f});
     d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
@@ -430,6 +434,7 @@ SceneObject* BuildDialogLanguage(SceneObject* parent) {
         float x = (i % 2 == 0 ? -1.0f : 1.0f) * (OPTION_W + GAP) * 0.5f;
         float top = FIRST + static_cast<float>(i / 2) * (OPTION_H + GAP);
         b->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {OPTION_W, OPTION_H}, {x, -top});
+        b->text->SetWrap(true);  // "Português (Brasil)" takes two lines
         d->options.push_back(b);
     }
     return &root;
@@ -463,7 +468,8 @@ SceneObject* BuildDialogLevelIntro(SceneObject* parent) {
 SceneObject* BuildDialogWheel(SceneObject* parent) {
     auto* d = DialogRoot<DialogWheel>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {960.0f, 1200.0f});
+    // As wide as the safe area of the narrowest canvas (about 966 units on a 9:20 phone) allows.
+    RectTransform& panel = Panel(&root, {860.0f, 1200.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});

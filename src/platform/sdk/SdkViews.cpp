@@ -85,10 +85,12 @@ void Build(SdkOverlay& o) {
     if (IsAdvert(o)) {
         shadeImage->SetColor({0.08f, 0.09f, 0.12f, 1.0f});
         MakeImage(root, "AdIcon", "advert", {1, 1, 1, 0.9f}, {0.5f, 0.5f}, {360, 360}, {0, 240});
-        MakeText(root, "Title", o.ShownTitle(), 84.0f, true, WHITE, {0.5f, 0.5f}, {900, 140}, {0, -40});
+        // Within the safe area of the narrowest canvas (about 966 units wide).
+        MakeText(root, "Title", o.ShownTitle(), 84.0f, true, WHITE, {0.5f, 0.5f}, {860, 140}, {0, -40});
         if (!o.body.empty())
-            MakeText(root, "Body", o.ShownBody(), 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {900, 140}, {0, -170});
-        MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {600, 120}, {0, -170});
+            MakeText(root, "Body", o.ShownBody(), 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {860, 140}, {0, -170});
+        // Clear of the close button in the corner in every language.
+        MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {400, 120}, {0, -170});
         // Top right, inside the safe area.
         Image* close = MakeImage(root, "Close", "circle", {1, 1, 1, 0.25f}, {1.0f, 1.0f}, {132, 132}, {-120, -170});
         auto* closeButton = close->GetSceneObject().AddComponent<Button>();
