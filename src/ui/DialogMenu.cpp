@@ -6,7 +6,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "services/IMoxaWPrivacyService.h"
 #include "services/IMoxaWRateUsService.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
@@ -49,9 +48,7 @@ void DialogMenu::Init() {
         if (ButtonLanguage) ButtonLanguage->OnClicked.Add(this, [this](ButtonBase& b) { OnLanguageClicked(b); });
     }
     // Which of the privacy button and the terms and policy links show, and what they open, is
-    // the template's PrivacySettingsManager's; the rows below only close up for the button.
-    bool privacy = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
-    privacyRow.Apply(privacy);
+    // the template's PrivacySettingsManager's; they share a row.
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
     DialogBase::Init();

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/tween/TweenHandle.h"
 #include "ui/DialogBase.h"
-#include "ui/PanelRows.h"
 
 #include <glm/vec4.hpp>
 
@@ -29,8 +28,6 @@ public:
     // The switches' backs while on and off, so the state reads at a glance and not by the icon only.
     glm::vec4 switchOnColor{1.0f};
     glm::vec4 switchOffColor{1.0f};
-    // The rows under the privacy button close up while it is hidden.
-    PanelRows privacyRow;
 
     void Init() override;
     void UpdateButtons();

@@ -369,7 +369,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
 SceneObject* BuildDialogMenu(SceneObject* parent) {
     auto* d = DialogRoot<DialogMenu>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {920.0f, 1376.0f});
+    RectTransform& panel = Panel(&root, {920.0f, 1212.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
@@ -380,32 +380,27 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->switchOnColor = ACCENT;
     d->switchOffColor = GREY;
     // The language under the switches: the player who cannot read the texts finds it first.
-    d->ButtonLanguage = CapsuleButton(p, "ButtonLanguage", {600.0f, 140.0f}, DARK);
-    PlaceAt(d->ButtonLanguage, 364.0f, {600.0f, 140.0f});
-    d->ButtonLanguage->text->SetWrap(true);  // two lines where the name is long
-    d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
-    PlaceAt(d->ButtonRate, 528.0f, {600.0f, 140.0f});
-    d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
-    PlaceAt(d->ButtonPrivacy, 692.0f, {600.0f, 140.0f});
+    d->ButtonLanguage = CapsuleButton(p, "ButtonLanguage", {680.0f, 140.0f}, DARK);
+    PlaceAt(d->ButtonLanguage, 364.0f, {680.0f, 140.0f});
+    d->ButtonLanguage->text->SetBestFit(39.0f, BUTTON_TEXT);  // one line in every language
+    d->ButtonRate = CapsuleButton(p, "ButtonRate", {680.0f, 140.0f}, ACCENT, "star");
+    PlaceAt(d->ButtonRate, 528.0f, {680.0f, 140.0f});
+    d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {680.0f, 140.0f}, DARK);
+    PlaceAt(d->ButtonPrivacy, 692.0f, {680.0f, 140.0f});
     d->ButtonPrivacy->text->SetWrap(true);  // two lines where the name is long
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -856.0f});
+    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -692.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
     // The two links take two lines where their names are long.
     d->ButtonTOS->text->SetWrap(true);
     d->ButtonPolicy->text->SetWrap(true);
-    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -856.0f});
-    RectTransform& thanks = Row("textThankYou", p, 1000.0f, {820.0f, 80.0f});
+    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -692.0f});
+    RectTransform& thanks = Row("textThankYou", p, 856.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);
     d->buttons = ButtonBar(p, 840.0f);
-    PlaceAt(d->buttons, 1126.0f, {840.0f, BAR_HEIGHT});
-    // Without the privacy button the rows below it close up by its height and spacing.
-    d->privacyRow.panelParts = PanelParts(root, panel);
-    d->privacyRow.room = 164.0f;
-    d->privacyRow.below = {d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>(),
-                       d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>(), &thanks,
-                       d->buttons->GetSceneObject().GetComponent<RectTransform>()};
-    // The privacy settings, or the terms and policy links, by the player's consent.
+    PlaceAt(d->buttons, 960.0f, {840.0f, BAR_HEIGHT});
+    // The privacy settings, or the terms and policy links, by the player's consent: never both,
+    // so they share one row.
     auto* links = root.AddComponent<MoxaW::Services::PrivacySettingsManager>();
     links->btnTermsOfUse = d->ButtonTOS->Button();
     links->btnPrivacyPolicy = d->ButtonPolicy->Button();
