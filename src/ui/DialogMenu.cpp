@@ -6,6 +6,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/IMoxaWMoreAppsService.h"
 #include "services/IMoxaWRateUsService.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
@@ -49,6 +50,7 @@ void DialogMenu::Init() {
     }
     // Which of the privacy button and the terms and policy links show, and what they open, is
     // the template's PrivacySettingsManager's; they share a row.
+    if (ButtonMoreApps) ButtonMoreApps->GetSceneObject().SetActive(MoxaWrapper::MoreApps().HasAppsToShow());
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
     DialogBase::Init();

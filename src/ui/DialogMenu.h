@@ -23,6 +23,8 @@ public:
     ButtonBase* ButtonPolicy = nullptr;
     // Opens the language choice; its label names the language shown.
     ButtonBase* ButtonLanguage = nullptr;
+    // Cross-promotion; shown only while the remote configuration names apps to promote.
+    ButtonBase* ButtonMoreApps = nullptr;
     Text* textThankYou = nullptr;
     DialogButtons* buttons = nullptr;
     // The switches' backs while on and off, so the state reads at a glance and not by the icon only.
