@@ -6,6 +6,7 @@
 #include "gameplay/Blade.h"
 #include "gameplay/Board.h"
 #include "gameplay/Game.h"
+#include "gameplay/GameCutSession.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameGoal.h"
 #include "gameplay/GameHapticManager.h"
@@ -168,43 +169,158 @@ void TranslateSelf(Transform& t, const glm::vec3& offset) { t.SetPosition(t.Posi
 
 }  // namespace
 
-std::shared_ptr<Mesh> Game::SliceOffBody(float a, float t, float& volume) {
+GameCutSession::GameCutSession(Game& owner) : game(owner), arrays(owner) {}
+
+void GameCutSession::ReadSurface() {
+    GameStage& stage = game.Stage();
+    ::SliceableObject* object = stage.SliceableObject();
+    MeshRenderer* renderer = stage.SliceableRenderer();
+    const glm::vec2 knife = game.Drive().BladePosition();
+    SlicePosition position;
+    position.x = knife.x;
+    position.top = -1.0f;
+    position.bottom = -1.0f;
+    position.type = SlicePosition::CutPositionType::NONE;
+    if (object && renderer) object->TryGetPosition(knife.x, renderer->GetBounds(), position);
+    if (Transform* holder = game.holder) {
+        probe.begin = holder->InverseTransformPoint({position.x, position.top, 0.0f}).y;
+        probe.end = holder->InverseTransformPoint({position.x, position.bottom, 0.0f}).y;
+    } else {
+        probe.begin = position.top;
+        probe.end = position.bottom;
+    }
+    probe.type = static_cast<int>(position.type);
+}
+
+bool GameCutSession::TryEnter(float knifeY0, float begin0) {
+    GameDrive& drive = game.Drive();
+    const glm::vec2 knife = drive.BladePosition();
+    const float face = drive.TrayPosition() - lastCutPosition;
+    if (state != KnifeState::NONE || !(knife.x < face) || !(knife.y <= probe.begin)) return true;
+    if (knifeY0 <= begin0) {
+        drive.SetKnifeX(face);  // the face pushes the knife along
+    } else if (game.Stage().IsThickEnough()) {
+        Start();
+        return game.Stage().IsRunning();  // a cut into a forbidden zone lost the level
+    } else {
+        drive.RestKnifeAt(probe.begin + 0.01f);  // rests on the object: the slice would be too thin
+    }
+    return true;
+}
+
+bool GameCutSession::Update(float dt, float& intensity) {
+    const auto& levelData = game.Stage().LevelData();
+    const LevelDef& def = *levelData->Def;
+    const GameDef& goal = levelData->Game();
+    GameHapticManager* haptics = game.hapticManager;
+    float y = game.Drive().BladePosition().y;
+    if (y <= cutPosition) {
+        tearSpeed = 0.0f;
+        lifted = false;
+        intensity = game.Drive().BladeSpeedPercent();
+        if (haptics) haptics->SetIntensity(intensity, false);
+    } else {
+        if (haptics) haptics->SetIntensity(0.0f, false);
+        lifted = true;
+        intensity = 0.0f;
+    }
+    tearSpeed = std::min(def.TearSpeed, tearSpeed + def.TearAccel * dt);
+    cutPosition = std::min(cutPosition - std::max(0.0f, tearSpeed * dt), y);
+
+    if (cutPosition <= losePosition) {
+        if (GameController* gc = GameController::Instance()) {
+            gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_PIECE);
+        }
+        return false;
+    }
+
+    while (!cutTargets.empty() && cutPosition <= cutTargets.front() + goal.sigma) {
+        if (GameModel* model = GameController::Model()) model->AddScore(1, true);
+        cutTargets.erase(cutTargets.begin());
+        if (haptics) haptics->PlayEvent(HapticType::SUCCESS, false);
+    }
+
+    const auto& bladeData = game.Stage().BladeData();
+    float rangeZ = bladeData && bladeData->Def ? bladeData->Def->Range.z : 0.1f;
+    if (cutPosition <= probe.end + 0.001f) {
+        End();
+        intensity = 0.0f;
+    } else if (def.Multicut && y >= probe.begin + 0.5f * rangeZ && cutPosition < probe.begin) {
+        Cancel();
+    }
+    return game.Stage().LevelData() != nullptr;
+}
+
+void GameCutSession::UpdateBend(float dt) {
+    const LevelDef& def = *game.Stage().LevelData()->Def;
+    if (def.BendSpeed < 0.0f) {
+        bendPosition = cutPosition;
+    } else {
+        bendSpeed = std::max(bendSpeed + def.BendAccel * dt, def.BendSpeed);
+        bendPosition = std::max(bendPosition - bendSpeed * dt, cutPosition);
+    }
+    if (slices.size() >= 2) bendPosition = std::max(bendPosition, slices[slices.size() - 2].bendPosition);
+    if (Slice* current = CurrentSlice()) {
+        float span = probe.end - probe.begin;
+        float t = std::fabs(span) > 1e-6f ? std::clamp((bendPosition - probe.begin) / span, 0.0f, 1.0f) : 1.0f;
+        if (::Bendable* bend = current->Bendable.Get()) bend->SetAngle(current->angleMax * (0.2f + 0.8f * t));
+    }
+}
+
+void GameCutSession::PlaceBendAxis() const {
+    if (sliceCurrent < 0 || sliceCurrent >= static_cast<int>(slices.size())) return;
+    if (::Bendable* bend = slices[sliceCurrent].Bendable.Get()) bend->SetAxisPosition(bendPosition);
+}
+
+void GameCutSession::ResetBend() { cutPosition = bendPosition = game.Stage().RestHeight(); }
+
+void GameCutSession::BeginLevel(SceneObject* body) { mainPart = body; }
+
+void GameCutSession::PrepareFirstCut(const UVMap& map, size_t firstSliceSlots) {
+    uvMap = map;
+    arrays.Prepare(firstSliceSlots);
+}
+
+std::shared_ptr<Mesh> GameCutSession::SliceOffBody(float a, float t, float& volume) {
     SceneObject* body = mainPart.Get();
     MeshRenderer* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
     std::shared_ptr<Mesh> bodyMesh = renderer ? renderer->GetMesh() : nullptr;
+    Transform* bladeHolder = game.bladeHolder;
     if (!bodyMesh || !bladeHolder) return nullptr;
-    const LevelDef& def = *levelData->Def;
+    const LevelDef& def = *game.Stage().LevelData()->Def;
     Transform& bodyT = body->GetTransform();
 
     SlicerOptions options;
     options.planeSlice = SlicePlane(bodyT.InverseTransformPoint(bladeHolder->Position()),
                                     SafeNormal(bodyT.InverseTransformDirection(bladeHolder->Right())));
-    options.offsetPivot = {0.5f * a, -cuttingEnd, 0.0f};
+    options.offsetPivot = {0.5f * a, -probe.end, 0.0f};
     options.cuts = static_cast<int>(std::lround(def.Resolution.x + t * (def.Resolution.y - def.Resolution.x)));
     glm::vec3 up = SafeNormal(bodyT.InverseTransformDirection({0.0f, 1.0f, 0.0f}));
-    options.planeFrom = SlicePlane({0.0f, cuttingBegin, 0.0f}, up);
-    options.planeTo = SlicePlane({0.0f, cuttingEnd, 0.0f}, up);
+    options.planeFrom = SlicePlane({0.0f, probe.begin, 0.0f}, up);
+    options.planeTo = SlicePlane({0.0f, probe.end, 0.0f}, up);
     options.uvMap = uvMap;
     options.flipCapX = false;
-    options.spareArrays = &spareArrays;
-    SliceResult slice = SlicerJobs::Slice(*bodyMesh, SLICE_CHANNELS, options, &submeshesCut);
+    options.spareArrays = arrays.Pool();
+    SliceResult slice = SlicerJobs::Slice(*bodyMesh, SpareSliceArrays::CHANNELS, options, &game.Stage().Found().SubmeshesCut());
     volume = slice.Volume;
     return std::shared_ptr<Mesh>(std::move(slice.Piece));
 }
 
-void Game::StartCutting() {
-    if (state != KnifeState::NONE || !levelData) return;
-    if (shaderManager) shaderManager->HintHide(false);
-    const LevelDef& def = *levelData->Def;
-    const GameDef& goal = levelData->Game();
-    if (goal.UsePattern && cuttingType == static_cast<int>(SlicePosition::CutPositionType::GAME_END)) {
+void GameCutSession::Start() {
+    GameStage& stage = game.Stage();
+    if (state != KnifeState::NONE || !stage.LevelData()) return;
+    if (game.shaderManager) game.shaderManager->HintHide(false);
+    const LevelDef& def = *stage.LevelData()->Def;
+    const GameDef& goal = stage.LevelData()->Game();
+    if (goal.UsePattern && probe.type == static_cast<int>(SlicePosition::CutPositionType::GAME_END)) {
         if (GameController* gc = GameController::Instance()) {
             gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_ZONE);
         }
         return;
     }
-    const float x = bladePosition.x;
-    const float y = bladePosition.y;
+    const float x = game.Drive().BladePosition().x;
+    const float trayPosition = game.Drive().TrayPosition();
+    const Bounds& objectBounds = stage.ObjectBounds();
     float length = objectBounds.IsEmpty() ? 0.0f : objectBounds.max.x - objectBounds.min.x;
     float percent = length > 0.0f ? std::clamp((trayPosition - x) / length, 0.0f, 1.0f) : 0.0f;
     float a = trayPosition - x - lastCutPosition;
@@ -213,9 +329,8 @@ void Game::StartCutting() {
     float t = span > 0.0f ? std::clamp((a - def.Thickness.x) / span, 0.0f, 1.0f) : 1.0f;
     lastCutPosition = trayPosition - x;
 
-    ::SliceableObject* object = sliceableObject.Get();
-    SceneObject* body = mainPart.Get();
-    if (!object || !object->mesh || !body) return;
+    ::SliceableObject* object = stage.SliceableObject();
+    if (!object || !object->mesh || !mainPart.Get()) return;
 
     // 2. (begun first) The new body, always cut afresh from the whole object, on a worker
     // while this thread cuts the slice: the two calls share only their inputs, which nothing
@@ -223,6 +338,8 @@ void Game::StartCutting() {
     // or scores.
     SliceResult newBody;
     SlicerOptions bodyOptions;
+    Transform* holder = game.holder;
+    Transform* bladeHolder = game.bladeHolder;
     const bool cutBody = object->mesh->SubMeshCount() > 0 && holder && bladeHolder;
     if (cutBody) {
         bodyOptions.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
@@ -238,22 +355,44 @@ void Game::StartCutting() {
     JobHandle bodyJob;
     if (cutBody) {
         const Mesh& whole = *object->mesh;
+        const std::set<int>* cut = &stage.Found().SubmeshesCut();
         bodyJob = JobSystem::Schedule(
-            [&] { newBody = SlicerJobs::Slice(whole, SLICE_CHANNELS, bodyOptions, &submeshesCut); });
+            [&, cut] { newBody = SlicerJobs::Slice(whole, SpareSliceArrays::CHANNELS, bodyOptions, cut); });
     }
 
     // 1. The slice, off the current body.
     float sliceVolume = 0.0f;
     std::shared_ptr<Mesh> sliceMesh = SliceOffBody(a, t, sliceVolume);
     if (!sliceMesh) return;
-    cutFrame = Time::FrameCount();
+    arrays.MarkCutFrame();
+    const bool first = slices.empty();
+    AddSlice(sliceMesh, a, t, percent, sliceVolume);
 
+    // 2. The new body, done.
+    bodyJob.Complete();
+    std::shared_ptr<Mesh> bodyMesh(std::move(newBody.Piece));
+    CutMarks marks = ReadMarks(newBody, bodyMesh.get(), goal);
+    losePosition = marks.losePosition;
+    if (marks.hasTargets) cutTargets = std::move(marks.cutTargets);
+    if (GameModel* model = GameController::Model()) model->RemainderSize.volume = newBody.Volume;
+
+    // The next slice takes about as many vertex slots as this one; the second of a level up to
+    // 1.75 times the first, as it is the first to carry a cut face the planes subdivide.
+    arrays.ExpectAtLeast(first ? sliceMesh->VertexCount() * 7 / 4 : sliceMesh->VertexCount() * 9 / 8);
+
+    startCutRoutine = game.StartRoutine(coDoStartCut(slices.back().object, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
+}
+
+void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t, float percent, float volume) {
+    const LevelDef& def = *game.Stage().LevelData()->Def;
+    ::SliceableObject* object = game.Stage().SliceableObject();
+    SceneObject* body = mainPart.Get();
     bendSpeed = 0.0f;
-    hitBoard = false;
+    game.Drive().ClearContact();
     lifted = false;
     state = KnifeState::CUTTING;
-    bendPosition = y;
-    if (Blade* b = blade.Get()) b->StartCutting();
+    bendPosition = game.Drive().BladePosition().y;
+    if (Blade* b = game.Stage().CurrentBlade()) b->StartCutting();
 
     const Slice* prev = slices.empty() ? nullptr : &slices.back();
     const int n = static_cast<int>(object->materials.size());
@@ -264,29 +403,30 @@ void Game::StartCutting() {
         bodyRenderer ? bodyRenderer->GetMaterials() : object->materials;
     if (static_cast<int>(bodyMaterials.size()) > n) bodyMaterials.resize(n);
     auto sliceCross = object->GetCrossMaterials(percent, def.UseCrossOverrides, 0);
+    Transform* holder = game.holder;
     SceneObject* sliceObject = SlicerUtils::CreateGameObject("slice", holder ? &holder->GetSceneObject() : nullptr,
                                                              sliceMesh, bodyMaterials, &sliceCross, object->castShadows);
     ::Bendable* bend = nullptr;
     if (sliceObject) {
         sliceObject->SetLayer(Layers::OBJECTS);
         sliceObject->GetTransform().SetPosition(body->GetTransform().Position());
-        TranslateSelf(sliceObject->GetTransform(), {-0.5f * a, cuttingEnd, 0.0f});
+        TranslateSelf(sliceObject->GetTransform(), {-0.5f * a, probe.end, 0.0f});
         bend = sliceObject->AddComponent<::Bendable>();
     }
 
-    float radius = std::max(sliceHeight, cuttingBegin - cuttingEnd);
+    float radius = std::max(sliceHeight, probe.begin - probe.end);
     float angleMax = def.Bend.x + (def.Bend.y - def.Bend.x) * t;
     if (prev) {
         angleMax = prev->angleMax;
         radius = std::max(radius, prev->radius + a * std::numbers::pi_v<float>);
     }
-    sliceHeight = cuttingBegin - cuttingEnd;
+    sliceHeight = probe.begin - probe.end;
 
     Slice slice;
     slice.bendPosition = prev ? std::max(prev->bendPosition, cutPosition) : cutPosition;
     slice.angleMax = angleMax;
     slice.radius = radius;
-    slice.volume = sliceVolume;
+    slice.volume = volume;
     slice.thickness = a;
     slice.fullCut = false;
     slice.object = sliceObject;
@@ -294,12 +434,9 @@ void Game::StartCutting() {
     slices.push_back(slice);
     sliceCurrent = static_cast<int>(slices.size()) - 1;
     if (bend) bend->Init(radius, 0.2f * angleMax);
+}
 
-    // 2. The new body, done.
-    bodyJob.Complete();
-    std::shared_ptr<Mesh> bodyMesh(std::move(newBody.Piece));
-    const float bodyVolume = newBody.Volume;
-
+GameCutSession::CutMarks GameCutSession::ReadMarks(const SliceResult& newBody, const Mesh* bodyMesh, const GameDef& goal) {
     // Only a piece this cut passes through has a cut face; a missed piece's record keeps its
     // zero range, which would lose (or score) at the bottom of every cut.
     auto opened = [&](int e) -> const CapRange* {
@@ -308,69 +445,56 @@ void Game::StartCutting() {
         int sub = newBody.CapSubmesh(e);
         return sub < bodyMesh->SubMeshCount() && !bodyMesh->GetIndices(sub).empty() ? cap : nullptr;
     };
+    CutMarks marks;
     // Heights at which this cut loses, read from the cut faces of the listed pieces.
-    losePosition = -1.0f;
     for (int e : goal.targetsLose) {
         if (e == -1) {
-            losePosition = std::max(losePosition, 0.001f);  // cutting into the tray loses
+            marks.losePosition = std::max(marks.losePosition, 0.001f);  // cutting into the tray loses
             continue;
         }
-        if (const CapRange* cap = opened(e)) losePosition = std::max(losePosition, cap->MaxPosition);
+        if (const CapRange* cap = opened(e)) marks.losePosition = std::max(marks.losePosition, cap->MaxPosition);
     }
     // Heights at which this cut scores: the bottoms of the target pieces, highest first.
     if (goal.mode == GameDef::GameMode::SUBMESH_CUT && !goal.targets.empty()) {
-        cutTargets.clear();
+        marks.hasTargets = true;
         for (int e : goal.targets) {
-            if (const CapRange* cap = opened(e)) cutTargets.push_back(cap->MinPosition);
+            if (const CapRange* cap = opened(e)) marks.cutTargets.push_back(cap->MinPosition);
         }
-        std::sort(cutTargets.begin(), cutTargets.end(), std::greater<float>());
+        std::sort(marks.cutTargets.begin(), marks.cutTargets.end(), std::greater<float>());
     }
-
-    if (GameModel* model = Model()) model->RemainderSize.volume = bodyVolume;
-
-    // The next slice takes about as many vertex slots as this one; the second of a level up to
-    // 1.75 times the first, as it is the first to carry a cut face the planes subdivide.
-    nextSliceSlots = std::max(nextSliceSlots, prev ? sliceMesh->VertexCount() * 9 / 8 : sliceMesh->VertexCount() * 7 / 4);
-
-    startCutRoutine = StartRoutine(coDoStartCut(sliceObject, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
+    return marks;
 }
 
-Routine Game::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent, glm::vec3 offset) {
+Routine GameCutSession::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent, glm::vec3 offset) {
     // The new slice stays hidden until the old body goes, so the picture never shows both.
     if (SceneObject* s = go.Get()) s->SetActive(false);
     co_await EndOfFrame{};
     if (SceneObject* s = go.Get()) s->SetActive(true);
     if (SceneObject* old = mainPart.Get()) {
         old->SetActive(false);
-        RecycleArrays(*old);
+        arrays.Recycle(*old);
         SceneObject::Destroy(old);
     }
     mainPart.Reset();
-    ::SliceableObject* object = sliceableObject.Get();
+    ::SliceableObject* object = game.Stage().SliceableObject();
+    const auto& levelData = game.Stage().LevelData();
     if (!object || !levelData) co_return;
     auto bodyCross = object->GetCrossMaterials(cutPositionPercent, levelData->Def->UseCrossOverrides, 1);
+    Transform* holder = game.holder;
     SceneObject* body = SlicerUtils::CreateGameObject("main", holder ? &holder->GetSceneObject() : nullptr, mesh,
                                                       object->materials, &bodyCross, object->castShadows);
     if (!body) co_return;
     body->SetLayer(Layers::OBJECTS);
     TranslateSelf(body->GetTransform(), offset);
     mainPart = body;
-    prepareRoutine.Stop();
-    prepareRoutine = StartRoutine(coPrepareArrays());
+    arrays.Prepare();
 }
 
-Routine Game::coPrepareArrays() {
-    // A step a frame, in frames with time to spare: not in a frame that cut.
-    do {
-        co_await NextFrame{};
-    } while (cutFrame == Time::FrameCount() || spareArrays.PrepareStep(nextSliceSlots, SLICE_CHANNELS));
-}
-
-void Game::DropSlice(Slice& slice, int index, int count) {
+void GameCutSession::DropSlice(Slice& slice, int index, int count) {
     SceneObject* o = slice.object.Get();
     if (!o) return;
     // Falling slices leave the moving tray holder: they belong to the bucket now.
-    o->GetTransform().SetParent(&GetTransform(), true);
+    o->GetTransform().SetParent(&game.GetTransform(), true);
     if (MeshRenderer* r = o->GetComponent<MeshRenderer>(); r && r->GetMesh()) {
         o->AddComponent<ConvexHullCollider>(HullPoints(*r->GetMesh()));
     }
@@ -382,42 +506,41 @@ void Game::DropSlice(Slice& slice, int index, int count) {
     body->AddForce((2.0f + 2.0f * k) * glm::vec3(1.0f, 0.2f, 0.0f), ForceMode::IMPULSE);
     body->AddTorque({0.0f, 0.0f, -2.0f}, ForceMode::IMPULSE);
     Ref<SceneObject> ref(o);
-    Ref<Game> game(this);
-    const int generation = levelGeneration;
-    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref, game, generation] {
+    Ref<Game> owner(&game);
+    const int generation = arrays.Generation();
+    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref, owner, generation] {
         SceneObject* s = ref.Get();
         if (!s) return;
-        if (Game* g = game.Get(); g && g->levelGeneration == generation) g->RecycleArrays(*s);
+        if (Game* g = owner.Get(); g && g->Cut().Arrays().Generation() == generation) g->Cut().Arrays().Recycle(*s);
         SceneObject::Destroy(s);
     }).SetTarget(o);
-    if (Board* b = board.Get()) b->DropObject();
+    if (Board* b = game.Stage().CurrentBoard()) b->DropObject();
 }
 
-void Game::RecycleArrays(SceneObject& piece) {
-    MeshRenderer* renderer = piece.GetComponent<MeshRenderer>();
-    if (!renderer) return;
-    std::shared_ptr<Mesh> mesh = renderer->GetMesh();
-    renderer->SetMesh(nullptr);
-    // The object's own mesh (the level's first body) is held by the object too: left alone.
-    spareArrays.Give(std::move(mesh));
+// The slice under way becomes part of the group; the knife's rest is the next cut's start.
+void GameCutSession::FinishSlice() {
+    Slice* current = CurrentSlice();
+    if (!current) return;
+    current->bendPosition = bendPosition;
+    sliceCurrent = -1;
+    cutPosition = bendPosition = game.Stage().RestHeight();
+    if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
 }
 
-void Game::EndCutting() {
-    if (state != KnifeState::CUTTING || !levelData) return;
+void GameCutSession::End() {
+    GameStage& stage = game.Stage();
+    if (state != KnifeState::CUTTING || !stage.LevelData()) return;
     state = KnifeState::NONE;
-    RemoveCutSubmeshes();
-    if (hapticManager) hapticManager->Stop();
-    if (Blade* b = blade.Get()) b->EndCutting();
-    const LevelDef& def = *levelData->Def;
+    stage.Found().RemoveOpened();
+    if (game.hapticManager) game.hapticManager->Stop();
+    if (Blade* b = stage.CurrentBlade()) b->EndCutting();
+    const LevelDef& def = *stage.LevelData()->Def;
 
     if (Slice* current = CurrentSlice()) {
-        if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
-        current->bendPosition = bendPosition;
         current->fullCut = true;
-        sliceCurrent = -1;
-        cutPosition = bendPosition = RestHeight();
-        if (levelData->Game().mode == GameDef::GameMode::SLICE_COUNT) {
-            if (GameModel* model = Model()) model->AddScore(1, true);
+        FinishSlice();
+        if (stage.LevelData()->Game().mode == GameDef::GameMode::SLICE_COUNT) {
+            if (GameModel* model = GameController::Model()) model->AddScore(1, true);
         }
     }
 
@@ -433,28 +556,51 @@ void Game::EndCutting() {
         if (def.RemoveCuts) DropSlice(s, i, count);
     }
     // The whole group counts as one cut.
-    if (GameModel* model = Model()) model->AddCut({{thickness, volume}}, true);
+    if (GameModel* model = GameController::Model()) model->AddCut({{thickness, volume}}, true);
     if (def.RemoveCuts) {
         slices.clear();
         sliceCurrent = -1;
     }
-    bool ended = TryEndGame();
+    bool ended = stage.TryEndGame();
     // Praise only a cut that keeps the goal in reach: never the one that loses the level.
-    if (!(ended && endVerdict == GameGoal::Verdict::LOSE)) {
+    if (!(ended && stage.EndVerdict() == GameGoal::Verdict::LOSE)) {
         if (IGameDisplay* ui = GameController::UI()) ui->AddMessage();
     }
-    if (!ended && shaderManager) shaderManager->HintUpdate(true);
+    if (!ended && game.shaderManager) game.shaderManager->HintUpdate(true);
 }
 
-void Game::CancelCutting() {
+void GameCutSession::Cancel() {
+    const auto& levelData = game.Stage().LevelData();
     if (state != KnifeState::CUTTING || !levelData || !levelData->Def->Multicut) return;
     state = KnifeState::NONE;
-    if (hapticManager) hapticManager->Stop();
-    if (Slice* current = CurrentSlice()) {
-        current->bendPosition = bendPosition;
-        cutPosition = bendPosition = RestHeight();
-        if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
-        sliceCurrent = -1;
+    if (game.hapticManager) game.hapticManager->Stop();
+    FinishSlice();
+    game.Stage().TryEndGame();
+}
+
+void GameCutSession::Clear() {
+    losePosition = -1.0f;
+    cutTargets.clear();
+    for (auto it = slices.rbegin(); it != slices.rend(); ++it) {
+        if (SceneObject* o = it->object.Get()) SceneObject::Destroy(o);
     }
-    TryEndGame();
+    slices.clear();
+    arrays.Clear();
+    probe = SurfaceProbe{};
+    sliceCurrent = -1;
+    state = KnifeState::NONE;
+    sliceHeight = 0.0f;
+    lifted = false;
+    bendSpeed = 0.0f;
+}
+
+void GameCutSession::DestroyBody() {
+    if (SceneObject* body = mainPart.Get()) {
+        body->SetActive(false);
+        SceneObject::Destroy(body);
+    }
+    mainPart.Reset();
+    lastCutPosition = 0.0f;
+    cutPosition = 10.0f;
+    bendPosition = 10.0f;
 }
