@@ -13,7 +13,7 @@
 void FoundPieces::RemoveOpened() {
     GameStage& stage = game.Stage();
     SceneObject* body = game.Cut().MainPart();
-    GameCutSession::Slice* current = game.Cut().CurrentSlice();
+    SliceGroup::Slice* current = game.Cut().Slices().Current();
     ::SliceableObject* object = stage.SliceableObject();
     if (!body || !current || !object || !stage.LevelData()) return;
     const GameDef& goal = stage.LevelData()->Game();

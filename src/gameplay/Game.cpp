@@ -108,6 +108,6 @@ void Game::Update() {
 void Game::LateUpdate() {
     if (!stage.LevelData() || !bladeHolder) return;
     drive.PlaceHolders();
-    cut.PlaceBendAxis();
+    cut.Slices().PlaceBendAxis();
     if (Blade* b = stage.CurrentBlade()) b->ApplyTilt(drive.BladePosition().y, stage.ObjectTop());
 }

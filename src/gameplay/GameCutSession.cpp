@@ -1,5 +1,3 @@
-// The cut: the two slicer calls when the knife enters the object, the body swap, the end of a cut
-// with the physics drop, and a Multicut cut broken off.
 #include "content/BladeData.h"
 #include "content/LevelData.h"
 #include "gameplay/Bendable.h"
@@ -16,8 +14,6 @@
 #include "platform/core/Time.h"
 #include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
-#include "platform/physics/ConvexHullCollider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/render/Layers.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
@@ -27,149 +23,43 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <cstdint>
-#include <iterator>
-#include <limits>
-#include <unordered_set>
 
 namespace {
-
-// Seconds a dropped slice lives before it is removed.
-constexpr float DROPPED_SLICE_LIFETIME = 2.0f;
 
 glm::vec3 SafeNormal(const glm::vec3& v) {
     float len = glm::length(v);
     return len > 0.0f ? v / len : glm::vec3(1.0f, 0.0f, 0.0f);
 }
 
-// Cell size for thinning hull points: a slice's outline to within 3 cm is all its fall needs.
-constexpr float HULL_CELL = 0.03f;
-// Directions in which the dropped slice's hull keeps the slice's farthest point. 128 spread
-// evenly over the sphere lie about 18 degrees apart: the hull of those points stays within about
-// 5 mm of the hull of all thinned points on a cake slice (1.5 cm at a loaf's rounded end), and it
-// builds in a fraction of a millisecond, where the hull of every thinned point (hundreds of
-// faces) stalled the drop frame for several.
-constexpr int HULL_DIRECTIONS = 128;
-// A thinning grid of more cells than this falls back to a hash set (an object far larger than
-// the game's own).
-constexpr size_t HULL_GRID_CELLS = size_t{1} << 22;
-
-struct Directions {
-    float x[HULL_DIRECTIONS];
-    float y[HULL_DIRECTIONS];
-    float z[HULL_DIRECTIONS];
-};
-
-// A Fibonacci spiral over the unit sphere.
-const Directions& HullDirections() {
-    static const Directions d = [] {
-        Directions out{};
-        const float golden = std::numbers::pi_v<float> * (3.0f - std::sqrt(5.0f));
-        for (int i = 0; i < HULL_DIRECTIONS; ++i) {
-            float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / HULL_DIRECTIONS;
-            float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
-            out.x[i] = std::cos(golden * static_cast<float>(i)) * r;
-            out.y[i] = y;
-            out.z[i] = std::sin(golden * static_cast<float>(i)) * r;
-        }
-        return out;
-    }();
-    return d;
-}
-
-// One vertex per HULL_CELL cell, of the vertices the mesh's triangles use (the slicer leaves
-// unused slots at the origin, which would stretch the hull).
-std::vector<glm::vec3> ThinnedVertices(const Mesh& mesh) {
-    const auto& vertices = mesh.GetVertices();
-    std::vector<char> used(vertices.size(), 0);
-    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
-        for (uint32_t i : mesh.GetIndices(s)) {
-            if (i < used.size()) used[i] = 1;
-        }
-    }
-    // The mesh's bounds are those of its referenced vertices; a cell index outside them (bounds
-    // set by hand) is clamped to the grid, which only merges cells at its edge.
-    Bounds bounds = mesh.GetBounds();
-    if (bounds.IsEmpty()) {
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            if (used[i]) bounds.Encapsulate(vertices[i]);
-        }
-    }
-    std::vector<glm::vec3> points;
-    if (bounds.IsEmpty()) return points;
-    const glm::vec3 lo = bounds.min;
-    const glm::vec3 size = bounds.max - bounds.min;
-    auto cells = [](float extent) { return std::floor(std::max(0.0, static_cast<double>(extent)) / HULL_CELL) + 1.0; };
-    if (cells(size.x) * cells(size.y) * cells(size.z) <= static_cast<double>(HULL_GRID_CELLS)) {
-        const auto nx = static_cast<size_t>(cells(size.x));
-        const auto ny = static_cast<size_t>(cells(size.y));
-        const auto nz = static_cast<size_t>(cells(size.z));
-        constexpr float inverse = 1.0f / HULL_CELL;
-        // Through int, not size_t: a float converts to int in one instruction (the grid's sides
-        // are under HULL_GRID_CELLS). NaN and below the grid go to its first cell.
-        auto cell = [](float c, float origin, size_t n) -> size_t {
-            float f = (c - origin) * inverse;
-            if (!(f > 0.0f)) return 0;
-            if (f >= static_cast<float>(n - 1)) return n - 1;
-            return static_cast<size_t>(static_cast<int>(f));
-        };
-        std::vector<char> taken(nx * ny * nz, 0);
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            if (!used[i]) continue;
-            const glm::vec3& v = vertices[i];
-            char& t = taken[(cell(v.z, lo.z, nz) * ny + cell(v.y, lo.y, ny)) * nx + cell(v.x, lo.x, nx)];
-            if (!t) {
-                t = 1;
-                points.push_back(v);
-            }
-        }
-        return points;
-    }
-    std::unordered_set<std::uint64_t> taken;
-    auto key = [](float c) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(c / HULL_CELL)) & 0x1fffff); };
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        if (!used[i]) continue;
-        const glm::vec3& v = vertices[i];
-        if (taken.insert(key(v.x) | key(v.y) << 21 | key(v.z) << 42).second) points.push_back(v);
-    }
-    return points;
-}
-
-// The points a dropped slice collides with: of its thinned vertices, the farthest in each of
-// HULL_DIRECTIONS directions, so the hull is built in the drop frame without a stall.
-std::vector<glm::vec3> HullPoints(const Mesh& mesh) {
-    std::vector<glm::vec3> thinned = ThinnedVertices(mesh);
-    if (thinned.size() <= static_cast<size_t>(HULL_DIRECTIONS)) return thinned;
-    const Directions& d = HullDirections();
-    float best[HULL_DIRECTIONS];
-    std::uint32_t bestIndex[HULL_DIRECTIONS] = {};
-    std::fill(std::begin(best), std::end(best), -std::numeric_limits<float>::infinity());
-    for (size_t i = 0; i < thinned.size(); ++i) {
-        const glm::vec3 p = thinned[i];
-        for (int k = 0; k < HULL_DIRECTIONS; ++k) {
-            float v = d.x[k] * p.x + d.y[k] * p.y + d.z[k] * p.z;
-            if (v > best[k]) {
-                best[k] = v;
-                bestIndex[k] = static_cast<std::uint32_t>(i);
-            }
-        }
-    }
-    std::sort(std::begin(bestIndex), std::end(bestIndex));
-    std::vector<glm::vec3> points;
-    points.reserve(HULL_DIRECTIONS);
-    for (int k = 0; k < HULL_DIRECTIONS; ++k) {
-        if (k == 0 || bestIndex[k] != bestIndex[k - 1]) points.push_back(thinned[bestIndex[k]]);
-    }
-    return points;
-}
-
 // Moves an object by `offset` along its own axes, as a translation in self space does.
 void TranslateSelf(Transform& t, const glm::vec3& offset) { t.SetPosition(t.Position() + t.TransformDirection(offset)); }
 
+// A cut begun on a marked band loses the level (true then).
+bool StartsInForbiddenZone(const GameDef& goal, const GameCutSession::SurfaceProbe& probe) {
+    if (!goal.UsePattern || probe.type != static_cast<int>(SlicePosition::CutPositionType::GAME_END)) return false;
+    if (GameController* gc = GameController::Instance()) {
+        gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_ZONE);
+    }
+    return true;
+}
+
+// The slicer's second call: the whole object cut at the knife, the side on the tray kept.
+SlicerOptions BodyOptions(const Transform* holder, const Transform* bladeHolder, float trayPosition, const UVMap& uvMap) {
+    SlicerOptions options;
+    options.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
+                                    SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
+    options.offsetPivot = {trayPosition, 0.0f, 0.0f};
+    options.cuts = 0;
+    options.planeFrom = SlicePlane();
+    options.planeTo = SlicePlane();
+    options.uvMap = uvMap;
+    options.flipCapX = true;
+    return options;
+}
+
 }  // namespace
 
-GameCutSession::GameCutSession(Game& owner) : game(owner), arrays(owner) {}
+GameCutSession::GameCutSession(Game& owner) : game(owner), group(owner), arrays(owner) {}
 
 void GameCutSession::ReadSurface() {
     GameStage& stage = game.Stage();
@@ -227,13 +117,14 @@ bool GameCutSession::Update(float dt, float& intensity) {
     tearSpeed = std::min(def.TearSpeed, tearSpeed + def.TearAccel * dt);
     cutPosition = std::min(cutPosition - std::max(0.0f, tearSpeed * dt), y);
 
-    if (cutPosition <= losePosition) {
+    if (cutPosition <= marks.losePosition) {
         if (GameController* gc = GameController::Instance()) {
             gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_PIECE);
         }
         return false;
     }
 
+    std::vector<float>& cutTargets = marks.cutTargets;
     while (!cutTargets.empty() && cutPosition <= cutTargets.front() + goal.sigma) {
         if (GameModel* model = GameController::Model()) model->AddScore(1, true);
         cutTargets.erase(cutTargets.begin());
@@ -251,28 +142,10 @@ bool GameCutSession::Update(float dt, float& intensity) {
     return game.Stage().LevelData() != nullptr;
 }
 
-void GameCutSession::UpdateBend(float dt) {
-    const LevelDef& def = *game.Stage().LevelData()->Def;
-    if (def.BendSpeed < 0.0f) {
-        bendPosition = cutPosition;
-    } else {
-        bendSpeed = std::max(bendSpeed + def.BendAccel * dt, def.BendSpeed);
-        bendPosition = std::max(bendPosition - bendSpeed * dt, cutPosition);
-    }
-    if (slices.size() >= 2) bendPosition = std::max(bendPosition, slices[slices.size() - 2].bendPosition);
-    if (Slice* current = CurrentSlice()) {
-        float span = probe.end - probe.begin;
-        float t = std::fabs(span) > 1e-6f ? std::clamp((bendPosition - probe.begin) / span, 0.0f, 1.0f) : 1.0f;
-        if (::Bendable* bend = current->Bendable.Get()) bend->SetAngle(current->angleMax * (0.2f + 0.8f * t));
-    }
+void GameCutSession::ResetBend() {
+    cutPosition = game.Stage().RestHeight();
+    group.RestBend(cutPosition);
 }
-
-void GameCutSession::PlaceBendAxis() const {
-    if (sliceCurrent < 0 || sliceCurrent >= static_cast<int>(slices.size())) return;
-    if (::Bendable* bend = slices[sliceCurrent].Bendable.Get()) bend->SetAxisPosition(bendPosition);
-}
-
-void GameCutSession::ResetBend() { cutPosition = bendPosition = game.Stage().RestHeight(); }
 
 void GameCutSession::BeginLevel(SceneObject* body) { mainPart = body; }
 
@@ -312,12 +185,7 @@ void GameCutSession::Start() {
     if (game.shaderManager) game.shaderManager->HintHide(false);
     const LevelDef& def = *stage.LevelData()->Def;
     const GameDef& goal = stage.LevelData()->Game();
-    if (goal.UsePattern && probe.type == static_cast<int>(SlicePosition::CutPositionType::GAME_END)) {
-        if (GameController* gc = GameController::Instance()) {
-            gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_ZONE);
-        }
-        return;
-    }
+    if (StartsInForbiddenZone(goal, probe)) return;
     const float x = game.Drive().BladePosition().x;
     const float trayPosition = game.Drive().TrayPosition();
     const Bounds& objectBounds = stage.ObjectBounds();
@@ -337,20 +205,8 @@ void GameCutSession::Start() {
     // changes until the body's call is done. Its caps' height ranges say where this cut loses
     // or scores.
     SliceResult newBody;
-    SlicerOptions bodyOptions;
-    Transform* holder = game.holder;
-    Transform* bladeHolder = game.bladeHolder;
-    const bool cutBody = object->mesh->SubMeshCount() > 0 && holder && bladeHolder;
-    if (cutBody) {
-        bodyOptions.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
-                                            SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
-        bodyOptions.offsetPivot = {trayPosition, 0.0f, 0.0f};
-        bodyOptions.cuts = 0;
-        bodyOptions.planeFrom = SlicePlane();
-        bodyOptions.planeTo = SlicePlane();
-        bodyOptions.uvMap = uvMap;
-        bodyOptions.flipCapX = true;
-    }
+    const bool cutBody = object->mesh->SubMeshCount() > 0 && game.holder && game.bladeHolder;
+    SlicerOptions bodyOptions = cutBody ? BodyOptions(game.holder, game.bladeHolder, trayPosition, uvMap) : SlicerOptions{};
     // Declared after what the job writes, so leaving early waits for the job before those go.
     JobHandle bodyJob;
     if (cutBody) {
@@ -365,38 +221,38 @@ void GameCutSession::Start() {
     std::shared_ptr<Mesh> sliceMesh = SliceOffBody(a, t, sliceVolume);
     if (!sliceMesh) return;
     arrays.MarkCutFrame();
-    const bool first = slices.empty();
+    const bool first = group.All().empty();
     AddSlice(sliceMesh, a, t, percent, sliceVolume);
 
     // 2. The new body, done.
     bodyJob.Complete();
     std::shared_ptr<Mesh> bodyMesh(std::move(newBody.Piece));
-    CutMarks marks = ReadMarks(newBody, bodyMesh.get(), goal);
-    losePosition = marks.losePosition;
-    if (marks.hasTargets) cutTargets = std::move(marks.cutTargets);
+    CutMarks next = ReadMarks(newBody, bodyMesh.get(), goal);
+    marks.losePosition = next.losePosition;
+    if (next.hasTargets) {
+        marks.cutTargets = std::move(next.cutTargets);
+        marks.hasTargets = true;
+    }
     if (GameModel* model = GameController::Model()) model->RemainderSize.volume = newBody.Volume;
 
     // The next slice takes about as many vertex slots as this one; the second of a level up to
     // 1.75 times the first, as it is the first to carry a cut face the planes subdivide.
     arrays.ExpectAtLeast(first ? sliceMesh->VertexCount() * 7 / 4 : sliceMesh->VertexCount() * 9 / 8);
 
-    startCutRoutine = game.StartRoutine(coDoStartCut(slices.back().object, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
+    startCutRoutine = game.StartRoutine(coDoStartCut(group.All().back().object, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
 }
 
 void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t, float percent, float volume) {
     const LevelDef& def = *game.Stage().LevelData()->Def;
     ::SliceableObject* object = game.Stage().SliceableObject();
     SceneObject* body = mainPart.Get();
-    bendSpeed = 0.0f;
     game.Drive().ClearContact();
     lifted = false;
     state = KnifeState::CUTTING;
-    bendPosition = game.Drive().BladePosition().y;
+    group.StartBend(game.Drive().BladePosition().y);
     if (Blade* b = game.Stage().CurrentBlade()) b->StartCutting();
 
-    const Slice* prev = slices.empty() ? nullptr : &slices.back();
     const int n = static_cast<int>(object->materials.size());
-
     // The slice shows the object's body materials and the cut faces chosen for where it lies.
     MeshRenderer* bodyRenderer = body->GetComponent<MeshRenderer>();
     std::vector<std::shared_ptr<Material>> bodyMaterials =
@@ -413,27 +269,7 @@ void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t,
         TranslateSelf(sliceObject->GetTransform(), {-0.5f * a, probe.end, 0.0f});
         bend = sliceObject->AddComponent<::Bendable>();
     }
-
-    float radius = std::max(sliceHeight, probe.begin - probe.end);
-    float angleMax = def.Bend.x + (def.Bend.y - def.Bend.x) * t;
-    if (prev) {
-        angleMax = prev->angleMax;
-        radius = std::max(radius, prev->radius + a * std::numbers::pi_v<float>);
-    }
-    sliceHeight = probe.begin - probe.end;
-
-    Slice slice;
-    slice.bendPosition = prev ? std::max(prev->bendPosition, cutPosition) : cutPosition;
-    slice.angleMax = angleMax;
-    slice.radius = radius;
-    slice.volume = volume;
-    slice.thickness = a;
-    slice.fullCut = false;
-    slice.object = sliceObject;
-    slice.Bendable = bend;
-    slices.push_back(slice);
-    sliceCurrent = static_cast<int>(slices.size()) - 1;
-    if (bend) bend->Init(radius, 0.2f * angleMax);
+    group.Add(sliceObject, bend, a, volume, t, probe.begin - probe.end, cutPosition);
 }
 
 GameCutSession::CutMarks GameCutSession::ReadMarks(const SliceResult& newBody, const Mesh* bodyMesh, const GameDef& goal) {
@@ -490,43 +326,6 @@ Routine GameCutSession::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> 
     arrays.Prepare();
 }
 
-void GameCutSession::DropSlice(Slice& slice, int index, int count) {
-    SceneObject* o = slice.object.Get();
-    if (!o) return;
-    // Falling slices leave the moving tray holder: they belong to the bucket now.
-    o->GetTransform().SetParent(&game.GetTransform(), true);
-    if (MeshRenderer* r = o->GetComponent<MeshRenderer>(); r && r->GetMesh()) {
-        o->AddComponent<ConvexHullCollider>(HullPoints(*r->GetMesh()));
-    }
-    auto* body = o->AddComponent<RigidBody>();
-    body->SetUseGravity(true);
-    body->SetDrag(2.0f);
-    body->SetAngularDrag(0.5f);
-    float k = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
-    body->AddForce((2.0f + 2.0f * k) * glm::vec3(1.0f, 0.2f, 0.0f), ForceMode::IMPULSE);
-    body->AddTorque({0.0f, 0.0f, -2.0f}, ForceMode::IMPULSE);
-    Ref<SceneObject> ref(o);
-    Ref<Game> owner(&game);
-    const int generation = arrays.Generation();
-    Tweens::DelayedCall(DROPPED_SLICE_LIFETIME, [ref, owner, generation] {
-        SceneObject* s = ref.Get();
-        if (!s) return;
-        if (Game* g = owner.Get(); g && g->Cut().Arrays().Generation() == generation) g->Cut().Arrays().Recycle(*s);
-        SceneObject::Destroy(s);
-    }).SetTarget(o);
-    if (Board* b = game.Stage().CurrentBoard()) b->DropObject();
-}
-
-// The slice under way becomes part of the group; the knife's rest is the next cut's start.
-void GameCutSession::FinishSlice() {
-    Slice* current = CurrentSlice();
-    if (!current) return;
-    current->bendPosition = bendPosition;
-    sliceCurrent = -1;
-    cutPosition = bendPosition = game.Stage().RestHeight();
-    if (SceneObject* o = current->object.Get()) o->SetLayerRecursively(Layers::SLICES);
-}
-
 void GameCutSession::End() {
     GameStage& stage = game.Stage();
     if (state != KnifeState::CUTTING || !stage.LevelData()) return;
@@ -536,31 +335,17 @@ void GameCutSession::End() {
     if (Blade* b = stage.CurrentBlade()) b->EndCutting();
     const LevelDef& def = *stage.LevelData()->Def;
 
-    if (Slice* current = CurrentSlice()) {
-        current->fullCut = true;
-        FinishSlice();
+    if (group.FinishCurrent(true, stage.RestHeight())) {
+        cutPosition = group.BendPosition();
         if (stage.LevelData()->Game().mode == GameDef::GameMode::SLICE_COUNT) {
             if (GameModel* model = GameController::Model()) model->AddScore(1, true);
         }
     }
 
-    float thickness = 0.0f;
-    float volume = 0.0f;
-    const int count = static_cast<int>(slices.size());
-    for (int i = count - 1; i >= 0; --i) {
-        Slice& s = slices[i];
-        if (!s.active) continue;
-        s.active = false;
-        thickness += s.thickness;
-        volume += s.volume;
-        if (def.RemoveCuts) DropSlice(s, i, count);
-    }
+    SliceGroup::Sum sum = group.Close(def.RemoveCuts);
     // The whole group counts as one cut.
-    if (GameModel* model = GameController::Model()) model->AddCut({{thickness, volume}}, true);
-    if (def.RemoveCuts) {
-        slices.clear();
-        sliceCurrent = -1;
-    }
+    if (GameModel* model = GameController::Model()) model->AddCut({{sum.thickness, sum.volume}}, true);
+    if (def.RemoveCuts) group.ForgetDropped();
     bool ended = stage.TryEndGame();
     // Praise only a cut that keeps the goal in reach: never the one that loses the level.
     if (!(ended && stage.EndVerdict() == GameGoal::Verdict::LOSE)) {
@@ -574,24 +359,18 @@ void GameCutSession::Cancel() {
     if (state != KnifeState::CUTTING || !levelData || !levelData->Def->Multicut) return;
     state = KnifeState::NONE;
     if (game.hapticManager) game.hapticManager->Stop();
-    FinishSlice();
+    if (group.FinishCurrent(false, game.Stage().RestHeight())) cutPosition = group.BendPosition();
     game.Stage().TryEndGame();
 }
 
 void GameCutSession::Clear() {
-    losePosition = -1.0f;
-    cutTargets.clear();
-    for (auto it = slices.rbegin(); it != slices.rend(); ++it) {
-        if (SceneObject* o = it->object.Get()) SceneObject::Destroy(o);
-    }
-    slices.clear();
+    startCutRoutine.Stop();
+    marks = CutMarks{};
+    group.Clear();
     arrays.Clear();
     probe = SurfaceProbe{};
-    sliceCurrent = -1;
     state = KnifeState::NONE;
-    sliceHeight = 0.0f;
     lifted = false;
-    bendSpeed = 0.0f;
 }
 
 void GameCutSession::DestroyBody() {
@@ -602,5 +381,5 @@ void GameCutSession::DestroyBody() {
     mainPart.Reset();
     lastCutPosition = 0.0f;
     cutPosition = 10.0f;
-    bendPosition = 10.0f;
+    group.RestBend(10.0f);
 }

@@ -216,7 +216,6 @@ void GameStage::StopGame(float delay, bool animate) {
 
 void GameStage::Clear() {
     setLevelRoutine.Stop();
-    game.Cut().StopRoutines();
     game.StopAllRoutines();
     if (game.shaderManager) game.shaderManager->HintHide(false);
     game.Drive().StopRetracts();

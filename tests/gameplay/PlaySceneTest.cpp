@@ -79,7 +79,7 @@ TEST_F(PlayScene_, ZenWinsWhenUsedUpOrAtItsCutLimitAndNeverLoses) {
     Press();
     ASSERT_TRUE(CutThrough());  // through the forbidden coin
     EXPECT_EQ(C().LastEnd(), End::NONE);
-    EXPECT_EQ(G().Cut().LosePosition(), -1.0f);
+    EXPECT_EQ(G().Cut().Marks().losePosition, -1.0f);
     HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::WIN);
 }
@@ -209,10 +209,10 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     Press();
     DragTo(-1.0f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
-    ASSERT_EQ(G().Cut().CutTargets().size(), 2u);
-    EXPECT_GT(G().Cut().CutTargets()[0], G().Cut().CutTargets()[1]);
-    EXPECT_NEAR(G().Cut().CutTargets()[0], 0.18f, 0.01f);
-    EXPECT_NEAR(G().Cut().CutTargets()[1], 0.013f, 0.01f);
+    ASSERT_EQ(G().Cut().Marks().cutTargets.size(), 2u);
+    EXPECT_GT(G().Cut().Marks().cutTargets[0], G().Cut().Marks().cutTargets[1]);
+    EXPECT_NEAR(G().Cut().Marks().cutTargets[0], 0.18f, 0.01f);
+    EXPECT_NEAR(G().Cut().Marks().cutTargets[1], 0.013f, 0.01f);
     std::vector<std::pair<int, float>> scored;  // score, cut front when it rose
     int last = 0;
     RunUntil([&] {
@@ -405,16 +405,16 @@ TEST_F(PlayScene_, AMulticutGroupCountsAsOneCut) {
     // Lifted half the rest height above the top before the cut is through: broken off.
     DragTo(G().CuttingBegin() + 0.2f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::NONE; }, 60));
-    ASSERT_EQ(G().Cut().Slices().size(), 1u);
-    EXPECT_TRUE(G().Cut().Slices()[0].active);
+    ASSERT_EQ(G().Cut().Slices().All().size(), 1u);
+    EXPECT_TRUE(G().Cut().Slices().All()[0].active);
     EXPECT_EQ(M().TotalCuts(), 0);
-    float first = G().Cut().Slices()[0].thickness;
+    float first = G().Cut().Slices().All()[0].thickness;
 
     ASSERT_TRUE(WaitForSlice(0.2f));
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
     EXPECT_EQ(M().Score, 1) << "one point per completed cut, not per slice";
-    EXPECT_TRUE(G().Cut().Slices().empty()) << "both slices dropped together";
+    EXPECT_TRUE(G().Cut().Slices().All().empty()) << "both slices dropped together";
     EXPECT_GT(M().Cuts[0].size.thickness, first + 0.15f);
 
     // Elsewhere lifting leaves the cut open; it goes on when the knife comes down again.
@@ -438,7 +438,7 @@ TEST_F(PlayScene_, CuttingIntoTheTrayLosesWhenTheGoalForbidsIt) {
     Press();
     DragTo(-1.0f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
-    EXPECT_FLOAT_EQ(G().Cut().LosePosition(), 0.001f);
+    EXPECT_FLOAT_EQ(G().Cut().Marks().losePosition, 0.001f);
     EXPECT_EQ(VerdictWithin(120), End::LOSE);
     EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_PIECE);
     EXPECT_LE(G().Cut().CutPosition(), 0.001f);
