@@ -142,17 +142,18 @@ GameDrive::KnifeLimits GameDrive::Limits() const {
 }
 
 void GameDrive::UpdateKnife(float dt) {
-    glm::vec2 finger = knifeMoving ? GetWorldPoint(mousePos) : glm::vec2(0.0f);
+    std::optional<glm::vec2> finger;
+    if (knifeMoving) finger = GetWorldPoint(mousePos);
     MoveKnife(dt, finger, Limits());
 }
 
-void GameDrive::MoveKnife(float dt, glm::vec2 finger, const KnifeLimits& limits) {
+void GameDrive::MoveKnife(float dt, std::optional<glm::vec2> finger, const KnifeLimits& limits) {
     const float x = bladePosition.x;
     const float y = bladePosition.y;
     float nx = x;
     float ny = y;
-    if (knifeMoving) {
-        float vy = std::max((finger.y - y - grabOffset.y) / dt, -8.0f);
+    if (finger) {
+        float vy = std::max((finger->y - y - grabOffset.y) / dt, -8.0f);
         ny = y + vy * dt;
         if (limits.cutting && ny < limits.cutPosition) {
             vy = std::max(vy, -limits.speedMax);

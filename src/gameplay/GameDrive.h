@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
+
 class Game;
 
 // The finger's drive of the knife and the tray: reads the touch, moves the knife after the finger
@@ -36,9 +38,9 @@ public:
     // Nothing unless running; capped by the thickest slice the level offers; then the end
     // evaluation runs.
     void SetTrayPosition(float value);
-    // One step of the knife after the finger's point on the knife's plane (read only while the
-    // finger holds the knife).
-    void MoveKnife(float dt, glm::vec2 finger, const KnifeLimits& limits);
+    // One step of the knife after the finger's point on the knife's plane; without a finger
+    // (released) the knife stands and its speed dies away.
+    void MoveKnife(float dt, std::optional<glm::vec2> finger, const KnifeLimits& limits);
     void UpdateKnife(float dt);
     // Knife sound and haptics when the knife reaches the tray.
     void CheckBoardContact();
