@@ -19,6 +19,7 @@
 #include "platform/tween/Tweens.h"
 #include "services/MoxaWrapper.h"
 #include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
 #include "slicer/SlicerUtils.h"
 #include "util/PoolableRef.h"
 #include "util/Pooler.h"
@@ -151,6 +152,12 @@ bool GameStage::MeasureObject() {
     ::SliceableObject* object = sliceableObject.Get();
     if (!object) return false;
     object->BuildSideMap(objectBounds, 512);
+    // The first cut finds its scratch memory mapped: warmed a frame on, once the last level's
+    // memory has gone back (GameController::FinishRelease).
+    game.StartRoutine([](std::shared_ptr<Mesh> mesh) -> Routine {
+        co_await NextFrame{};
+        SlicerJobs::Warm(*mesh, SpareSliceArrays::CHANNELS, 20);
+    }(object->mesh));
 
     glm::vec3 size = SizeOf(objectBounds);
     UVMap uvMap;

@@ -194,7 +194,9 @@ protected:
         o.width = WIDTH;
         o.height = HEIGHT;
         o.extra = std::move(extra);
-        std::string sdk = "coreDelay=0,remoteConfigDelay=0,latency=0,consentPrompt=false,autoClose=false";
+        // No pacing: the flow tests count on an advert at every placement.
+        std::string sdk = "coreDelay=0,remoteConfigDelay=0,latency=0,consentPrompt=false,autoClose=false,"
+                          "interstitialFirstLevel=0,interstitialGap=0";
         if (auto it = o.extra.find("sdk"); it != o.extra.end()) sdk += "," + it->second;
         o.extra["sdk"] = sdk;
         return o;
