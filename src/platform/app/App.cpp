@@ -43,6 +43,10 @@ bool App::Start(const AppOptions& o) {
     ws.offscreen = headless;
     if (!window.Create(ws)) return false;
     if (options.showFps) frameTimes = std::make_unique<FrameTimeDisplay>();
+    if (options.renderScale > 0.0f) renderScale.Fix(options.renderScale);
+    else if (headless && !options.renderScaleAuto) renderScale.Fix(1.0f);
+    else renderScale.SetAuto();
+    RenderPipeline::SetRenderScale(renderScale.Scale());
     // Rendering is an engine-wide system: it stays registered across Engine::Reset and draws
     // nothing while no context is current.
     static const bool renderSystem = [] {
@@ -97,17 +101,25 @@ int App::Run() {
         if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the game ahead
         last = now;
         // A frame without any camera still shows a defined picture.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!RenderPipeline::WindowCovered()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         Engine::Step(dt);
         ++frame;
         bool last_frame = options.frames > 0 && frame >= options.frames;
         if (last_frame && !options.screenshot.empty() && !WriteScreenshot()) status = 1;
+        // A swap that waits for the display would count the wait as work: the picture's end is
+        // taken before it then (a software rasteriser finishes it at the swap anyway).
+        if (window.HasVSync() && renderScale.IsAuto()) glFinish();
+        const auto drawn = Clock::now();
         window.Swap();
+        const auto end = Clock::now();
+        const double workMs = std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
+        RenderPipeline::SetRenderScale(renderScale.Frame(workMs));
         if (frameTimes) {
-            auto end = Clock::now();
             frameTimes->Frame(std::chrono::duration<double>(end - started).count(),
                               std::chrono::duration<double, std::milli>(end - frameStart).count());
         }
