@@ -49,7 +49,9 @@ float RenderScaleGovernor::Frame(double ms) {
             barredUntil[static_cast<size_t>(step)] = frame + h;
         }
         int to = step + 1;
-        while (to < last && predicted(to) > TARGET_SHARE * budgetMs) ++to;
+        // Back from a failed climb: the step below held before, so it is where to go.
+        if (climbedTo != step)
+            while (to < last && predicted(to) > TARGET_SHARE * budgetMs) ++to;
         step = to;
         climbedTo = -1;
         fitWindows = 0;
