@@ -76,6 +76,11 @@ bool App::PumpEvents() {
     return keepGoing;
 }
 
+Event<>& App::OnFrameShown() {
+    static Event<> event;
+    return event;
+}
+
 Event<bool>& App::OnApplicationPause() {
     static Event<bool> event;
     return event;
@@ -117,6 +122,7 @@ int App::Run() {
         const auto drawn = Clock::now();
         window.Swap();
         const auto end = Clock::now();
+        OnFrameShown().Raise();
         const double workMs = std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
         RenderPipeline::SetRenderScale(renderScale.Frame(workMs));
         if (frameTimes) {

@@ -39,6 +39,8 @@ public:
     // Raised with true when the window loses focus or the app goes to the background, with false
     // when it comes back.
     static Event<bool>& OnApplicationPause();
+    // Raised after each frame's picture is swapped to the window (the frame as the player sees it).
+    static Event<>& OnFrameShown();
 
 private:
     bool PumpEvents();
