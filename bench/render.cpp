@@ -425,30 +425,40 @@ PlayRows PlayFrames(App& app, int frames, bool automatic, float fixedScale) {
         if (running && !cutting && nowRunning && f.G().State() == Game::KnifeState::CUTTING) out.cuts.push_back(ms);
     };
     auto done = [&] { return measured >= frames; };
-    while (!done()) {
-        if (!f.Until([&] { return done() || f.G().IsReadyToStart(); }, 1200)) break;
-        if (done()) break;
+    // Ends the level as a win does (a zen level never ends by itself) and plays on into the next.
+    auto win = [&] {
+        if (!GameController::Game() || !f.G().IsRunning()) return;
+        Input::InjectTouch(TouchPhase::ENDED, 0.0f, 0.0f);
+        GameController::Instance()->EndGame(GameController::GameEnd::WIN);
+    };
+    auto start = [&] {
+        if (!f.Until([&] { return f.G().IsReadyToStart(); }, 1200)) return false;
         // Intros and end-of-level dialogs would take the finger.
         if (IGameDisplay* ui = GameController::UI()) ui->ClearDialogs();
         f.Step();
-        f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
         changing = false;
+        f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
+        return true;
+    };
+    bool started = start();
+    while (started && !done()) {
         for (int cut = 0; cut < 4 && !done() && f.G().IsRunning(); ++cut) {
             // Lifted for a moment, then pressed down again: the knife cuts as soon as the tray has
             // brought enough of the object past it.
             const float top = f.G().ObjectTop();
-            for (int i = 0; i < 12 && !done() && f.G().IsRunning(); ++i) f.Touch(TouchPhase::MOVED, top + 0.3f);
-            if (done() || !f.G().IsRunning()) break;
+            for (int i = 0; i < 12 && f.G().IsRunning(); ++i) f.Touch(TouchPhase::MOVED, top + 0.3f);
+            if (!f.G().IsRunning()) break;
             f.CutThrough();
         }
-        // A level that does not end by itself (zen) is left as a win leaves it.
-        if (!done() && f.G().IsRunning()) {
-            Input::InjectTouch(TouchPhase::ENDED, 0.0f, 0.0f);
-            GameController::Instance()->EndGame(GameController::GameEnd::WIN);
-        }
-        if (GameController::Game() && !f.G().IsRunning()) {
-            Input::InjectTouch(TouchPhase::ENDED, 0.0f, 0.0f);
-        }
+        if (done()) break;
+        win();
+        started = start();
+    }
+    // However the frames ended, one more level change: from the win to the next level's touch.
+    if (started) {
+        win();
+        start();
+        f.Until([] { return false; }, 30);
     }
     PlayScene::ResetAppModel();
     PlayScene::SetTables({}, {});

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -124,7 +125,13 @@ int App::Run() {
         const auto end = Clock::now();
         OnFrameShown().Raise();
         const double workMs = std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
-        RenderPipeline::SetRenderScale(renderScale.Frame(workMs));
+        const float scale = renderScale.Frame(workMs);
+        if (scale != RenderPipeline::RenderScale()) {
+            char line[96];
+            std::snprintf(line, sizeof line, "#App# Render scale %.2f of the window for the 3D world", scale);
+            Log::Info(line);
+        }
+        RenderPipeline::SetRenderScale(scale);
         if (frameTimes) {
             frameTimes->Frame(std::chrono::duration<double>(end - started).count(),
                               std::chrono::duration<double, std::milli>(end - frameStart).count());

@@ -32,15 +32,10 @@ float RenderScaleGovernor::Frame(double ms) {
     const int last = static_cast<int>(STEPS.size()) - 1;
     auto at = [](int s) { return static_cast<double>(STEPS[static_cast<size_t>(s)]); };
     seen[static_cast<size_t>(step)] = median;
-    // What the median would be at step `to` if all of the frame scaled with the pixels drawn:
-    // too much when climbing (part of a frame does not scale), which keeps climbing cautious,
-    // so a step climbed to before is judged by the smaller of that and what was measured there.
-    auto predicted = [&](int to) {
-        double scaled = median * (at(to) * at(to)) / (at(step) * at(step));
-        double last = seen[static_cast<size_t>(to)];
-        return to < step && last > 0.0 ? std::min(last, scaled) : scaled;
-    };
-
+    seenAt[static_cast<size_t>(step)] = frame;
+    // What the median would be at step `to` if all of the frame scaled with the pixels drawn
+    // (too little when going down, as part of a frame does not scale: the next window corrects).
+    auto predicted = [&](int to) { return median * (at(to) * at(to)) / (at(step) * at(step)); };
     if (median > DOWN_SHARE * budgetMs && step < last) {
         if (climbedTo == step) {
             // Climbed here and could not hold it: bar it for longer each time.
@@ -58,9 +53,16 @@ float RenderScaleGovernor::Frame(double ms) {
         return Scale();
     }
     if (climbedTo >= 0 && ++windowsSinceClimb >= CONFIRM_WINDOWS) climbedTo = -1;
-    if (step > 0 && predicted(step - 1) < UP_SHARE * budgetMs && frame >= barredUntil[static_cast<size_t>(step - 1)]) {
+    // Up is tried rather than predicted (how much of a frame shrinks with the pixels differs
+    // from scene to scene): with room to spare, unless the step is barred or was over budget
+    // when last seen, not long ago.
+    const int up = step - 1;
+    const bool recentlyOver = up >= 0 && seenAt[static_cast<size_t>(up)] > 0 &&
+                              frame - seenAt[static_cast<size_t>(up)] < SEEN_FRAMES &&
+                              seen[static_cast<size_t>(up)] > DOWN_SHARE * budgetMs;
+    if (up >= 0 && median < UP_SHARE * budgetMs && !recentlyOver && frame >= barredUntil[static_cast<size_t>(up)]) {
         if (++fitWindows >= UP_WINDOWS) {
-            --step;
+            step = up;
             climbedTo = step;
             windowsSinceClimb = 0;
             fitWindows = 0;

@@ -8,9 +8,8 @@
 // moves nothing):
 //  - down when the median is over DOWN_SHARE of the budget, by as many steps as the median
 //    needs to come under TARGET_SHARE were the whole frame to shrink with the pixels;
-//  - up by one step when, for UP_WINDOWS windows in a row, the median would stay under UP_SHARE
-//    of the budget at the larger scale (judged by what was measured there before, else by the
-//    pixels).
+//  - up by one step, tried, when for UP_WINDOWS windows in a row the median is under UP_SHARE of
+//    the budget, unless that step was over budget when last measured, less than SEEN_FRAMES ago.
 // So that it does not pump (up, over budget, down, up again...), a step it had to leave after
 // climbing to it is barred for a hold that doubles each time that happens.
 class RenderScaleGovernor {
@@ -22,7 +21,8 @@ public:
     static constexpr int CONFIRM_WINDOWS = 4;
     static constexpr double DOWN_SHARE = 0.85;
     static constexpr double TARGET_SHARE = 0.7;
-    static constexpr double UP_SHARE = 0.6;
+    static constexpr double UP_SHARE = 0.75;
+    static constexpr int SEEN_FRAMES = 600;
     static constexpr int FIRST_HOLD_FRAMES = 600;  // 10 s at 60 fps
     static constexpr int MAX_HOLD_FRAMES = 60 * 60 * 10;
 
@@ -52,7 +52,8 @@ private:
     // Per step: the frame count before which climbing to it is barred, and its current hold.
     std::array<long, STEPS.size()> barredUntil{};
     std::array<int, STEPS.size()> hold{};
-    std::array<double, STEPS.size()> seen{};  // the median last measured at each step
+    std::array<double, STEPS.size()> seen{};  // the median last measured at each step, and when
+    std::array<long, STEPS.size()> seenAt{};
     int climbedTo = -1;  // the step last reached by climbing, until it counts as held
     int windowsSinceClimb = 0;
 };
