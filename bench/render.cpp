@@ -360,8 +360,8 @@ struct PlayRows {
 };
 
 // The built-in levels with the tray and the knife at a pace that makes a cut about every second
-// (the first levels are slow for a beginner) and without their intros: the objects, goals and
-// level changes are the game's.
+// (the first levels are slow for a beginner), without their intros and mystery points (whose
+// dialog would wait for a tap): the objects, goals and level changes are the game's.
 std::string BriskLevels() {
     std::ifstream in(std::filesystem::path(PARING_ASSETS_DIR) / "tables" / "1.0.8.tsv");
     std::string first, header, line, out;
@@ -382,6 +382,7 @@ std::string BriskLevels() {
             if (names[i] == "TRAY_SPEED") cells[i] = "1.5";
             else if (names[i] == "KNIFE_SPEED") cells[i] = "3";
             else if (names[i] == "INTRO") cells[i].clear();
+            else if (names[i] == "MYSTERY_POINTS") cells[i] = "0";  // a win goes straight on to the next level
         }
         for (size_t i = 0; i < cells.size(); ++i) out += (i ? "\t" : "") + cells[i];
         out += "\n";
