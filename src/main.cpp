@@ -2,6 +2,7 @@
 #include "debug/DebugManager.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -98,10 +99,10 @@ int main(int argc, char** argv) {
     DebugDraw::SetEnabled(options.Extra("debug-lines") == "1");
     if (!options.dataDir.empty()) Paths::SetDataFolder(options.dataDir);
     Log::Info("#Paring# starting");
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     if (options.listTemplates) {
-        for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY})
-            for (auto& name : TemplateLoader::List(kind)) std::cout << name << "\n";
+        for (const std::string& folder : TemplateLoader::Folders())
+            for (auto& name : TemplateLoader::List(folder)) std::cout << name << "\n";
         return 0;
     }
 

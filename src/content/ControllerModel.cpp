@@ -62,6 +62,7 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
                      SheetUrl(source.baseAddress, source.productionDocument, TRANSLATIONS_SHEET)};
     const std::string resources[3] = {levelSheet, std::string(BLADES_SHEET), std::string(TRANSLATIONS_SHEET)};
     requests.clear();
+    tablesReceived = 0;
     std::weak_ptr<int> life = alive;
     for (int i = 0; i < 3; ++i) {
         // A download that fails falls back here, with a warning naming the table, rather than
@@ -73,6 +74,7 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
         raw->ExecuteAsync([this, life, pending, i, levelSheet, done](const std::optional<std::string>& text) {
             if (life.expired()) return;
             (i == 0 ? pending->levels : i == 1 ? pending->blades : pending->translations) = text;
+            ++tablesReceived;
             if (--pending->left > 0) return;
             bool ok = ParseTables(pending->levels, pending->blades, pending->translations, levelSheet);
             if (ok) {

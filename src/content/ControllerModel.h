@@ -96,6 +96,9 @@ public:
     void Init(const Source& source, std::function<void(bool)> done);
     bool DataLoaded() const { return _dataLoaded; }
     bool DataLoading() const { return _dataLoading; }
+    // Of the running (or last) Init's three table requests, how many have answered (the loading
+    // screen's progress).
+    int TablesReceived() const { return tablesReceived; }
     const std::string& LoadError() const { return loadError; }
     // The last Init's requests' addresses (levels, knives, translations), for diagnostics.
     const std::vector<std::string>& RequestedUrls() const { return requestedUrls; }
@@ -121,6 +124,7 @@ private:
     std::shared_ptr<BladeData> currentBlade;
     bool _dataLoaded = false;
     bool _dataLoading = false;
+    int tablesReceived = 0;
     std::string loadError;
     std::vector<std::string> requestedUrls;
     std::vector<std::unique_ptr<Quillfen::Utils::WWWCached>> requests;

@@ -3,6 +3,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -105,6 +106,48 @@ TEST_F(ControllerModelTest, SaveRoundTrip) {
     EXPECT_EQ(model->MysteryObjects[1]->Def->Id, 102);
     EXPECT_EQ(model->MysteryObjects[1]->pointsCollected, 7);
     EXPECT_EQ(model->MysteryObjects[1]->State, MysteryData::MysteryState::LOCKED);
+}
+
+// Each field of the record is moved off its first-start value, saved, and read back after a
+// restart: a writer or reader (or the model's copy in or out) that drops any one field fails here.
+TEST_F(ControllerModelTest, EveryFieldOfTheRecordSurvivesARestart) {
+    using M = ControllerModel;
+    struct Field {
+        const char* name;
+        std::function<void(M&)> set;
+        std::function<int(M&)> read;
+    };
+    auto knife = [this](int id) { return Knife(id); };
+    const std::vector<Field> fields{
+        {"level", [](M& m) { m.SetLevel(6); }, [](M& m) { return m.Level(); }},
+        {"coins", [](M& m) { m.ResCoins.SetAmount(345, Resource::Condition::OVERRIDE); }, [](M& m) { return m.ResCoins.Amount(); }},
+        {"hasSound", [](M& m) { m.Settings().SetHasSound(false); }, [](M& m) { return int(m.Settings().HasSound()); }},
+        {"hasHaptic", [](M& m) { m.Settings().SetHasHaptic(false); }, [](M& m) { return int(m.Settings().HasHaptic()); }},
+        {"hasAds", [](M& m) { m.Settings().SetHasAds(false); }, [](M& m) { return int(m.Settings().HasAds()); }},
+        {"zenMode", [](M& m) { m.Settings().SetZenMode(true); }, [](M& m) { return int(m.Settings().ZenModeChoice()); }},
+        {"bladeSelected", [&](M& m) { m.SetCurrentBlade(knife(12)); }, [](M& m) { return m.CurrentBlade()->Def->Id; }},
+        {"blades.state", [&](M&) { knife(11)->State = BladeData::BladeState::UNLOCKED; },
+         [&](M&) { return int(knife(11)->State); }},
+        {"mystery.pointsCollected", [](M& m) { m.MysteryObjects[1]->pointsCollected = 7; },
+         [](M& m) { return m.MysteryObjects[1]->pointsCollected; }},
+        {"mystery.state", [](M& m) { m.MysteryObjects[0]->State = MysteryData::MysteryState::COMPLETED; },
+         [](M& m) { return int(m.MysteryObjects[0]->State); }},
+    };
+    model->Load();
+    std::vector<int> defaults, set;
+    for (const Field& f : fields) defaults.push_back(f.read(*model));
+    for (const Field& f : fields) f.set(*model);
+    for (const Field& f : fields) set.push_back(f.read(*model));
+    model->Save();
+    EXPECT_EQ(nlohmann::json::parse(prefs->GetString("save"))["version"], 1);
+
+    Reopen();
+    ASSERT_TRUE(model->Load());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_NE(set[i], defaults[i]) << "the table must move every field off its default";
+        EXPECT_EQ(fields[i].read(*model), set[i]);
+    }
 }
 
 TEST_F(ControllerModelTest, StoredRecordMeetsAChangedTable) {

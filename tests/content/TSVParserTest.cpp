@@ -303,6 +303,16 @@ TEST(TSVParserTest, LineAccessors) {
     EXPECT_THROW(line.Get("A", glm::quat(1, 0, 0, 0)), TSVParser::RowError);
 }
 
+// A quarter turn about every axis tells the six orders of the turns apart: turned about z, then x,
+// then y, x stays x and y goes to z (every other order moves one of them elsewhere).
+TEST(TSVParserTest, RotationTurnsAboutZThenXThenY) {
+    TSVParser::Header header({"R"});
+    glm::quat r = TSVParser::Line({"90,90,90"}, header).Get("R", glm::quat(1, 0, 0, 0));
+    glm::vec3 x = r * glm::vec3(1, 0, 0), y = r * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(x, glm::vec3(1, 0, 0)), 0.0f, 1e-5f) << x.x << "," << x.y << "," << x.z;
+    EXPECT_NEAR(glm::distance(y, glm::vec3(0, 0, 1)), 0.0f, 1e-5f) << y.x << "," << y.y << "," << y.z;
+}
+
 TEST(TSVParserTest, FailedRowIsReportedAndSkipped) {
     LogCapture log;
     struct Strict {

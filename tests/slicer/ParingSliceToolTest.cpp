@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "HardMeshes.h"
 #include "slicer_reference/ProceduralMeshes.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
     double triangles = Value(half.out, "triangles");
     EXPECT_GT(triangles, 6.0);
     EXPECT_NE(half.out.find("submeshes "), std::string::npos);
+    EXPECT_EQ(Value(half.out, "crossings"), 0.0);
 
     // The written half is closed: a plane that keeps all of it gives back its volume.
     ToolRun again = Slice(File("half.gltf") + " " + File("again.glb") + " --point -5,0,0 --normal 1,0,0");
@@ -157,6 +159,14 @@ TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
     ToolRun fromBinary = Slice(File("again.glb") + " " + File("third.gltf") + " --point -5,0,0 --normal 1,0,0");
     EXPECT_EQ(fromBinary.status, 0);
     EXPECT_EQ(Value(fromBinary.out, "triangles"), triangles);
+}
+
+TEST_F(ParingSliceTool, SaysWhereTheCutOutlineCrossesItself)
+{
+    WriteGltf(*HardMeshes::FoldedBipyramid(), dir / "folded.gltf");
+    ToolRun half = Slice(File("folded.gltf") + " " + File("half.gltf") + " --point 0,0,0 --normal 0,0,1");
+    ASSERT_EQ(half.status, 0);
+    EXPECT_EQ(Value(half.out, "crossings"), 2.0);
 }
 
 TEST_F(ParingSliceTool, SubdivisionClearingAndSubmeshCounts)

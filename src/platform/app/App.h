@@ -36,6 +36,9 @@ public:
     // --render-scale, by a headless run, or by the game's settings through Fix()).
     RenderScaleGovernor& RenderScale() { return renderScale; }
     static bool HasDisplay();
+    // Asks the running app to quit at the end of this frame, as the window's close does. Nothing
+    // happens when the request cannot be queued.
+    static void RequestQuit();
     // Raised with true when the window loses focus or the app goes to the background, with false
     // when it comes back.
     static Event<bool>& OnApplicationPause();

@@ -76,6 +76,20 @@ bool SdkConfig::Set(std::string_view key, std::string_view value, std::string_vi
     if (key == "coreDelay") return seconds(coreDelay, true);
     if (key == "remoteConfigDelay") return seconds(remoteConfigDelay, true);
     if (key == "consentPrompt") return flag(consentPrompt);
+    if (key == "interstitialFirstLevel" || key == "interstitialCap") {
+        bool level = key == "interstitialFirstLevel";
+        int max = level ? InterstitialPacing::MAX_LEVEL : InterstitialPacing::MAX_CAP;
+        auto v = InterstitialPacing::ParseCount(value, max);
+        if (!v) return Bad(where, key, value, "a whole number from 0 to " + std::to_string(max)), false;
+        (level ? pacing.firstLevel : pacing.sessionCap) = *v;
+        return true;
+    }
+    if (key == "interstitialGap") {
+        auto v = InterstitialPacing::ParseSeconds(value, InterstitialPacing::MAX_GAP_SECONDS);
+        if (!v) return Bad(where, key, value, "seconds from 0 to 3600"), false;
+        pacing.minGapSeconds = *v;
+        return true;
+    }
     if (key == "remoteConfig") {
         if (value.empty()) return Bad(where, key, value, "an asset name"), false;
         remoteConfig = std::string(value);  // resolved inside the assets folder when read

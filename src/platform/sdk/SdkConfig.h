@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sdk/InterstitialPacing.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ struct SdkConfig {
     std::string remoteConfig = "sdk/remote_config";  // asset name of the remote configuration JSON
     bool consentPrompt = true;        // ask for consent at start while it is unanswered
     unsigned seed = 1;                // fill draws
+    // Interstitial pacing ("interstitialFirstLevel", "interstitialGap" in seconds,
+    // "interstitialCap"); the remote configuration may override each.
+    InterstitialPacing::Rules pacing;
 
     // Applies one KEY=VALUE; false (with a warning naming `where`) for an unknown key or bad value.
     bool Set(std::string_view key, std::string_view value, std::string_view where);
