@@ -107,6 +107,7 @@ void TimeFirstGameFrame(Scene& scene) {
         static Event<>::ListenerId shown = 0;
         shown = App::OnFrameShown().Add([] {
             App::OnFrameShown().Remove(shown);
+            App::PaceHeadless(false);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
             Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
         });
@@ -166,6 +167,8 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     }();
     (void)listening;
     // The game scene is entered through start-up; any other scene asked for starts alone.
-    if (requestedScene == PlayScene::NAME) return INIT_SCENE;
-    return requestedScene;
+    if (requestedScene != PlayScene::NAME) return requestedScene;
+    // Loading keeps a window's pace headless too, until the game's first frame is shown.
+    App::PaceHeadless(true);
+    return INIT_SCENE;
 }

@@ -143,7 +143,7 @@ int App::Run() {
                               std::chrono::duration<double, std::milli>(end - frameStart).count());
         }
         if (last_frame) break;
-        if (!headless && !window.HasVSync()) {
+        if ((!headless || paceHeadless) && !window.HasVSync()) {
             auto spent = Clock::now() - now;
             if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
         }

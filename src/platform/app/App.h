@@ -44,6 +44,10 @@ public:
     static Event<bool>& OnApplicationPause();
     // Raised after each frame's picture is swapped to the window (the frame as the player sees it).
     static Event<>& OnFrameShown();
+    // Headless frames then keep a window's pace (60 a second) instead of running as fast as they
+    // render: while loading waits on the wall clock (downloads), a frame budget or a game-time
+    // wait would otherwise run out in a fraction of the time a window takes.
+    static void PaceHeadless(bool on) { paceHeadless = on; }
 
 private:
     bool PumpEvents();
@@ -55,4 +59,5 @@ private:
     RenderScaleGovernor renderScale;
     bool headless = false;
     bool quitRequested = false;
+    static inline bool paceHeadless = false;
 };
