@@ -1,9 +1,12 @@
+#include "platform/app/CommandLine.h"
 #include "platform/render/RenderScaleGovernor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,38 @@ TEST(RenderScaleGovernorTest, AFixedScaleHoldsAndIsClamped) {
     EXPECT_TRUE(g.IsAuto());
     Play(g, 600, [](float s) { return 40.0 * s * s; });
     EXPECT_LT(g.Scale(), 1.0f);
+}
+
+TEST(RenderScaleGovernorTest, TheCommandLineFixesOrFreesTheScale) {
+    struct Case {
+        std::vector<std::string> args;
+        bool run;
+        float scale;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {{}, true, 0.0f, false},
+        {{"--render-scale", "auto"}, true, 0.0f, true},
+        {{"--render-scale", "0.75"}, true, 0.75f, false},
+        {{"--render-scale", "1"}, true, 1.0f, false},
+        {{"--render-scale", "0.4"}, false, 0.0f, false},
+        {{"--render-scale", "1.5"}, false, 0.0f, false},
+        {{"--render-scale", "0.7x"}, false, 0.0f, false},
+        {{"--render-scale", "nan"}, false, 0.0f, false},
+        {{"--render-scale"}, false, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+        auto r = CommandLine::Parse(c.args);
+        EXPECT_EQ(r.run, c.run);
+        if (!c.run) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_NE(r.message.find("--render-scale"), std::string::npos);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(r.options.renderScale, c.scale);
+        EXPECT_EQ(r.options.renderScaleAuto, c.automatic);
+    }
 }
 
 }  // namespace
