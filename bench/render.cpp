@@ -5,7 +5,13 @@
 //          swaying by a hundredth of a degree, so that the map is drawn every frame as while the
 //          knife moves.
 //  viewer  the viewer scene (an object on its tray, the knife raised, two finished cuts curled)
-// Every scene is measured in steps of zero time, so it holds still (a cut would tear on).
+//  playing real play with time advancing 1/60 s a frame (see PlayFrames): the knife moving, a cut
+//          every second or two with its meshes uploaded, slices falling, levels won and the next
+//          one built; median, p99 and worst of the playing frames, of the frames that started a
+//          cut and of the frames from a win to the next level's first touch. Played twice: with
+//          the render scale chosen from the frame times as the app chooses it (after it settled),
+//          and fixed (full size, or --render-scale).
+// The held-still scenes are measured in steps of zero time, so they hold still (a cut would tear on).
 // Each prints the median and 99th percentile wall time of a few hundred frames, the CPU time a
 // frame costs every thread of the process together (less sensitive to a busy machine), and its
 // ratio to a frame that only clears, measured in the same run. Then each scene is drawn again
@@ -16,11 +22,15 @@
 // the rasteriser and the swap, to tell what a spike is made of.
 //
 // Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only] [--draws] [--size WxH]
+//                     [--render-scale S] [--playing-only] [--play-frames N]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
 //   --screenshot writes the first measured play frame as the benchmark drew it.
 //   --draws      after the table, each draw of the play frame waited for on its own: object and
 //                submesh, shader and keywords, triangles, fragments, time (means over frames).
 //   --size       another window size (default 540x960).
+//   --render-scale  the 3D world at S of the window (0.5 to 1) in the held-still rows and the
+//                fixed playing rows (default 1).
+//   --playing-only  only the playing rows; --play-frames their measured frames (default 900).
 // On a busy machine wall times swing; instruction counts do not. Under callgrind
 // (valgrind --tool=callgrind --instr-atstart=no bench_render 5 --play-only) only the timed
 // frames of each row are counted, one dump per row in the order of the table.
