@@ -215,10 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<Mesh> mesh;
     if (mode == 0) {
         mesh = Soup(in);
-    } else if (mode == 1) {
-        mesh = Jittered(ProceduralMeshes::Icosphere(2 + (flags >> 7)), in, jitter);
     } else {
-        mesh = Jittered(ProceduralMeshes::LayeredCylinder(12, 2, 2), in, jitter);
+        // The closed shapes are built once; each input jitters a copy.
+        static const std::unique_ptr<Mesh> shapes[3] = { ProceduralMeshes::Icosphere(2), ProceduralMeshes::Icosphere(3),
+            ProceduralMeshes::LayeredCylinder(12, 2, 2) };
+        const Mesh& shape = *shapes[mode == 1 ? (flags >> 7) : 2];
+        mesh = Jittered(std::make_unique<Mesh>(shape), in, jitter);
     }
     if (doubled && mode != 0) {
         mesh = Doubled(std::move(mesh), shift);

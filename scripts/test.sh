@@ -86,6 +86,8 @@ run_suite() {
 run_suite normal "$root/build" no-retry "$@"
 if [ $quick -eq 0 ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+  # The one leak that is not the game's: a buffer the system's D-Bus library keeps (see the file).
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   # Under full load LeakSanitizer's own exit-time thread walk now and then crashes ("Tracer caught
   # signal 11") in a rendering test that passed: only that failure is run again, and it is named.

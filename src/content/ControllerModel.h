@@ -44,8 +44,16 @@ public:
     static constexpr int SAVEDATA_VERSION = 1;
     static constexpr int SHOW_RETRY_AFTER_FAILS = 1;
     static constexpr std::string_view SAVE_KEY = "save";
-    // Where an unreadable "save" text is kept so that the next save does not destroy it.
+    // Where a "save" text that was not read whole is kept so that the next save does not destroy
+    // it: the newest under this key, older ones under this key + ".1", ".2", ...; at most
+    // MAX_UNREADABLE_SAVES are kept, the oldest dropped first.
     static constexpr std::string_view UNREADABLE_SAVE_KEY = "save.unreadable";
+    static constexpr int MAX_UNREADABLE_SAVES = 4;
+    static std::string UnreadableSaveKey(int age);  // 0: the newest
+    // Saved counters beyond these are clamped with a warning (a level number past the first can
+    // only come from a damaged or edited record).
+    static constexpr int MAX_LEVEL = 1000000;
+    static constexpr int MAX_COINS = 1000000000;
 
     // `prefs` must outlive the model.
     explicit ControllerModel(PlayerPrefs& prefs);
@@ -110,6 +118,8 @@ public:
 
 private:
     void Log(std::string_view message) const;
+    // Keeps `text` as the newest unreadable copy unless it is kept already.
+    void KeepUnreadableSave(const std::string& text);
     // Parses the three texts, each falling back to its built-in copy; false when even that fails.
     bool ParseTables(const std::optional<std::string>& levelsText, const std::optional<std::string>& bladesText,
                      const std::optional<std::string>& translationsText, std::string_view levelsResource);

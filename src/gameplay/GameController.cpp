@@ -132,7 +132,9 @@ void GameController::Init() {
     });
     if (game) game->Init();
     ControllerModel* app = Controller::Model();
-    if (model) model->SetLevel(app ? app->Level() : 1, true, Change::NONE);
+    // A stored level that cannot be set up falls through to the next playable one, as a level
+    // change does, rather than leaving an empty scene.
+    if (model && !model->SetLevel(app ? app->Level() : 1, true, Change::NONE)) model->ChangeLevel(1, true, Change::NONE);
     FadeCurtain();
 }
 

@@ -147,8 +147,12 @@ void GameTemplates::DecorateTray(SceneObject& tray) {
     }
 }
 
-void GameTemplates::RegisterFiles() {
+void GameTemplates::AddFolders() {
     for (const char* folder : {OBJECTS, KNIVES, TRAYS}) TemplateLoader::AddFolder(folder);
+}
+
+void GameTemplates::RegisterFiles() {
+    AddFolders();
     TemplateLoader::RegisterAll();
 }
 

@@ -15,6 +15,8 @@ public:
     static constexpr const char* TRAYS = "trays";
 
     // Names the three folders to the template loader and registers every template in them.
+    // Names the three folders to the loader (the command line's --view check needs them).
+    static void AddFolders();
     static void RegisterFiles();
     static void Register();
 

@@ -237,8 +237,12 @@ void Build() {
 }  // namespace
 
 void PlayScene::AddCommandLineOptions() {
-    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer");
-    CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)");
+    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer", [](const std::string& v) {
+        const bool known = v == NAME || v == ALIAS || v == ViewerScene::NAME;
+        return known ? std::string() : std::string("a scene: ") + ALIAS + " or " + ViewerScene::NAME;
+    });
+    CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)",
+                           CommandLine::WholeNumber(1, ControllerModel::MAX_LEVEL, "a level number"));
 }
 
 ControllerModel& PlayScene::AppModel() {

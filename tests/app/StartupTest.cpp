@@ -72,6 +72,9 @@ TEST_F(Startup_, UnreadableBuiltInContentShowsAnErrorAndARetryThatRecovers) {
     fs::create_directories(assets / "tables");
     fs::copy(Paths::AssetsFolder() / "tables", assets / "tables", fs::copy_options::recursive);
     fs::copy(Paths::AssetsFolder() / "sdk", assets / "sdk", fs::copy_options::recursive);
+    // The templates too: levels are kept only when their object, tray and knife exist.
+    for (const char* templates : {"objects", "knives", "trays"})
+        fs::create_directory_symlink(Paths::AssetsFolder() / templates, assets / templates);
     std::ofstream(assets / "tables" / "BLADES.tsv", std::ios::trunc) << "";
     Paths::SetAssetsFolder(assets);
     LogCapture log;

@@ -838,3 +838,15 @@ TEST_F(PlayScene_, ATouchOnAWidgetNeverReachesTheKnife) {
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
 }
+
+TEST_F(PlayLevels, AStoredFirstLevelThatCannotBeSetUpFallsThroughToTheNextPlayableOne) {
+    // Read without the assets' template check, as a table of an older build might have been.
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "NoSuchObject"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Roll"}});
+    Play(rows, 1);
+    ASSERT_NE(M().CurrentLevel(), nullptr);
+    EXPECT_EQ(M().CurrentLevel()->level, 2);
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Roll");
+    EXPECT_EQ(PlayScene::AppModel().Level(), 2);
+}

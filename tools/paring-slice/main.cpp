@@ -37,6 +37,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "paring-slice: cannot read %s: %s\n", args.input.c_str(), error.c_str());
         return EXIT_BAD_INPUT;
     }
+    if (!args.CheckClear(mesh->SubMeshCount(), error)) {
+        std::fprintf(stderr, "paring-slice: %s\n", error.c_str());
+        return EXIT_BAD_INPUT;
+    }
 
     SlicerOptions options;
     options.planeSlice = SlicePlane(args.point, args.normal);

@@ -1,7 +1,11 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/resources/TemplateLoader.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -9,6 +13,7 @@ namespace {
 struct ExtraOption {
     std::string valueName;
     std::string help;
+    CommandLine::Check check;
 };
 
 std::map<std::string, ExtraOption>& Extras() {
@@ -31,8 +36,25 @@ CommandLine::Result Fail(std::string message) {
 
 }  // namespace
 
-void CommandLine::AddOption(const std::string& name, const std::string& valueName, const std::string& help) {
-    Extras()[name] = {valueName, help};
+void CommandLine::AddOption(const std::string& name, const std::string& valueName, const std::string& help,
+                            Check check) {
+    Extras()[name] = {valueName, help, std::move(check)};
+}
+
+CommandLine::Check CommandLine::WholeNumber(int min, int max, std::string what) {
+    return [min, max, what](const std::string& v) {
+        int n = 0;
+        if (ParseInt(v, n) && n >= min && n <= max) return std::string();
+        return what + " from " + std::to_string(min) + " to " + std::to_string(max);
+    };
+}
+
+CommandLine::Check CommandLine::ReadableFile(std::string what) {
+    return [what](const std::string& v) {
+        std::error_code ec;
+        if (!v.empty() && std::filesystem::is_regular_file(v, ec)) return std::string();
+        return what + " (an existing file, not a folder)";
+    };
 }
 
 std::string CommandLine::Usage() {
@@ -128,6 +150,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--view") {
             const std::string* v = value("TEMPLATE");
             if (!v || v->empty()) return Fail("--view needs a template name (see --list-templates)");
+            bool known = false;
+            for (const std::string& folder : TemplateLoader::Folders()) {
+                auto names = TemplateLoader::List(folder);
+                known = known || std::find(names.begin(), names.end(), *v) != names.end();
+            }
+            if (!known) return Fail("--view takes the name of a template (see --list-templates), got '" + *v + "'");
             o.view = *v;
         } else if (a == "--snapshot") {
             if (i + 2 >= args.size()) return Fail("--snapshot needs a template name and a file name");
@@ -140,6 +168,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 const std::string* v = value(e.valueName.c_str());
                 if (!v) return Fail(a + " needs " + e.valueName);
+                if (e.check) {
+                    if (std::string takes = e.check(*v); !takes.empty())
+                        return Fail(a + " takes " + takes + ", got '" + *v + "'");
+                }
                 o.extra[a.substr(2)] = *v;
             }
         } else {

@@ -37,6 +37,9 @@ struct SdkConfig {
     void ApplyJson(std::string_view text, std::string_view where);
     // Applies "KEY=VALUE[,KEY=VALUE]".
     void ApplyOverrides(std::string_view list);
+    // Empty when every item of an override list would be taken, else what the first bad one
+    // lacks; nothing is logged.
+    static std::string CheckOverrides(std::string_view list);
 
     // The defaults, then `file` when it exists, then `overrides`.
     static SdkConfig Load(const std::filesystem::path& file, std::string_view overrides);
