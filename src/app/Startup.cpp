@@ -29,6 +29,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
+#include "platform/app/App.h"
 #include "platform/sdk/Sdk.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
@@ -80,15 +81,21 @@ void BuildInitScene() {
     loader->mainSceneName = Controller::GAME_SCENE;
 }
 
-// Logs, once per run, the time from launch to the first frame the game scene renders.
+// Logs, once per run, the time from launch to the first frame of the game scene the player sees:
+// the frame the scene renders, marked once its picture is swapped to the window.
 void TimeFirstGameFrame(Scene& scene) {
     if (S().timed || scene.Name() != PlayScene::NAME) return;
     S().timed = true;
     static int stage = 0;
     stage = Engine::AddStage(FrameStage::RENDER, [] {
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
-        Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
         Engine::RemoveStage(stage);
+        static Event<>::ListenerId shown = 0;
+        shown = App::OnFrameShown().Add([] {
+            App::OnFrameShown().Remove(shown);
+            App::PaceHeadless(false);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
+            Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
+        });
     });
 }
 
@@ -152,6 +159,8 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     }();
     (void)listening;
     // The game scene is entered through start-up; any other scene asked for starts alone.
-    if (requestedScene == PlayScene::NAME) return INIT_SCENE;
-    return requestedScene;
+    if (requestedScene != PlayScene::NAME) return requestedScene;
+    // Loading keeps a window's pace headless too, until the game's first frame is shown.
+    App::PaceHeadless(true);
+    return INIT_SCENE;
 }
