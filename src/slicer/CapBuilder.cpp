@@ -784,9 +784,13 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             const glm::vec2 a = cornerAt(e);
             const glm::vec2 b = cornerAt(e + 1);
             const glm::vec2 c = cornerAt(e + 2);
-            coveredArea += static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+            const glm::dvec2 ab = glm::dvec2(b) - glm::dvec2(a);
+            const glm::dvec2 ac = glm::dvec2(c) - glm::dvec2(a);
+            coveredArea += ab.x * ac.y - ab.y * ac.x;
         }
-        nested = std::fabs(windingArea - coveredArea) > 1e-3 * outlineArea;
+        // Both sums are near exact in double, so the margin is only for rounding: a region wound
+        // round twice can be a speck of the outline (a surface's copy just grazed by the plane).
+        nested = std::fabs(windingArea - coveredArea) > 1e-6 * outlineArea;
     }
     if (crossed || nested) {
         std::vector<Triangle> cap;

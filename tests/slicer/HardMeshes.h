@@ -240,10 +240,10 @@ inline std::unique_ptr<Mesh> OverlappingCubes()
 
 // A sphere with a smaller one inside it, off centre, in one submesh: a cut through both meets
 // two outlines one inside the other running the same way, the inner disc wound round twice.
-inline std::unique_ptr<Mesh> NestedSpheres()
+inline std::unique_ptr<Mesh> SphereWithInner(float innerRadius, const glm::vec3& innerCentre)
 {
     HardMeshes::Builder b;
-    for (const auto& [radius, centre] : { std::pair{ 0.5f, glm::vec3(0.0f) }, std::pair{ 0.3f, glm::vec3(0.05f, 0.1f, 0) } }) {
+    for (const auto& [radius, centre] : { std::pair{ 0.5f, glm::vec3(0.0f) }, std::pair{ innerRadius, innerCentre } }) {
         auto sphere = ProceduralMeshes::Icosphere(2, radius);
         const uint32_t base = static_cast<uint32_t>(b.positions.size());
         for (size_t i = 0; i < sphere->GetVertices().size(); ++i) {
@@ -254,6 +254,17 @@ inline std::unique_ptr<Mesh> NestedSpheres()
         }
     }
     return b.Finish();
+}
+
+inline std::unique_ptr<Mesh> NestedSpheres()
+{
+    return SphereWithInner(0.3f, { 0.05f, 0.1f, 0 });
+}
+
+// The inner disc wound round twice is a speck, well under a thousandth of the outline's area.
+inline std::unique_ptr<Mesh> SpeckInSphere()
+{
+    return SphereWithInner(0.008f, { 0.03f, 0, 0.1f });
 }
 
 } // namespace HardMeshes

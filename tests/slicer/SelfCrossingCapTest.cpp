@@ -37,6 +37,7 @@ TEST(SelfCrossingCapTest, PiecesAreClosedAndTheCrossingsAreReported)
         { "overlapping cubes, across both", HardMeshes::OverlappingCubes, { 0, 0, 0.1f }, { 0, 0, 1 }, 2 },
         { "overlapping cubes, slanted", HardMeshes::OverlappingCubes, { 0, 0, 0.1f }, { 0.2f, 0.3f, 1 }, 2 },
         { "a sphere inside another, through both", HardMeshes::NestedSpheres, { 0.03f, 0, 0 }, { 1, 0.1f, 0 }, 0 },
+        { "a speck of a sphere inside another, through both", HardMeshes::SpeckInSphere, { 0.03f, 0, 0 }, { 1, 0.1f, 0 }, 0 },
     };
     for (const CrossingCase& c : cases) {
         for (bool unwelded : { false, true }) {
