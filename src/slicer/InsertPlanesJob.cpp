@@ -44,7 +44,7 @@ bool ShareNormal(std::span<const SlicePlane> planes) {
 // vertices) passes every piece through unchanged. Built once per job and only read after.
 class PlaneRow {
 public:
-    explicit PlaneRow(std::span<const SlicePlane> planes) : planes(planes), sharedNormal(ShareNormal(planes)) {
+    explicit PlaneRow(std::span<const SlicePlane> all) : planes(all), sharedNormal(ShareNormal(all)) {
         bool up = true;
         bool down = true;
         for (size_t p = 0; p < planes.size(); ++p) {
@@ -234,7 +234,7 @@ private:
 // it. Lives for one batch; its buffers are reused from triangle to triangle.
 class Expander {
 public:
-    Expander(const PlaneRow& row, size_t planeCount, int32_t vertexData) : row(row), vertexData(vertexData) {
+    Expander(const PlaneRow& planes, size_t planeCount, int32_t data) : row(planes), vertexData(data) {
         relevant.reserve(planeCount);
     }
 
