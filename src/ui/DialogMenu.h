@@ -32,7 +32,7 @@ public:
     // The rows under the privacy button close up while it is hidden.
     PanelRows privacyRow;
 
-    void Init() override;
+    void Init();
     void UpdateButtons();
     void OnSettingsChanged() { UpdateButtons(); }
     // For the shop and the collection: the mode check, then gone at once (no animation).
