@@ -82,7 +82,7 @@ struct Run {
 
 class Player {
 public:
-    explicit Player(Run& run) : run(run) {}
+    explicit Player(Run& into) : run(into) {}
 
     Game& G() { return *GameController::Game(); }
 
