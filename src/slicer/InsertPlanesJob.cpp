@@ -1,6 +1,7 @@
 #include "slicer/InsertPlanesJob.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -524,6 +525,8 @@ void InsertPlanesJob::Run() {
     }
     std::vector<size_t> base(Records.size());
     for (size_t r = 0; r < Records.size(); ++r) {
+        assert((Records[r].triangles.empty() || Records[r].result->Data() != Records[r].triangles.data()) &&
+               "a record's result aliases its triangles");
         base[r] = Records[r].result->Length();
         Records[r].result->ResizeUninitialized(base[r] + c.pieces[r]);
     }
