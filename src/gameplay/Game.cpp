@@ -214,10 +214,9 @@ void Game::UpdateKnife(float dt, float x0, float y0) {
                 vy = std::max(vy, -speedMax);
                 ny = y + vy * dt;
             }
-        } else {
-            // Off the cut the knife slides sideways by its vertical step (then clamped to its range).
-            nx = x + vy * dt;
         }
+        // Off the cut the knife keeps its x too: sliding it sideways with the finger's vertical
+        // step walked it off the object within a few drags.
         float down = vy < 0.0f ? -0.5f * vy : 0.0f;
         bladeSpeedPercent = std::clamp(down / speedMax + 0.5f * bladeSpeedPercent, 0.0f, 1.0f);
     } else {
@@ -268,7 +267,9 @@ bool Game::UpdateCut(float dt, float& intensity) {
     cutPosition = std::min(cutPosition - std::max(0.0f, tearSpeed * dt), y);
 
     if (cutPosition <= losePosition) {
-        if (GameController* gc = GameController::Instance()) gc->EndGame(GameController::GameEnd::LOSE);
+        if (GameController* gc = GameController::Instance()) {
+            gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_PIECE);
+        }
         return false;
     }
 

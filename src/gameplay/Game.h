@@ -1,4 +1,5 @@
 #pragma once
+#include "gameplay/GameGoal.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -89,6 +90,9 @@ public:
     void ResetBendY();
     // Applies the goal's rules; true when it ended the level. Does nothing unless running.
     bool TryEndGame();
+    // No further cut can happen: the object's far end has passed the knife, or the tray stands at
+    // the furthest it offers and nothing thick enough lies under the knife. Only between cuts.
+    bool NoCutLeft() const;
     bool IsThickEnough() const;
     void RemoveCutSubmeshes();
 
@@ -128,6 +132,8 @@ public:
     float BendPosition() const { return bendPosition; }
     float CuttingBegin() const { return cuttingBegin; }
     float CuttingEnd() const { return cuttingEnd; }
+    // The surface kind under the knife (SlicePosition::CutPositionType).
+    int CuttingType() const { return cuttingType; }
     float ObjectTop() const { return objectTop; }
     float LosePosition() const { return losePosition; }
     const std::vector<float>& CutTargets() const { return cutTargets; }
@@ -191,6 +197,10 @@ private:
     std::shared_ptr<::LevelData> levelData;
     std::shared_ptr<::BladeData> bladeData;
     Bounds objectBounds;
+    // The far end of the object along x, in the tray holder's space (measured at set-up).
+    float objectBackLocal = 0.0f;
+    // The verdict the latest TryEndGame handed on (NONE when it handed none).
+    GameGoal::Verdict endVerdict = GameGoal::Verdict::NONE;
     UVMap uvMap;
     bool running = false;
     bool lifted = false;

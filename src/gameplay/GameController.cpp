@@ -173,18 +173,20 @@ void GameController::OnDestroy() {
     if (instance.Get() == this) Destroy();
 }
 
-void GameController::EndGame(GameEnd endReason) {
+void GameController::EndGame(GameEnd endReason, LoseCause cause) {
     _coEndGame.Stop();
-    _coEndGame = StartRoutine(coEndGame(endReason));
+    _coEndGame = StartRoutine(coEndGame(endReason, endReason == GameEnd::LOSE ? cause : LoseCause::NONE));
 }
 
-Routine GameController::coEndGame(GameEnd endReason) {
+Routine GameController::coEndGame(GameEnd endReason, LoseCause cause) {
     float delay = 1.5f;
     ClearDialogs();
     gameEndType = endReason;
     lastEnd = endReason;
+    lastLoseCause = cause;
     levelFailedCallback = nullptr;
-    Log::Info(std::string("#GameEnd# END GAME: ") + ToString(endReason));
+    Log::Info(std::string("#GameEnd# END GAME: ") + ToString(endReason) +
+              (cause != LoseCause::NONE ? std::string(" (") + ToString(cause) + ")" : std::string()));
     ControllerModel* app = Controller::Model();
     ::Audio* audio = Controller::Audio();
     IMoxaWAnalyticsServices& analytics = MoxaWrapper::Analytics();
@@ -232,7 +234,7 @@ Routine GameController::coEndGame(GameEnd endReason) {
             break;
         }
         case GameEnd::LOSE: {
-            analytics.OnMissionFailed.Raise();
+            analytics.OnMissionFailed.Raise(ToString(cause));
             if (model) model->AddLevelFail();
             if (ui) ui->HideTitle(delay);
             if (audio) audio->PlayOneShot(audioLevelLose);
@@ -243,7 +245,7 @@ Routine GameController::coEndGame(GameEnd endReason) {
                 if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
             };
             // The failure dialog fades in after the end delay and runs the skip's advert itself.
-            if (ui && ui->ShowLevelFailed(model ? model->CurrentLevel() : nullptr, delay + 0.8f,
+            if (ui && ui->ShowLevelFailed(model ? model->CurrentLevel() : nullptr, delay + 0.8f, cause,
                                           [life = Ref<GameController>(this)](bool skip) {
                                               if (GameController* gc = life.Get()) gc->LevelFailedCallback(skip);
                                           }))

@@ -2,6 +2,7 @@
 #include "gameplay/ControllerLocal.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/IGameDisplay.h"
+#include "gameplay/LoseCause.h"
 #include "platform/core/Object.h"
 
 #include <functional>
@@ -63,7 +64,8 @@ public:
 
     // Stops a waiting end-of-level routine and starts a new one; its first step (stopping play)
     // runs at once, so the level cannot end twice.
-    void EndGame(GameEnd endReason);
+    // `cause` says why a LOSE was lost (NONE for other verdicts, or a loss forced from outside).
+    void EndGame(GameEnd endReason, LoseCause cause = LoseCause::NONE);
     void OnLevelChanged(std::shared_ptr<LevelData> data, bool animate, GameModel::LevelChangeData changeData);
     void AttemptShowInterstitial();
     // The level change goes on after the advert, or without one; the name's misspelling is the
@@ -89,6 +91,7 @@ public:
 
     GameEnd LastEnd() const { return lastEnd; }
     GameEnd EndType() const { return gameEndType; }
+    LoseCause LastLoseCause() const { return lastLoseCause; }
     bool TutorialToShow() const { return tutorialToShow; }
 
     // While the stand-in dialog stack shows nothing, a failure is answered with "retry" after the
@@ -100,7 +103,7 @@ public:
     void OnDestroy() override;
 
 private:
-    Routine coEndGame(GameEnd endReason);
+    Routine coEndGame(GameEnd endReason, LoseCause cause);
     // Once the level is set: the pooled objects it does not use go now; what only they held
     // (meshes, textures, GL objects) and the free heap a frame later, when the engine has
     // removed them.
@@ -120,6 +123,7 @@ private:
     Ref<Component> uiRef;
     GameEnd gameEndType = GameEnd::NONE;
     GameEnd lastEnd = GameEnd::NONE;  // the latest verdict, kept after the next level starts
+    LoseCause lastLoseCause = LoseCause::NONE;
     RoutineHandle _coEndGame;
     RoutineHandle _coUnloadUnused;
     bool animateLevelChange = true;

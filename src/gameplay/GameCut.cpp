@@ -7,6 +7,7 @@
 #include "gameplay/Board.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameGoal.h"
 #include "gameplay/GameHapticManager.h"
 #include "gameplay/GameModel.h"
 #include "gameplay/GameShaderManager.h"
@@ -197,7 +198,9 @@ void Game::StartCutting() {
     const LevelDef& def = *levelData->Def;
     const GameDef& goal = levelData->Game();
     if (goal.UsePattern && cuttingType == static_cast<int>(SlicePosition::CutPositionType::GAME_END)) {
-        if (GameController* gc = GameController::Instance()) gc->EndGame(GameController::GameEnd::LOSE);
+        if (GameController* gc = GameController::Instance()) {
+            gc->EndGame(GameController::GameEnd::LOSE, LoseCause::FORBIDDEN_ZONE);
+        }
         return;
     }
     const float x = bladePosition.x;
@@ -402,7 +405,6 @@ void Game::RecycleArrays(SceneObject& piece) {
 void Game::EndCutting() {
     if (state != KnifeState::CUTTING || !levelData) return;
     state = KnifeState::NONE;
-    if (IGameDisplay* ui = GameController::UI()) ui->AddMessage();
     RemoveCutSubmeshes();
     if (hapticManager) hapticManager->Stop();
     if (Blade* b = blade.Get()) b->EndCutting();
@@ -436,7 +438,12 @@ void Game::EndCutting() {
         slices.clear();
         sliceCurrent = -1;
     }
-    if (!TryEndGame() && shaderManager) shaderManager->HintUpdate(true);
+    bool ended = TryEndGame();
+    // Praise only a cut that keeps the goal in reach: never the one that loses the level.
+    if (!(ended && endVerdict == GameGoal::Verdict::LOSE)) {
+        if (IGameDisplay* ui = GameController::UI()) ui->AddMessage();
+    }
+    if (!ended && shaderManager) shaderManager->HintUpdate(true);
 }
 
 void Game::CancelCutting() {

@@ -45,9 +45,12 @@ void GiveBack(Ref<T>& ref) {
     ref.Reset();
 }
 
-void EndGame(GameController::GameEnd end) {
-    if (GameController* gc = GameController::Instance()) gc->EndGame(end);
+void EndGame(GameController::GameEnd end, LoseCause cause = LoseCause::NONE) {
+    if (GameController* gc = GameController::Instance()) gc->EndGame(end, cause);
 }
+
+// Float slack on "the tray stands at its furthest": the cap is written as an exact min.
+constexpr float TRAY_LIMIT_SLACK = 1e-4f;
 
 }  // namespace
 
@@ -135,6 +138,7 @@ Routine Game::coSetLevel(bool animate) {
 
     MeshRenderer* bodyRenderer = mainPart ? mainPart->GetComponent<MeshRenderer>() : nullptr;
     objectBounds = bodyRenderer ? bodyRenderer->GetBounds() : Bounds{};
+    objectBackLocal = objectBounds.IsEmpty() ? 0.0f : objectBounds.min.x - (holder ? holder->Position().x : 0.0f);
     if (shaderManager) shaderManager->HintInit();
     object = sliceableObject.Get();
     if (!object) co_return;
@@ -274,6 +278,7 @@ void Game::ClearLevel() {
     levelData.reset();
     bladeData.reset();
     lastCutPosition = 0.0f;
+    objectBackLocal = 0.0f;
     cuttingBegin = -1.0f;
     cuttingEnd = -1.0f;
     bladePosition = {0.0f, 10.0f};
@@ -294,17 +299,34 @@ bool Game::IsThickEnough() const {
     return levelData->Def->Thickness.x <= trayPosition - bladePosition.x - lastCutPosition;
 }
 
+bool Game::NoCutLeft() const {
+    if (state != KnifeState::NONE || !levelData || objectBounds.IsEmpty()) return false;
+    const float x = bladePosition.x;
+    if (trayPosition + objectBackLocal >= x) return true;
+    const LevelDef& def = *levelData->Def;
+    bool trayAtLimit = def.Thickness.z > 0.0f && trayPosition >= lastCutPosition + def.Thickness.z - TRAY_LIMIT_SLACK;
+    if (!trayAtLimit) return false;
+    bool overBody = x < trayPosition - lastCutPosition;
+    // Outside the object the probe reads -1; the object stands on the tray at heights above 0.
+    bool surface = cuttingBegin > 0.0f;
+    return !(overBody && surface && IsThickEnough());
+}
+
 bool Game::TryEndGame() {
+    endVerdict = GameGoal::Verdict::NONE;
     if (!running || !levelData) return false;
     GameModel* model = Model();
     if (!model) return false;
     const LevelDef& def = *levelData->Def;
     float length = SizeOf(objectBounds).x;
-    bool objectDone = (length - lastCutPosition <= def.ThicknessEnd) || (trayPosition > length);
-    GameGoal::Verdict v = GameGoal::Evaluate(levelData->Game(), *model, objectDone);
-    if (v == GameGoal::Verdict::NONE) return false;
-    if (hapticManager) hapticManager->PlayEvent(v == GameGoal::Verdict::LOSE ? HapticType::FAILURE : HapticType::SUCCESS, false);
-    EndGame(v == GameGoal::Verdict::WIN ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE);
+    bool objectDone = (length - lastCutPosition <= def.ThicknessEnd) || (trayPosition > length) || NoCutLeft();
+    GameGoal::Outcome v = GameGoal::Evaluate(levelData->Game(), *model, objectDone);
+    if (v.verdict == GameGoal::Verdict::NONE) return false;
+    endVerdict = v.verdict;
+    bool lose = v.verdict == GameGoal::Verdict::LOSE;
+    if (lose) Log(std::string("Level lost: ") + ToString(v.cause));
+    if (hapticManager) hapticManager->PlayEvent(lose ? HapticType::FAILURE : HapticType::SUCCESS, false);
+    EndGame(lose ? GameController::GameEnd::LOSE : GameController::GameEnd::WIN, v.cause);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "gameplay/LoseCause.h"
+
 #include <glm/vec3.hpp>
 
 #include <functional>
@@ -58,8 +60,9 @@ public:
     virtual bool ShowLevelCompletedMystery(const std::shared_ptr<LevelData>&, const std::shared_ptr<MysteryData>&) {
         return false;
     }
-    // A lost level, fading in after `delay`; `choice(true)` skips, `choice(false)` retries.
-    virtual bool ShowLevelFailed(const std::shared_ptr<LevelData>&, float /*delay*/, std::function<void(bool)>) {
+    // A lost level and why, fading in after `delay`; `choice(true)` skips, `choice(false)` retries.
+    virtual bool ShowLevelFailed(const std::shared_ptr<LevelData>&, float /*delay*/, LoseCause /*cause*/,
+                                 std::function<void(bool)>) {
         return false;
     }
     // The share of players beaten after a level number, or -1; and its dialog.

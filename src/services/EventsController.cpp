@@ -31,7 +31,7 @@ void EventsController::Initialize(IMoxaWAnalyticsServices& analytics) {
     target = &analytics;
     analytics.OnMissionStarted.Add(&owner, [](int level, bool mystery) { HandleMissionStarted(level, mystery); });
     analytics.OnMissionComplete.Add(&owner, [] { HandleMissionCompleted(); });
-    analytics.OnMissionFailed.Add(&owner, [] { HandleMissionFailed(); });
+    analytics.OnMissionFailed.Add(&owner, [](std::string cause) { HandleMissionFailed(std::move(cause)); });
     analytics.OnMissionRestart.Add(&owner, [] { HandleMissionRestart(); });
     analytics.OnModeChanged.Add(&owner, [](std::string mode) { HandleModeChanged(std::move(mode)); });
     analytics.OnKnifeChosen.Add(&owner, [](int i, int id, int v) { HandleKnifeChosen(i, id, v); });
@@ -100,7 +100,7 @@ void EventsController::HandleMissionCompleted() {
     SendEvent(DeltaEventType::MissionCompleted, "missionCompleted");
 }
 
-void EventsController::HandleMissionFailed() {
+void EventsController::HandleMissionFailed(std::string cause) {
     if (isMysteryLevel) {
         isMysteryLevel = false;
         HandleMysteryObjectLevelCompleted();
@@ -109,6 +109,7 @@ void EventsController::HandleMissionFailed() {
     parameters.clear();
     AddMissionCommonParams();
     parameters.emplace_back("failType", std::string("fail"));
+    parameters.emplace_back("failReason", std::move(cause));
     SetLevelFailed(true, false);
     rvSuccessfullyWatched = false;
     SendEvent(DeltaEventType::MissionFailed, "missionFailed");

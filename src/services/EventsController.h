@@ -33,7 +33,7 @@ public:
 
     static void HandleMissionStarted(int level, bool isMystery);
     static void HandleMissionCompleted();
-    static void HandleMissionFailed();
+    static void HandleMissionFailed(std::string cause);
     static void HandleMissionRestart();
     static void HandleModeChanged(std::string mode);
     static void HandleKnifeChosen(int itemIndex, int itemID, int purchaseValue);

@@ -14,7 +14,7 @@ public:
 
     Event<int, bool> OnMissionStarted;  // level number, is a mystery level
     Event<> OnMissionComplete;
-    Event<> OnMissionFailed;
+    Event<std::string> OnMissionFailed;  // why: the loss cause's name ("cutLimit", ...), "none" when unknown
     Event<> OnMissionRestart;
     Event<std::string> OnModeChanged;           // "zen" or "challenge"
     Event<int, int, int> OnKnifeChosen;         // item index, item id, purchase value

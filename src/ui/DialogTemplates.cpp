@@ -255,6 +255,10 @@ SceneObject* BuildLevelFailed(SceneObject* parent) {
     text.Place({0.5f, 0.5f}, {960.0f, 200.0f}, {0.0f, 380.0f});
     AddText(text, TITLE, FontWeight::BOLD, WHITE, true)->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 4.0f);
     d->description = text.GetSceneObject().AddComponent<TextAnim>();
+    RectTransform& reason = Node("reason", &root);
+    reason.Place({0.5f, 0.5f}, {900.0f, 130.0f}, {0.0f, 250.0f});
+    d->reason = AddText(reason, BODY, FontWeight::BOLD, WHITE, true);
+    d->reason->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 3.0f);
     RectTransform& back = Node("restartIconBack", &root);
     back.Place({0.5f, 0.5f}, {260.0f, 260.0f}, {0.0f, 60.0f});
     d->restartIconBack = AddImage(back, "circle_outline", DARK);

@@ -497,9 +497,10 @@ bool GameScreen::ShowLevelCompletedMystery(const std::shared_ptr<LevelData>& dat
            dialogView->AddDialog<LevelCompletedMystery>([&](LevelCompletedMystery& d) { d.Init(data, mystery); });
 }
 
-bool GameScreen::ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, std::function<void(bool)> choice) {
+bool GameScreen::ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, LoseCause cause,
+                                 std::function<void(bool)> choice) {
     return dialogView &&
-           dialogView->AddDialog<LevelFailed>([&](LevelFailed& d) { d.Init(data, delay, std::move(choice)); });
+           dialogView->AddDialog<LevelFailed>([&](LevelFailed& d) { d.Init(data, delay, cause, std::move(choice)); });
 }
 
 int GameScreen::PercentBeat(int level) const { return DialogBeat::GetPercentBeat(level); }

@@ -44,7 +44,8 @@ public:
     bool ShowLevelCompleted(const std::shared_ptr<LevelData>& data) override;
     bool ShowLevelCompletedMystery(const std::shared_ptr<LevelData>& data,
                                    const std::shared_ptr<MysteryData>& mystery) override;
-    bool ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, std::function<void(bool)> choice) override;
+    bool ShowLevelFailed(const std::shared_ptr<LevelData>& data, float delay, LoseCause cause,
+                         std::function<void(bool)> choice) override;
     int PercentBeat(int level) const override;
     bool ShowBeat(const std::shared_ptr<LevelData>& data, int percent) override;
     bool ShowMysteryUnlocked(const std::shared_ptr<LevelData>& data) override;

@@ -20,7 +20,8 @@
 using MoxaW::Services::MoxaWrapper;
 using Quillfen::DialogState;
 
-LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float delay, std::function<void(bool)> cb) {
+LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float delay, LoseCause cause,
+                               std::function<void(bool)> cb) {
     StopAll();
     ++use;
     adPending = false;
@@ -52,6 +53,12 @@ LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float de
     if (description) {
         description->GetTransform().SetLocalScale(glm::vec3(1.0f));
         description->Init(host.Translate("lvl_failed"), 0.3f, 1.0f, colors.ColorUIText);
+    }
+    if (reason) {
+        std::string key = TranslationKey(cause);
+        reason->SetText(key.empty() ? std::string() : host.Translate(key));
+        reason->SetColor(colors.ColorUIText);
+        reason->GetSceneObject().SetActive(!key.empty());
     }
     DialogFade::Set(canvasGroup, 0.0f);
     DialogBase::Init();

@@ -1,4 +1,5 @@
 #pragma once
+#include "gameplay/LoseCause.h"
 #include "platform/core/Routine.h"
 #include "platform/tween/TweenHandle.h"
 #include "ui/DialogBase.h"
@@ -10,9 +11,10 @@
 class ButtonBase;
 class Image;
 class LevelData;
+class Text;
 class TextAnim;
 
-// The failed level: a tap retries, and once the player has failed often enough and a rewarded
+// The failed level and why it was lost: a tap retries, and once the player has failed often enough and a rewarded
 // advert is ready, a skip button skips the level for the advert. Taps are ignored for the first
 // second after it has faded in.
 class LevelFailed : public Quillfen::DialogBase {
@@ -22,12 +24,14 @@ public:
     // Template-set.
     Image* shade = nullptr;
     TextAnim* description = nullptr;
+    ::Text* reason = nullptr;  // the loss cause, empty when none is known
     ButtonBase* buttonNext = nullptr;
     Image* restartIcon = nullptr;
     Image* restartIconBack = nullptr;
 
     // `callback(true)` skips, `callback(false)` retries; it runs at most once.
-    LevelFailed* Init(const std::shared_ptr<LevelData>& level, float delay, std::function<void(bool)> callback);
+    LevelFailed* Init(const std::shared_ptr<LevelData>& level, float delay, LoseCause cause,
+                      std::function<void(bool)> callback);
     void OnNextClicked(ButtonBase& button);
     void OnAdWatched(bool giveReward);
     // The retry tap; only while open and taking taps.

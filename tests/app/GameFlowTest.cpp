@@ -99,7 +99,7 @@ TEST_F(GameFlow, AWinPaysTheRewardShowsThePostLevelAdvertThenStartsTheNextLevel)
 
 TEST_F(GameFlow, ALossShowsTheFailAdvertAtTheThresholdAndRetriesTheLevel) {
     Start(2);
-    C().EndGame(End::LOSE);
+    C().EndGame(End::LOSE, LoseCause::CUT_LIMIT);
     EXPECT_EQ(M().LevelFailedCount, 1);
     SdkOverlay* ad = WaitForAdvert();
     ASSERT_NE(ad, nullptr);
@@ -107,7 +107,7 @@ TEST_F(GameFlow, ALossShowsTheFailAdvertAtTheThresholdAndRetriesTheLevel) {
     CloseAdvert(ad);
     ASSERT_TRUE(NextLevelReady(2));
     EXPECT_EQ(NewEvents(), (std::vector<std::string>{
-                               "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=fail}",
+                               "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=fail,failReason=cutLimit}",
                                "missionStarted{isTutorial=false,missionID=2,missionStartedType=retry}",
                            }));
     EXPECT_EQ(C().RequestedDialogs(), std::vector<std::string>{"LevelFailed"});

@@ -24,6 +24,7 @@ TEST_F(MissedPiece_, AForbiddenPieceLosesOnlyTheCutThroughIt) {
     ASSERT_TRUE(CutThrough());
     EXPECT_GT(G().LosePosition(), 0.05f);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
+    EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_PIECE);
 }
 
 TEST_F(MissedPiece_, APieceTheCutMissesDoesNotScore) {

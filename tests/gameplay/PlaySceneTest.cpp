@@ -413,6 +413,7 @@ TEST_F(PlayScene_, CuttingIntoTheTrayLosesWhenTheGoalForbidsIt) {
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
     EXPECT_FLOAT_EQ(G().LosePosition(), 0.001f);
     EXPECT_EQ(VerdictWithin(120), End::LOSE);
+    EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_PIECE);
     EXPECT_LE(G().CutPosition(), 0.001f);
     EXPECT_EQ(M().TotalCuts(), 0) << "lost in the middle of the cut";
 }

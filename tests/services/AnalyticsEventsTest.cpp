@@ -38,14 +38,14 @@ protected:
 
 TEST_F(AnalyticsEvents, AFailedLevelIsRetriedThenWonAndTheNextStartsNew) {
     A().OnMissionStarted.Raise(5, false);
-    A().OnMissionFailed.Raise();
-    A().OnMissionFailed.Raise();  // a repeat without a start between is not sent
+    A().OnMissionFailed.Raise("cutLimit");
+    A().OnMissionFailed.Raise("cutLimit");  // a repeat without a start between is not sent
     A().OnMissionStarted.Raise(5, false);
     A().OnMissionComplete.Raise();
     A().OnMissionStarted.Raise(6, false);
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           "missionStarted{isTutorial=false,missionID=5,missionStartedType=new}",
-                          "missionFailed{isTutorial=false,missionID=5,missionStartedType=new,failType=fail}",
+                          "missionFailed{isTutorial=false,missionID=5,missionStartedType=new,failType=fail,failReason=cutLimit}",
                           "missionStarted{isTutorial=false,missionID=5,missionStartedType=retry}",
                           "missionCompleted{isTutorial=false,missionID=5,missionStartedType=retry}",
                           "missionStarted{isTutorial=false,missionID=6,missionStartedType=new}",
@@ -56,14 +56,14 @@ TEST_F(AnalyticsEvents, ARestartIsAFailOfTypeRetryAndASkipByRewardedAdvertStarts
     A().OnMissionStarted.Raise(2, false);
     A().OnMissionRestart.Raise();
     A().OnMissionStarted.Raise(2, false);
-    A().OnMissionFailed.Raise();
+    A().OnMissionFailed.Raise("sliceTooThin");
     EventsController::SetRVWatchedStatus(true);  // the skip offer's advert was watched
     A().OnMissionStarted.Raise(3, false);
     EXPECT_EQ(Sent(), (std::vector<std::string>{
                           "missionStarted{isTutorial=false,missionID=2,missionStartedType=new}",
                           "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=retry}",
                           "missionStarted{isTutorial=false,missionID=2,missionStartedType=midLevelRetry}",
-                          "missionFailed{isTutorial=false,missionID=2,missionStartedType=midLevelRetry,failType=fail}",
+                          "missionFailed{isTutorial=false,missionID=2,missionStartedType=midLevelRetry,failType=fail,failReason=sliceTooThin}",
                           "missionStarted{isTutorial=false,missionID=3,missionStartedType=skip}",
                       }));
 }

@@ -1,6 +1,8 @@
 #include "EndDialogsFixture.h"
 
 #include "content/LevelData.h"
+#include "platform/resources/TextResources.h"
+#include "platform/ui/Text.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -31,9 +33,10 @@ protected:
         return std::make_shared<LevelData>(number, App().Levels().GetLevel(number), &App().Settings());
     }
 
-    LevelFailed* OpenFailed(float delay, std::vector<bool>& answers) {
-        auto* d = view->AddDialog<LevelFailed>(
-            [&](LevelFailed& f) { f.Init(Level(1), delay, [&answers](bool skip) { answers.push_back(skip); }); });
+    LevelFailed* OpenFailed(float delay, std::vector<bool>& answers, LoseCause cause = LoseCause::CUT_LIMIT) {
+        auto* d = view->AddDialog<LevelFailed>([&](LevelFailed& f) {
+            f.Init(Level(1), delay, cause, [&answers](bool skip) { answers.push_back(skip); });
+        });
         return d;
     }
     MysteryData& Mystery() { return *App().MysteryObjects.at(0); }
@@ -62,6 +65,32 @@ TEST_F(EndDialogsTest, FailedDialogIgnoresTapsForASecondThenRetriesOnce) {
     d->OnClick();
     d->OnClick();
     EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+TEST_F(EndDialogsTest, FailedDialogSaysWhyInThePlayersLanguage) {
+    auto table = TextResources::Load("1.0.8_TRANS");
+    ASSERT_TRUE(table);
+    App().Translations().Parse(*table);
+    struct Case {
+        const char* language;
+        LoseCause cause;
+        std::string shown;  // empty: no reason line
+    };
+    for (const Case& c : {Case{"EN", LoseCause::SLICE_TOO_THICK, "That slice was too thick"},
+                          Case{"EN", LoseCause::OBJECT_USED_UP, "Nothing left to cut before the goal"},
+                          Case{"DE", LoseCause::CUT_LIMIT, "Keine Schnitte mehr vor dem Ziel"},
+                          Case{"JP", LoseCause::FORBIDDEN_PIECE, "切ってはいけない部分を切りました"},
+                          Case{"EN", LoseCause::NONE, ""}}) {
+        App().Translations().SetLanguage(c.language);
+        std::vector<bool> answers;
+        LevelFailed* d = OpenFailed(0.0f, answers, c.cause);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->reason, nullptr);
+        EXPECT_EQ(d->reason->GetSceneObject().ActiveSelf(), !c.shown.empty()) << ToString(c.cause);
+        if (!c.shown.empty()) EXPECT_EQ(d->reason->GetText(), c.shown) << c.language;
+        view->Clear(true);
+        Frames(2);
+    }
 }
 
 TEST_F(EndDialogsTest, FailedDialogBackKeyRetries) {

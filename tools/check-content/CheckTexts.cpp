@@ -206,7 +206,10 @@ int main(int argc, char** argv) {
         CheckDialog(report, "verdict won", [&] { screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 999, {}); });
         CheckDialog(report, "verdict lost", [&] { screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, {}); });
         CheckDialog(report, "level completed", [&] { screen->ShowLevelCompleted(level); });
-        CheckDialog(report, "level failed", [&] { screen->ShowLevelFailed(level, 0.0f, [](bool) {}); });
+        for (LoseCause cause : {LoseCause::NONE, LoseCause::SLICE_TOO_THICK, LoseCause::SLICE_TOO_THIN, LoseCause::TARGET_OVERSHOT,
+                                LoseCause::FORBIDDEN_PIECE, LoseCause::FORBIDDEN_ZONE, LoseCause::CUT_LIMIT, LoseCause::OBJECT_USED_UP})
+            CheckDialog(report, std::string("level failed (") + ToString(cause) + ")",
+                        [&] { screen->ShowLevelFailed(level, 0.0f, cause, [](bool) {}); });
         CheckDialog(report, "players beaten", [&] { screen->ShowBeat(level, 99); });
         CheckDialog(report, "mystery unlocked", [&] { screen->ShowMysteryUnlocked(level); });
         CheckDialog(report, "wheel", [&] { screen->ShowWheel(); });
