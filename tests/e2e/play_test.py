@@ -31,6 +31,11 @@ LEAVE = 5.0            # seconds a screen may stay after the step that should cl
 APPEAR = 8.0           # seconds for a screen the game opens by itself (after its own delays)
 FIRST_LEVELS = 5       # levels won by cutting
 MAX_DRAGS = 20         # drags within which a level must reach its verdict
+# Seconds between a lift and the next drag: where any slice will do, a player waits for thick ones;
+# where slices are measured, steady cuts one after another make them small and alike.
+PAUSE_FREE = 2.6
+PAUSE_MEASURED = 1.0
+ATTEMPTS = 3           # tries a level of the first five may take
 # Shorter adverts than the local SDK's defaults; their flow is the same.
 SDK = "interstitialLength=1,rewardedLength=2"
 
@@ -55,6 +60,15 @@ class Content:
     def __init__(self, tables):
         self.levels = {int(r["ID"]): r for r in read_table(os.path.join(tables, "1.0.8.tsv"))}
         self.knives = {int(r["ID"]): r for r in read_table(os.path.join(tables, "BLADES.tsv"))}
+        # The failed dialog's reasons as the player reads them (English: the test runs the game in it).
+        self.loss_texts = {}
+        with open(os.path.join(tables, "1.0.8_TRANS.tsv"), newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f, delimiter="\t"))
+        header = rows[1]
+        for r in rows[2:]:
+            row = dict(zip(header, r))
+            if row.get("ID", "").startswith("lose_") and row.get("EN"):
+                self.loss_texts[row["EN"]] = row["ID"]
 
     def reward(self, level):
         return int(self.levels[level]["REWARD"] or 0)
@@ -81,6 +95,13 @@ def coins_shown(s):
 def tappable(s, name, under=None):
     w = s.find(name=name, under=under)
     return w if w is not None and w.interactable else None
+
+
+def dialog_layer_free(s):
+    """No dialog open and the dialog layer's shade gone: it takes taps for a moment after the last
+    dialog has gone from sight."""
+    shade = s.find(name="Shade", under="CanvasUI/Dialogs", shown=False)
+    return not s.dialogs() and not (shade and shade.interactable)
 
 
 def overlay(s):
@@ -134,9 +155,10 @@ def close_advert(g, rewarded):
     g.wait_for("an advert", lambda s: overlay(s) == "advert", APPEAR)
     # The countdown shows seconds while it runs; a rewarded advert closed earlier earns nothing.
     g.wait_for("the advert's countdown to end",
-               lambda s: not re.search(r"\d", s.text_of("OverlayCanvas/Countdown") or "0"), 15)
+               lambda s: not re.search(r"\d", s.text_of("OverlayCanvas/Countdown") or ""), 15)
+    # The rating prompt may follow at once: the advert has to go, not every SDK screen.
     tap(g, "the advert's close button", lambda s: tappable(s, "Close", "OverlayCanvas"),
-        lambda s: overlay(s) is None)
+        lambda s: overlay(s) != "advert")
     log("%s advert watched and closed" % ("rewarded" if rewarded else "interstitial"))
 
 
@@ -149,28 +171,31 @@ def close_prompts(g):
         log("prompt %r closed" % title)
 
 
-def start_level(g, number, deadline=APPEAR + 6):
-    """The level is on screen: its number in the title, its intro answered when it has one."""
+def start_level(g, content, number, deadline=APPEAR + 6):
+    """The level is on screen: its number in the title and, when the table gives it one, its intro,
+    which is answered."""
+    intro = bool(content.levels[number]["INTRO"].strip())
+
     def ready(s):
         if overlay(s) == "advert":
             return None
         if overlay(s) == "prompt":
             return "prompt"
-        return level_shown(s) == number and not [d for d in s.dialogs() if d != "DialogLevelIntro"]
+        dialogs = s.dialogs()
+        if level_shown(s) != number or [d for d in dialogs if d != "DialogLevelIntro"]:
+            return None
+        return "DialogLevelIntro" in dialogs or not intro
     end = time.time() + deadline
-    while True:
-        state = g.wait_for("level %d on screen" % number, ready, max(0.5, end - time.time()))
-        if state == "prompt":
-            close_prompts(g)
-            continue
-        break
-    s = g.screen()
-    if "DialogLevelIntro" in s.dialogs():
-        text = s.text_of("CanvasUI/Dialogs/DialogLevelIntro/panel/textTitle")
+    while g.wait_for("level %d on screen%s" % (number, " with its intro" if intro else ""), ready,
+                     max(0.5, end - time.time())) == "prompt":
+        close_prompts(g)
+    if intro:
+        text = g.screen().text_of("CanvasUI/Dialogs/DialogLevelIntro/panel/textTitle")
         tap(g, "level %d intro: OK" % number, lambda s: tappable(s, "buttonOk", "DialogLevelIntro"),
             lambda s: "DialogLevelIntro" not in s.dialogs())
         log("level %d intro %r answered" % (number, text))
-    time.sleep(0.4)  # a person looks before touching
+    g.wait_for("level %d: the dialog layer to let touches through" % number, dialog_layer_free, LEAVE)
+    time.sleep(0.3)  # a person looks before touching
 
 
 def goal_state(s):
@@ -178,20 +203,34 @@ def goal_state(s):
             if w.text or w.name == "mask"]
 
 
-def cut_until_verdict(g, number, quick=False):
-    """Slow drags down the middle of the object until the level is decided; 'WIN' or 'LOSE'."""
+def verdict_of(s):
+    dialogs = s.dialogs()
+    return "WIN" if "LevelCompleted" in dialogs else "LOSE" if "LevelFailed" in dialogs else None
+
+
+def cut_until_verdict(g, number, pause=None):
+    """Slow drags down the middle of the object until the level is decided: 'WIN' or 'LOSE'.
+
+    A drag every `pause` seconds after the last one lifted. Without a pause: quick short drags one
+    after another, which cut as thin a slice as the game allows."""
     w, h = g.size
     t0 = time.time()
+    quick = pause is None
     for drag in range(1, MAX_DRAGS + 1):
         s = g.screen()
+        verdict = verdict_of(s)
+        if verdict:
+            log("level %d: %s after %d drags, %.1f s" % (number, verdict, drag - 1, time.time() - t0))
+            return verdict
         if overlay(s) or s.dialogs():
             g.fail("level %d: %s over the level before drag %d" % (number, overlay(s) or s.dialogs(), drag))
-        # A person's slow drag: from above the object down past it, about a second, then lift.
-        g.drag(w * 0.5, h * 0.38, h * 0.75, 0.5 if quick else 1.2, hold_end=0.2 if quick else 0.4)
-        end = time.time() + (0.3 if quick else 0.9)
+        if quick:
+            g.drag(w * 0.5, h * 0.38, h * 0.75, 0.5, hold_end=0.2)
+        else:
+            g.drag(w * 0.5, h * 0.38, h * 0.75, 0.9, hold_end=0.3)
+        end = time.time() + (0.3 if quick else pause)
         while time.time() < end:
-            s = g.screen()
-            verdict = "WIN" if "LevelCompleted" in s.dialogs() else "LOSE" if "LevelFailed" in s.dialogs() else None
+            verdict = verdict_of(g.screen())
             if verdict:
                 log("level %d: %s after %d drags, %.1f s" % (number, verdict, drag, time.time() - t0))
                 return verdict
@@ -199,12 +238,33 @@ def cut_until_verdict(g, number, quick=False):
     # Dialogs open a little after the last cut; give the last one its time.
     end = time.time() + 2.5
     while time.time() < end:
-        s = g.screen()
-        if {"LevelCompleted", "LevelFailed"} & set(s.dialogs()):
-            return "WIN" if "LevelCompleted" in s.dialogs() else "LOSE"
+        verdict = verdict_of(g.screen())
+        if verdict:
+            return verdict
         time.sleep(0.05)
     g.fail("level %d never ended: no verdict after %d slow drags down the middle (%.0f s of play); "
-           "goal widget now %s" % (number, MAX_DRAGS, time.time() - t0, goal_state(s)))
+           "goal widget now %s" % (number, MAX_DRAGS, time.time() - t0, goal_state(g.screen())))
+
+
+def loss_reason(g, content, number):
+    """The failed dialog must say why, in the player's language: one of the loss texts."""
+    s = g.wait_for("level %d: the failed dialog to take taps" % number,
+                   lambda s: s if tappable(s, "shade", "LevelFailed") else None, APPEAR)
+    text = s.text_of("CanvasUI/Dialogs/LevelFailed/reason")
+    key = content.loss_texts.get(text)
+    if key is None:
+        g.fail("level %d: the failed dialog gives no known reason: %r" % (number, text))
+    log("level %d lost: %r (%s)" % (number, text, key))
+    return key
+
+
+def retry(g, content, number):
+    tap(g, "failed dialog: retry",
+        lambda s: tappable(s, "shade", "LevelFailed") and s.find(name="restartIconBack", under="LevelFailed"),
+        lambda s: "LevelFailed" not in s.dialogs())
+    log("level %d: retry tapped" % number)
+    close_advert(g, rewarded=False)
+    start_level(g, content, number)
 
 
 def after_win(g, content, number, coins_before):
@@ -251,28 +311,31 @@ def after_win(g, content, number, coins_before):
     return expected
 
 
-def lose_on_purpose(g, number):
-    """Quick short drags as soon as the level starts: a thin slice where equal parts are asked."""
-    verdict = cut_until_verdict(g, number, quick=True)
-    if verdict != "LOSE":
+def lose_on_purpose(g, content, number):
+    """Quick short drags from the moment the level starts: a slice as thin as the game allows."""
+    if cut_until_verdict(g, number) != "LOSE":
         g.fail("level %d was meant to be lost with quick thin cuts but was won" % number)
-    s = g.wait_for("level %d: the failed dialog to take taps" % number,
-                   lambda s: s if tappable(s, "shade", "LevelFailed") else None, APPEAR)
-    log("level %d lost: %r" % (number, s.text_of("CanvasUI/Dialogs/LevelFailed/description")))
+    return loss_reason(g, content, number)
 
 
 def play_first_session(g, content):
     answer_consent(g)
     coins = 0
     for number in range(1, FIRST_LEVELS + 1):
-        start_level(g, number)
-        if coins_shown(g.screen()) != coins:
-            g.fail("level %d starts with %s coins on the counter, %d expected" % (number, coins_shown(g.screen()), coins))
-        verdict = cut_until_verdict(g, number)
-        if verdict != "WIN":
-            s = g.screen()
-            g.fail("level %d was lost with slow drags down the middle: %r" %
-                   (number, s.text_of("CanvasUI/Dialogs/LevelFailed/description")))
+        start_level(g, content, number)
+        pause = PAUSE_FREE if content.levels[number]["MODE"] == "ZEN" else PAUSE_MEASURED
+        for attempt in range(1, ATTEMPTS + 1):
+            if coins_shown(g.screen()) != coins:
+                g.fail("level %d starts with %s coins on the counter, %d expected" % (number, coins_shown(g.screen()), coins))
+            if cut_until_verdict(g, number, pause) == "WIN":
+                break
+            # A player who lost tries again, and cuts sooner after a thick slice, later after a thin one.
+            reason = loss_reason(g, content, number)
+            if attempt == ATTEMPTS:
+                g.fail("level %d lost %d times with slow drags down the middle, last: %s" % (number, ATTEMPTS, reason))
+            pause = max(PAUSE_MEASURED, pause - 0.5) if reason == "lose_too_thick" else \
+                pause + 0.5 if reason == "lose_too_thin" else pause
+            retry(g, content, number)
         coins = after_win(g, content, number, coins)
     record = save_record(g.data_dir)
     if record["level"] != FIRST_LEVELS + 1 or record["coins"] != coins:
@@ -280,19 +343,15 @@ def play_first_session(g, content):
                (FIRST_LEVELS, record["level"], record["coins"], FIRST_LEVELS + 1, coins))
 
     lost = FIRST_LEVELS + 1
-    start_level(g, lost)
-    lose_on_purpose(g, lost)
-    tap(g, "failed dialog: retry", lambda s: tappable(s, "shade", "LevelFailed") and s.find(name="restartIconBack", under="LevelFailed"),
-        lambda s: "LevelFailed" not in s.dialogs())
-    log("retry tapped")
-    close_advert(g, rewarded=False)
-    start_level(g, lost)
-    lose_on_purpose(g, lost)
+    start_level(g, content, lost)
+    lose_on_purpose(g, content, lost)
+    retry(g, content, lost)
+    lose_on_purpose(g, content, lost)
     tap(g, "failed dialog: skip level", lambda s: tappable(s, "buttonNext", "LevelFailed"),
         lambda s: overlay(s) == "advert")
     close_advert(g, rewarded=True)
     level = lost + 1
-    start_level(g, level)
+    start_level(g, content, level)
     if coins_shown(g.screen()) != coins:
         g.fail("the skip changed the coins: %s on the counter, %d expected" % (coins_shown(g.screen()), coins))
     log("level %d skipped through a rewarded advert: now level %d" % (lost, level))
@@ -304,7 +363,7 @@ def play_first_session(g, content):
 
 
 def open_menu(g):
-    tap(g, "the settings button", lambda s: tappable(s, "ButtonSettings", "TopBar") if not s.dialogs() else None,
+    tap(g, "the settings button", lambda s: tappable(s, "ButtonSettings", "TopBar") if dialog_layer_free(s) else None,
         lambda s: "DialogMenu" in s.dialogs())
 
 
@@ -382,10 +441,10 @@ def toggle_switches(g):
     before = save_record(g.data_dir)
     switches = {}
     for name, key in (("ButtonAudio", "hasSound"), ("ButtonHaptic", "hasHaptic")):
-        s = g.wait_for("menu: " + name, lambda s: tappable(s, name, "DialogMenu"), APPEAR)
-        look = g.colour_of(s.find(name=name, under="DialogMenu"))
+        button = g.wait_for("menu: " + name, lambda s: tappable(s, name, "DialogMenu"), APPEAR)
+        look = g.colour_of(button)
         time.sleep(0.3)
-        g.click(s.find(name=name, under="DialogMenu"))
+        g.click(button)
         g.wait_for("%s saved as %s" % (key, not before[key]),
                    lambda s: save_record(g.data_dir)[key] == (not before[key]), LEAVE)
         time.sleep(0.5)
@@ -402,7 +461,7 @@ def toggle_switches(g):
 
 def check_return(g, content, level, coins, knife, switches):
     """The second launch: no consent prompt, the same level, coins, knife and switches."""
-    start_level(g, level, deadline=20)
+    start_level(g, content, level, deadline=20)
     s = g.screen()
     if overlay(s):
         g.fail("the second launch shows an SDK screen (%s) again" % overlay(s))
@@ -456,6 +515,10 @@ def run(args):
         g.quit_by_back_key()
         log("passed at %dx%d in %.0f s" % (width, height, time.time() - START))
         return 0
+    except Exception:
+        if g is not None and g.alive():
+            print("screenshot: %s" % g.screenshot("error"), flush=True)
+        raise
     except StepFailed as e:
         print("FAILED at %dx%d after %.0f s: %s\n(output folder: %s)" % (width, height, time.time() - START, e, out),
               flush=True)

@@ -255,6 +255,8 @@ class Game:
         # The game must draw into the Xvfb window and read its input: never the offscreen driver.
         env["SDL_VIDEODRIVER"] = "x11"
         env.setdefault("SDL_AUDIODRIVER", "dummy")
+        # The game speaks the system's language; the test reads its English texts.
+        env["LC_ALL"] = "en_US.UTF-8"
         env.setdefault("ALSOFT_DRIVERS", "null")
         args = [binary, "--size", "%dx%d" % size, "--data-dir", data_dir, "--dump-ui", self.dump_path,
                 "--dump-every", str(DUMP_EVERY_FRAMES)] + list(extra_args)
