@@ -113,6 +113,14 @@ def overlay(s):
     return None
 
 
+def fully_shown(g, dialog):
+    """Waits for a dialog's fade-in to end (for a screenshot that shows it as the player sees it)."""
+    def alpha(s):
+        w = s.find(name=dialog, under="CanvasUI/Dialogs", shown=False)
+        return w.alpha if w else 0.0
+    g.wait_for(dialog + " fully shown", lambda s: alpha(s) >= 0.99, LEAVE)
+
+
 def cards(s, dialog, kind):
     """The cards of a paged dialog in order, each as (card, [its descendants])."""
     out = []
@@ -272,6 +280,8 @@ def after_win(g, content, number, coins_before):
     post-level advert. Returns the coins now held."""
     s = g.screen()
     text = s.text_of("CanvasUI/Dialogs/LevelCompleted/description")
+    if not text:
+        g.fail("level %d: the win banner shows no text" % number)
     expected = coins_before + content.reward(number)
     g.wait_for("level %d: coins %d -> %d on the counter" % (number, coins_before, expected),
                lambda s: coins_shown(s) == expected, APPEAR)
@@ -291,15 +301,17 @@ def after_win(g, content, number, coins_before):
         s = g.screen()
         progress = s.text_of("CanvasUI/Dialogs/LevelCompletedMystery/panel/progressText")
         if state == "complete":
+            # The reward bubble shows the coins the object pays; it counts down only a second later.
             reward = number_in(s.text_of("CanvasUI/Dialogs/LevelCompletedMystery/panel/rewardHolder/rewardText"))
-            # The bubble counts down as the counter counts up; its starting value is in the save.
-            record = save_record(g.data_dir)
-            if record["coins"] <= expected:
-                g.fail("level %d: a completed mystery object paid no coins (save holds %d)" % (number, record["coins"]))
-            expected = record["coins"]
+            if not reward:
+                g.fail("level %d: the completed mystery object shows no reward" % number)
+            expected += reward
             g.wait_for("level %d: the mystery reward on the counter (%d)" % (number, expected),
                        lambda s: coins_shown(s) == expected, APPEAR)
-            log("level %d: mystery object complete (%s), reward on the counter, coins %d" % (number, reward, expected))
+            if save_record(g.data_dir)["coins"] != expected:
+                g.fail("level %d: the save holds %d coins after the mystery reward, %d expected" %
+                       (number, save_record(g.data_dir)["coins"], expected))
+            log("level %d: mystery object complete, its %d coins on the counter: %d" % (number, reward, expected))
             tap(g, "mystery dialog: Later", lambda s: tappable(s, "buttonLater", "LevelCompletedMystery"),
                 lambda s: "LevelCompletedMystery" not in s.dialogs())
         else:
@@ -410,6 +422,7 @@ def buy_knife(g, content, coins):
         g.fail("the save selects knife %s (was %s) after buying the one for %d" % (knife, before["bladeSelected"], price))
     if record["coins"] != coins:
         g.fail("the save holds %d coins after the purchase, %d expected" % (record["coins"], coins))
+    fully_shown(g, "DialogBlade")
     g.screenshot("shop-bought")
     log("bought knife %d (%s) for %d: selected, coins %d" % (knife, content.knives[knife]["KNIFE_MODEL"], price, coins))
     # The shop's exit also closes the menu beneath it.
@@ -430,6 +443,7 @@ def visit_collection(g):
     earned = [st for st in states if st.startswith("holderUnlocked")]
     if not earned or not any(st.startswith("holderProgress") for st in states):
         g.fail("the collection shows no earned object or none being earned: %s" % states)
+    fully_shown(g, "DialogMystery")
     g.screenshot("collection")
     log("collection: %s" % states)
     tap(g, "collection: exit", lambda s: tappable(s, "ButtonExit", "DialogMystery"), lambda s: not s.dialogs())
