@@ -526,7 +526,9 @@ def run(args):
         g = Game(args.game, (width, height), data, out, x.display, "second", ["--sdk", SDK])
         g.find_window()
         check_return(g, content, level, coins, knife, switches)
-        g.quit_by_back_key()
+        code = g.quit_by_back_key()
+        if code != 0:
+            g.fail("the second launch quit with code %s" % code)
         log("passed at %dx%d in %.0f s" % (width, height, time.time() - START))
         return 0
     except Exception:
