@@ -21,6 +21,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     HeadlessRun headless("bench_play", WIDTH, HEIGHT);
     if (!headless.Start()) return 1;
     const AppOptions& options = headless.Options();
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     bool display = argc > 2 && std::string(argv[2]) == "display";
     if (display) {
         PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
                     argv[3], planes, workers, alone.first, alone.later, triangles);
         return alone.later > 0.0 ? 0 : 1;
     }
-    const std::vector<std::string> objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    const std::vector<std::string> objects = TemplateLoader::List(GameTemplates::OBJECTS);
     std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the world%s\n", workers, WIDTH, HEIGHT,
                 display ? ", the heads-up display drawn" : "");
     bool ok = true;

@@ -29,6 +29,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -372,7 +373,7 @@ int main(int argc, char** argv) {
                 threads ? threads : "(default)");
     Stats clear = Measure(app, frames, 0.0f);
 
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     SliceableObject::RegisterTemplateReader();
     PlayScene::Register(options);
     // The game's heads-up display over the play scene, as the game builds it.

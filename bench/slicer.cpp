@@ -6,6 +6,7 @@
 //   bench_slicer [--quick]      the table (--quick leaves out the 320 k sphere)
 //   bench_slicer --game-cut [N [W]]  only the game cut; with N, N cuts on W workers (default 1)
 //                                    and no timing (for instruction counters such as callgrind)
+//   bench_slicer --objects [NAME]    only the game's objects' later cuts (NAME: one of them)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Log.h"
+#include "platform/resources/MeshLoader.h"
 #include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
+#include "platform/jobs/ScratchMemory.h"
 #include "slicer_reference/ProceduralMeshes.h"
 #include "slicer_reference/Slicer.h"
 #include "slicer/SlicerJobs.h"
@@ -174,6 +179,131 @@ void PrintRow(const Row& r)
     std::fflush(stdout);
 }
 
+// The game's objects, as the levels use them.
+const char* const OBJECTS[] = { "Cake", "Carrot", "Cheese", "Cucumber", "GalaPie", "Loaf", "Roll", "Salami", "Sausage",
+    "SwissRoll", "Watermelon" };
+
+// A later cut of a game object, both slicer calls as the game makes them: the slice off the
+// body a first cut left (20 rows to bend), and the new body afresh from the whole object. The
+// first cut took a tenth of the length off the +x end; this one cuts at the middle, where the
+// caps are largest.
+struct LaterCut {
+    std::shared_ptr<Mesh> whole;
+    std::unique_ptr<Mesh> body;
+    SlicerOptions sliceOptions;
+    SlicerOptions bodyOptions;
+
+    explicit LaterCut(std::shared_ptr<Mesh> mesh) : whole(std::move(mesh))
+    {
+        const Bounds& b = whole->GetBounds();
+        const float length = b.max.x - b.min.x;
+        const glm::vec3 middle = b.Center();
+        SlicerOptions first;
+        first.planeSlice = SlicePlane(middle + glm::vec3(0.4f * length, 0, 0), { -1, 0, 0 });
+        first.flipCapX = true;
+        body = SlicerJobs::Slice(*whole, GAME_CHANNELS, first).Piece;
+        sliceOptions.planeSlice = SlicePlane(middle, { 1, 0, 0 });
+        sliceOptions.cuts = 20;
+        sliceOptions.planeFrom = SlicePlane({ 0, b.max.y, 0 }, { 0, 1, 0 });
+        sliceOptions.planeTo = SlicePlane({ 0, b.min.y, 0 }, { 0, 1, 0 });
+        sliceOptions.offsetPivot = { 0.25f, 0.5f, 0 };
+        bodyOptions.planeSlice = SlicePlane(middle, { -1, 0, 0 });
+        bodyOptions.flipCapX = true;
+    }
+
+    // The body's call as a job beside the slice's, as the game runs them; the output triangles.
+    size_t Run() const
+    {
+        SliceResult newBody;
+        JobHandle bodyJob = JobSystem::Schedule([&] { newBody = SlicerJobs::Slice(*whole, GAME_CHANNELS, bodyOptions); });
+        SliceResult slice = SlicerJobs::Slice(*body, GAME_CHANNELS, sliceOptions);
+        bodyJob.Complete();
+        benchmark::DoNotOptimize(slice.Piece.get());
+        return (slice.Piece ? slice.Piece->TriangleCount() : 0) + (newBody.Piece ? newBody.Piece->TriangleCount() : 0);
+    }
+
+    void RunTwin() const
+    {
+        auto slice = Slicer::Slice(*body, GAME_CHANNELS, sliceOptions);
+        auto newBody = Slicer::Slice(*whole, GAME_CHANNELS, bodyOptions);
+        benchmark::DoNotOptimize(newBody.Piece.get());
+    }
+};
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A level's first cut: the memory of the level before handed back, then (when `warm`) the
+// object warmed as the level start does. Median milliseconds and page faults of the cut.
+void FirstCut(const LaterCut& cut, bool warm, double& ms, long& faults)
+{
+    std::vector<double> times;
+    std::vector<long> counts;
+    for (int run = 0; run < 7; ++run) {
+        ScratchMemory::BeginHandBack();
+        ScratchMemory::HandBack();
+        if (warm) {
+            SlicerJobs::Warm(*cut.whole, GAME_CHANNELS, cut.sliceOptions.cuts);
+        }
+        const long before = MinorFaults();
+        auto start = Clock::now();
+        cut.Run();
+        times.push_back(Millis(Clock::now() - start));
+        counts.push_back(MinorFaults() - before);
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(counts.begin(), counts.end());
+    ms = times[times.size() / 2];
+    faults = counts[counts.size() / 2];
+}
+
+void ObjectRows(const char* only)
+{
+    std::printf("\nLater cuts of the game's objects: both slicer calls of a cut at the middle, after a first cut\n");
+    std::printf("(20 rows on the slice, the body's call beside it). out: triangles the two calls make.\n");
+    std::printf("%-26s %8s %6s %7s %10s %9s %8s %8s\n", "object", "tris", "out", "workers", "ms/call", "x memcpy",
+        "x twin", "");
+    for (const char* name : OBJECTS) {
+        if (only && std::strcmp(only, name) != 0) {
+            continue;
+        }
+        std::shared_ptr<Mesh> mesh = MeshLoader::Load(std::string("objects/") + name + ".gltf");
+        if (!mesh) {
+            std::printf("%-26s (not found)\n", name);
+            continue;
+        }
+        const LaterCut cut(mesh);
+        if (!cut.body) {
+            std::printf("%-26s (first cut left nothing)\n", name);
+            continue;
+        }
+        JobSystem::SetWorkerCount(1);
+        const double twin = Measure([&] { cut.RunTwin(); }, 5, 100.0, 1);
+        const double floor = MemcpyFloor(mesh->TriangleCount());
+        const size_t out = cut.Run();
+        for (int workers : { 1, 2 }) {
+            JobSystem::SetWorkerCount(workers);
+            const double ms = Measure([&] { cut.Run(); }, 21, 300.0);
+            std::printf("%-26s %8zu %6zu %7d %10.3f %9.2f %8.3f\n", (std::string(name) + " later cut").c_str(),
+                mesh->TriangleCount(), out, workers, ms, ms / floor, ms / twin);
+            std::fflush(stdout);
+        }
+        double cold = 0.0;
+        double warmed = 0.0;
+        long coldFaults = 0;
+        long warmFaults = 0;
+        FirstCut(cut, false, cold, coldFaults);
+        FirstCut(cut, true, warmed, warmFaults);
+        std::printf("%-26s first cut after a level change, 2 workers: %.3f ms, %ld page faults; warmed at the level "
+                    "start: %.3f ms, %ld page faults\n",
+            "", cold, coldFaults, warmed, warmFaults);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +312,10 @@ int main(int argc, char** argv)
     const bool gameCutOnly = argc > 1 && std::strcmp(argv[1], "--game-cut") == 0;
     const int gameCutCalls = gameCutOnly && argc > 2 ? std::atoi(argv[2]) : 0;
     Log::SetStderrEnabled(false);
+    if (argc > 1 && std::strcmp(argv[1], "--objects") == 0) {
+        ObjectRows(argc > 2 ? argv[2] : nullptr);
+        return 0;
+    }
     const int allCores = JobSystem::DefaultWorkerCount();
 
     struct Input {
@@ -285,5 +419,6 @@ int main(int argc, char** argv)
         double inTurn = Measure([&] { gameCut(Run::IN_TURN); }, 21, 300.0);
         PrintRow({ "  calls one after other", object.TriangleCount(), 20, workers, inTurn, floor, twin, -1.0 });
     }
+    ObjectRows(nullptr);
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -189,8 +190,8 @@ std::string Setup(const Game& g) {
 // "key idle/out" for every pool of every live pooler that holds or lent an instance.
 std::string Pools() {
     std::map<std::string, std::pair<size_t, size_t>> all;
-    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
-        for (const std::string& key : TemplateLoader::List(kind)) {
+    for (const std::string& folder : TemplateLoader::Folders()) {
+        for (const std::string& key : TemplateLoader::List(folder)) {
             for (Quillfen::Utils::PoolerPart* p : Quillfen::Utils::Pooler::Poolers()) {
                 if (const Quillfen::Utils::Pool* pool = p->FindPool(key)) {
                     auto& e = all[key];
@@ -384,7 +385,7 @@ int main(int argc, char** argv) {
     HeadlessRun headless("bench_soak", width, height);
     if (!headless.Start()) return 1;
     const AppOptions& options = headless.Options();
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(options);
     if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) {
         std::fprintf(stderr, "bench_soak: the play scene did not load\n");

@@ -5,7 +5,9 @@
 // Input layout (missing bytes read as zero): a mode byte (0: triangle soup, 1: jittered
 // sphere, 2: jittered layered cylinder), the plane (point and normal, 3 x int16 each),
 // subdivision (cuts, from, to), a clear mask and flags (bit 3: snap the vertices near the plane
-// onto it, bit 4: jitter finely, so the closed meshes cannot fold), then geometry bytes.
+// onto it, bit 4: jitter finely, so the closed meshes cannot fold, bit 5: add a shifted copy of
+// a generated mesh to its own submeshes, so the surface passes through itself and cut outlines
+// cross), the channels, with bit 5 the copy's shift (3 x int16), then geometry bytes.
 // PARING_FUZZ_VERBOSE=1 explains a failed closedness check; PARING_FUZZ_DUMP=FILE writes the
 // input mesh and plane as text.
 #include <array>
@@ -83,6 +85,42 @@ std::unique_ptr<Mesh> Soup(Reader& in)
             idx.push_back(in.Byte() % vertices);
         }
         mesh->SetIndices(s, idx, false);
+    }
+    return mesh;
+}
+
+// The mesh and a copy of it moved by `shift`, each submesh holding both: still closed, but
+// passing through itself wherever the two overlap.
+std::unique_ptr<Mesh> Doubled(std::unique_ptr<Mesh> mesh, const glm::vec3& shift)
+{
+    const size_t count = mesh->GetVertices().size();
+    auto twice = []<typename T>(const std::vector<T>& v) {
+        std::vector<T> out = v;
+        out.insert(out.end(), v.begin(), v.end());
+        return out;
+    };
+    std::vector<glm::vec3> p = twice(mesh->GetVertices());
+    for (size_t i = count; i < p.size(); ++i) {
+        p[i] += shift;
+    }
+    std::vector<glm::vec2> uv = twice(mesh->GetUV());
+    std::vector<glm::vec3> n = twice(mesh->GetNormals());
+    std::vector<glm::vec4> c = twice(mesh->GetColors());
+    std::vector<std::vector<uint32_t>> submeshes;
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        std::vector<uint32_t> idx = mesh->GetIndices(s);
+        const size_t one = idx.size();
+        for (size_t i = 0; i < one; ++i) {
+            idx.push_back(idx[i] + static_cast<uint32_t>(count));
+        }
+        submeshes.push_back(std::move(idx));
+    }
+    mesh->SetVertices(p);
+    mesh->SetUV(uv);
+    mesh->SetNormals(n);
+    mesh->SetColors(c);
+    for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+        mesh->SetIndices(s, submeshes[static_cast<size_t>(s)], false);
     }
     return mesh;
 }
@@ -166,16 +204,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.uvMap.maxGlobal = { 1, 1 };
     options.offsetPivot = (flags & 4) ? glm::vec3(0.5f, -1, 0) : glm::vec3(0);
     VertexData channels = static_cast<VertexData>(in.Byte() & 15);
+    const bool doubled = flags & 32;
+    // Off the input's grid on every axis: a flat face of the copy in the plane of one of the
+    // mesh's (a cylinder's discs) makes outlines that overlap along a line, which is not what
+    // this checks.
+    const glm::vec3 shift = doubled ? in.Vec(0.5f) + glm::vec3(0.0123f, 0.0171f, 0.0137f) : glm::vec3(0.0f);
 
     const bool fine = flags & 16;
     const float jitter = fine ? 0.0005f : 0.01f;
     std::unique_ptr<Mesh> mesh;
     if (mode == 0) {
         mesh = Soup(in);
-    } else if (mode == 1) {
-        mesh = Jittered(ProceduralMeshes::Icosphere(2 + (flags >> 7)), in, jitter);
     } else {
-        mesh = Jittered(ProceduralMeshes::LayeredCylinder(12, 2, 2), in, jitter);
+        // The closed shapes are built once; each input jitters a copy.
+        static const std::unique_ptr<Mesh> shapes[3] = { ProceduralMeshes::Icosphere(2), ProceduralMeshes::Icosphere(3),
+            ProceduralMeshes::LayeredCylinder(12, 2, 2) };
+        const Mesh& shape = *shapes[mode == 1 ? (flags >> 7) : 2];
+        mesh = Jittered(std::make_unique<Mesh>(shape), in, jitter);
+    }
+    if (doubled && mode != 0) {
+        mesh = Doubled(std::move(mesh), shift);
     }
     if (flags & 8) {
         Snap(*mesh, options.planeSlice, in, 1e-3f);

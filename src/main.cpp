@@ -2,6 +2,7 @@
 #include "debug/DebugManager.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -69,7 +70,7 @@ bool StartInputFiles(const AppOptions& options) {
         return false;
     }
     if (!replay.empty() && !Input::StartReplay(replay)) {
-        std::cerr << "paring: cannot read the touch recording '" << replay << "'" << std::endl;
+        std::cerr << "paring: --replay takes a touch recording written by --record; '" << replay << "' holds none" << std::endl;
         return false;
     }
     return true;
@@ -81,14 +82,18 @@ int main(int argc, char** argv) {
     Startup::MarkLaunch();
     PlayScene::AddCommandLineOptions();
     Startup::AddCommandLineOptions();
-    CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame");
+    CommandLine::AddOption("viewer-cuts", "N", "in the viewer, make N cuts before the first frame",
+                           CommandLine::WholeNumber(0, 1000, "a number of cuts"));
     CommandLine::AddOption("record", "FILE", "write the touches of this run as JSON lines");
-    CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame");
+    CommandLine::AddOption("replay", "FILE", "play the touches of a recorded run back, frame by frame",
+                           CommandLine::ReadableFile("a touch recording written by --record"));
     CommandLine::AddOption("debug-lines", "", "draw the debug lines over the scene (a development aid)");
     CommandLine::AddOption("ui-gallery", "", "open the interface gallery: every control of the toolkit");
     CommandLine::AddOption("dump-ui", "FILE", "write the live widget tree as JSON lines (after the last frame)");
-    CommandLine::AddOption("dump-every", "N", "with --dump-ui, dump every N frames");
+    CommandLine::AddOption("dump-every", "N", "with --dump-ui, dump every N frames",
+                           CommandLine::WholeNumber(0, 1000000, "a number of frames"));
     SliceableObject::RegisterTemplateReader();
+    GameTemplates::AddFolders();
     auto cmd = CommandLine::Parse(argc, argv);
     if (!cmd.run) {
         (cmd.exitCode == 0 ? std::cout : std::cerr) << cmd.message << std::endl;
@@ -98,10 +103,10 @@ int main(int argc, char** argv) {
     DebugDraw::SetEnabled(options.Extra("debug-lines") == "1");
     if (!options.dataDir.empty()) Paths::SetDataFolder(options.dataDir);
     Log::Info("#Paring# starting");
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     if (options.listTemplates) {
-        for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY})
-            for (auto& name : TemplateLoader::List(kind)) std::cout << name << "\n";
+        for (const std::string& folder : TemplateLoader::Folders())
+            for (auto& name : TemplateLoader::List(folder)) std::cout << name << "\n";
         return 0;
     }
 

@@ -1,10 +1,11 @@
 // The look of everything that can be cut: lit, texture x vertex colour x _Color, soft shadows.
 //  BOOLEAN_BEND_ON   curls the part of a slice above the bend axis away from the body
 //  USE_HINT          a band across the object where the next cut should go
+//  USE_MARK          red stripes across the object over a hidden piece that must not be cut
 //  USE_KNIFE_SHADOW  the knife's shadow projected from above (global keyword)
 //  RECEIVE_SHADOWS   set by the renderer when the light's shadow map applies to this draw
 // Every submesh is a closed solid, so back faces are never seen and are not drawn.
-#pragma keywords BOOLEAN_BEND_ON USE_HINT USE_KNIFE_SHADOW SHADOW_CASTER RECEIVE_SHADOWS
+#pragma keywords BOOLEAN_BEND_ON USE_HINT USE_MARK USE_KNIFE_SHADOW SHADOW_CASTER RECEIVE_SHADOWS
 // The knife shadow falls only inside its rectangle on the ground; the bend moves points off the
 // mesh's bounds.
 #pragma region USE_KNIFE_SHADOW _KnifeShadow_ST xz
@@ -23,6 +24,8 @@
 #pragma property _Bounds 1 1 1 0
 #pragma property _HintColorStart 0 1 0 0.5
 #pragma property _HintColorEnd 0 1 0 0.5
+#pragma property _Mark 0 0 0 0
+#pragma property _MarkColor 0.9 0.08 0.1 0.8
 #pragma property _KnifeShadow white
 #pragma property _KnifeShadow_ST 1 1 0 0
 #pragma property _KnifeShadowOpacity 0
@@ -49,7 +52,7 @@ uniform vec4 u_KnifeShadow_ST;
 // What is affine in the world position is worked out per vertex: it interpolates exactly, and a
 // software rasteriser pays for every operation once per pixel.
 out vec3 v_View;  // towards the camera, not normalised
-#ifdef USE_HINT
+#if defined(USE_HINT) || defined(USE_MARK)
 out vec3 v_LocalPos;
 #endif
 out vec3 v_Normal;
@@ -88,7 +91,7 @@ void main() {
 #endif
     vec4 world = u_ObjectToWorld * vec4(p, 1.0);
     v_View = u_WorldSpaceCameraPos - world.xyz;
-#ifdef USE_HINT
+#if defined(USE_HINT) || defined(USE_MARK)
     v_LocalPos = a_Position;
 #endif
     v_Normal = normalize(u_NormalMatrix * n);
@@ -110,7 +113,7 @@ void main() {
 
 @fragment
 in vec3 v_View;
-#ifdef USE_HINT
+#if defined(USE_HINT) || defined(USE_MARK)
 in vec3 v_LocalPos;
 #endif
 in vec3 v_Normal;
@@ -137,6 +140,8 @@ uniform vec4 u_Hint;
 uniform vec4 u_Bounds;
 uniform vec4 u_HintColorStart;
 uniform vec4 u_HintColorEnd;
+uniform vec4 u_Mark;
+uniform vec4 u_MarkColor;
 uniform sampler2D u_KnifeShadow;
 uniform float u_KnifeShadowOpacity;
 
@@ -191,6 +196,14 @@ void main() {
         vec4 band = mix(u_HintColorStart, u_HintColorEnd, f);
         float edge = smoothstep(0.0, 0.08, f) * smoothstep(1.0, 0.92, f);
         colour = mix(colour, band.rgb, clamp(band.a * u_Hint.z * edge, 0.0, 1.0));
+    }
+#endif
+#ifdef USE_MARK
+    // Local x in [_Mark.x, _Mark.y]: diagonal stripes, so the mark reads as a warning and not as
+    // a part of the food.
+    if (v_LocalPos.x >= u_Mark.x && v_LocalPos.x <= u_Mark.y) {
+        float stripe = step(0.5, fract((v_LocalPos.y + v_LocalPos.z + v_LocalPos.x) * 14.0));
+        colour = mix(colour, u_MarkColor.rgb, u_MarkColor.a * mix(0.55, 1.0, stripe));
     }
 #endif
     fragColor = vec4(colour, albedo.a);

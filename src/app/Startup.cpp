@@ -115,10 +115,15 @@ void Startup::AddCommandLineOptions() {
     CommandLine::AddOption("dev", "", "behave as a development build (developer store, developer panel)");
     CommandLine::AddOption("dev-levels", "", "with --dev: read the development level and knife sheets");
     CommandLine::AddOption("download", "", "with --dev: download the production sheets");
-    CommandLine::AddOption("content-url", "URL", "base address of the spreadsheet proxy");
-    CommandLine::AddOption("content-timeout", "SECONDS", "download timeout of each content sheet (default 15)");
+    CommandLine::AddOption("content-url", "URL", "base address of the spreadsheet proxy", [](const std::string& url) {
+        const bool web = (url.rfind("http://", 0) == 0 && url.size() > 7) || (url.rfind("https://", 0) == 0 && url.size() > 8);
+        return web ? std::string() : std::string("an http:// or https:// address");
+    });
+    CommandLine::AddOption("content-timeout", "SECONDS", "download timeout of each content sheet (default 15)",
+                           CommandLine::WholeNumber(1, 120, "a number of seconds"));
     CommandLine::AddOption("offline", "", "report no network connection");
-    CommandLine::AddOption("sdk", "KEY=VALUE[,KEY=VALUE]", "publisher SDK settings over sdk.json (fill, latency, ...)");
+    CommandLine::AddOption("sdk", "KEY=VALUE[,KEY=VALUE]", "publisher SDK settings over sdk.json (fill, latency, ...)",
+                           [](const std::string& list) { return MoxaP::SdkConfig::CheckOverrides(list); });
 }
 
 std::string Startup::Register(const AppOptions& options, const std::string& requestedScene) {

@@ -11,7 +11,7 @@ std::optional<BladeDef> ParseBlade(const TSVParser::Line& line, const std::any& 
     std::optional<BladeDef> def = TSVParser::ParseAttributes<BladeDef>(line, payload);
     // The model names a template and, through Icon, a picture: it must stay a plain resource name.
     if (def && !TextResources::IsSafeName(def->Model))
-        throw TSVParser::RowError("column KNIFE_MODEL: refused name '" + def->Model + "'");
+        throw TSVParser::RowError(line.Where("KNIFE_MODEL") + "refused name '" + def->Model + "'");
     return def;
 }
 
@@ -26,7 +26,7 @@ bool Blades::Parse(std::string_view dataTSV) {
     }
     Defs.clear();
     std::vector<BladeDef> defs;
-    TSVParser::Parse<BladeDef>(dataTSV, &defs, ParseBlade);
+    TSVParser::Parse<BladeDef>(dataTSV, &defs, ParseBlade, {}, "knives");
     for (auto& def : defs) Defs.push_back(std::make_shared<const BladeDef>(std::move(def)));
     std::stable_sort(Defs.begin(), Defs.end(), [](const auto& a, const auto& b) { return a->SortId < b->SortId; });
     Log::Info("#Blades# Parsed " + std::to_string(Defs.size()) + " blades");

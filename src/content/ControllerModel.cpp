@@ -62,6 +62,7 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
                      SheetUrl(source.baseAddress, source.productionDocument, TRANSLATIONS_SHEET)};
     const std::string resources[3] = {levelSheet, std::string(BLADES_SHEET), std::string(TRANSLATIONS_SHEET)};
     requests.clear();
+    tablesReceived = 0;
     std::weak_ptr<int> life = alive;
     for (int i = 0; i < 3; ++i) {
         // A download that fails falls back here, with a warning naming the table, rather than
@@ -73,6 +74,7 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
         raw->ExecuteAsync([this, life, pending, i, levelSheet, done](const std::optional<std::string>& text) {
             if (life.expired()) return;
             (i == 0 ? pending->levels : i == 1 ? pending->blades : pending->translations) = text;
+            ++tablesReceived;
             if (--pending->left > 0) return;
             bool ok = ParseTables(pending->levels, pending->blades, pending->translations, levelSheet);
             if (ok) {
@@ -125,6 +127,8 @@ bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, 
         translations.SetLanguage(Translations::GetSystemLanguage());
         return translations.Get("loading") != Translations::MISSING_TRANSLATION;
     }, loadError);
+    // Only levels whose object, tray and knife the game has are kept, so the first one can start.
+    levels.SetTemplateCheck(Levels::AssetTemplates());
     ok = ok && ParseWithFallback("levels", levelsText, levelsResource, [&](const std::string& t) {
         return levels.Parse(t) && !levels.Defs.empty();
     }, loadError);
@@ -166,13 +170,31 @@ bool ControllerModel::Load() {
     const std::string text = prefs.GetString(SAVE_KEY);
     if (!text.empty()) {
         std::string error;
-        stored = SaveData::FromJson(text, &error);
+        std::vector<std::string> dropped;
+        stored = SaveData::FromJson(text, &error, &dropped);
         if (stored) {
             loaded = true;
+            auto clamp = [&](const char* key, int& value, int low, int high) {
+                if (value >= low && value <= high) return;
+                const int was = value;
+                value = std::clamp(value, low, high);
+                ::Log::Warning("#ControllerModel# The saved " + std::string(key) + " " + std::to_string(was) +
+                               " is out of range; " + std::to_string(value) + " used");
+                dropped.emplace_back(key);
+            };
+            clamp("level", stored->level, 1, MAX_LEVEL);
+            clamp("coins", stored->coins, 0, MAX_COINS);
+            if (!dropped.empty()) {
+                std::string keys;
+                for (const auto& k : dropped) keys += (keys.empty() ? "" : ", ") + k;
+                ::Log::Warning("#ControllerModel# The save record was read without " + keys +
+                               "; the original text is kept under '" + UnreadableSaveKey(0) + "'");
+                KeepUnreadableSave(text);
+            }
         } else {
             ::Log::Warning("#ControllerModel# Error parsing save file: " + error);
             // Kept aside: the next save replaces "save", and the player's progress is worth recovering.
-            prefs.SetString(UNREADABLE_SAVE_KEY, text);
+            KeepUnreadableSave(text);
         }
     }
     saveData = stored ? std::move(*stored) : SaveData{};
@@ -201,6 +223,23 @@ bool ControllerModel::Load() {
         ::Log::Warning("#ControllerModel# The knife table is empty; there is no knife to select");
     }
     return loaded;
+}
+
+std::string ControllerModel::UnreadableSaveKey(int age) {
+    return age == 0 ? std::string(UNREADABLE_SAVE_KEY) : std::string(UNREADABLE_SAVE_KEY) + "." + std::to_string(age);
+}
+
+void ControllerModel::KeepUnreadableSave(const std::string& text) {
+    for (int age = 0; age < MAX_UNREADABLE_SAVES; ++age) {
+        const std::string key = UnreadableSaveKey(age);
+        if (prefs.HasKey(key) && prefs.GetString(key) == text) return;  // kept already
+    }
+    // Each copy moves one older; the oldest beyond the limit goes. The new one is always kept.
+    for (int age = MAX_UNREADABLE_SAVES - 1; age > 0; --age) {
+        const std::string newer = UnreadableSaveKey(age - 1);
+        if (prefs.HasKey(newer)) prefs.SetString(UnreadableSaveKey(age), prefs.GetString(newer));
+    }
+    prefs.SetString(UnreadableSaveKey(0), text);
 }
 
 void ControllerModel::RebuildMysteryObjects() {

@@ -44,8 +44,16 @@ public:
     static constexpr int SAVEDATA_VERSION = 1;
     static constexpr int SHOW_RETRY_AFTER_FAILS = 1;
     static constexpr std::string_view SAVE_KEY = "save";
-    // Where an unreadable "save" text is kept so that the next save does not destroy it.
+    // Where a "save" text that was not read whole is kept so that the next save does not destroy
+    // it: the newest under this key, older ones under this key + ".1", ".2", ...; at most
+    // MAX_UNREADABLE_SAVES are kept, the oldest dropped first.
     static constexpr std::string_view UNREADABLE_SAVE_KEY = "save.unreadable";
+    static constexpr int MAX_UNREADABLE_SAVES = 4;
+    static std::string UnreadableSaveKey(int age);  // 0: the newest
+    // Saved counters beyond these are clamped with a warning (a level number past the first can
+    // only come from a damaged or edited record).
+    static constexpr int MAX_LEVEL = 1000000;
+    static constexpr int MAX_COINS = 1000000000;
 
     // `prefs` must outlive the model.
     explicit ControllerModel(PlayerPrefs& prefs);
@@ -96,6 +104,9 @@ public:
     void Init(const Source& source, std::function<void(bool)> done);
     bool DataLoaded() const { return _dataLoaded; }
     bool DataLoading() const { return _dataLoading; }
+    // Of the running (or last) Init's three table requests, how many have answered (the loading
+    // screen's progress).
+    int TablesReceived() const { return tablesReceived; }
     const std::string& LoadError() const { return loadError; }
     // The last Init's requests' addresses (levels, knives, translations), for diagnostics.
     const std::vector<std::string>& RequestedUrls() const { return requestedUrls; }
@@ -107,6 +118,8 @@ public:
 
 private:
     void Log(std::string_view message) const;
+    // Keeps `text` as the newest unreadable copy unless it is kept already.
+    void KeepUnreadableSave(const std::string& text);
     // Parses the three texts, each falling back to its built-in copy; false when even that fails.
     bool ParseTables(const std::optional<std::string>& levelsText, const std::optional<std::string>& bladesText,
                      const std::optional<std::string>& translationsText, std::string_view levelsResource);
@@ -121,6 +134,7 @@ private:
     std::shared_ptr<BladeData> currentBlade;
     bool _dataLoaded = false;
     bool _dataLoading = false;
+    int tablesReceived = 0;
     std::string loadError;
     std::vector<std::string> requestedUrls;
     std::vector<std::unique_ptr<Quillfen::Utils::WWWCached>> requests;

@@ -6,9 +6,9 @@
 namespace {
 
 // Table names become resource paths; one that could leave the assets folder fails the row.
-void RequireSafeName(const std::string& name, const char* column) {
+void RequireSafeName(const std::string& name, const char* column, const TSVParser::Line& line) {
     if (!name.empty() && !TextResources::IsSafeName(name))
-        throw TSVParser::RowError("column " + std::string(column) + ": refused name '" + name + "'");
+        throw TSVParser::RowError(line.Where(column) + "refused name '" + name + "'");
 }
 
 }  // namespace
@@ -72,17 +72,17 @@ const TSVParser::BindingTable<LevelDef>& LevelDef::Bindings() {
 std::optional<LevelDef> LevelDef::Parse(const TSVParser::Line& line, const std::any& payload) {
     std::optional<LevelDef> def = TSVParser::ParseAttributes<LevelDef>(line, payload);
     if (!def || def->Id < 0) return std::nullopt;
-    const bool wantMystery = std::any_cast<bool>(payload);
-    if (def->IsMystery() != wantMystery) return std::nullopt;
+    // Without a payload both kinds are kept.
+    if (payload.has_value() && def->IsMystery() != std::any_cast<bool>(payload)) return std::nullopt;
 
     def->Colors = LevelColors::Read(line);
     def->Game = GameDef::Parse(line).value_or(GameDef{});
     def->Board = TSVParser::ParseAttributes<BoardDef>(line);
     def->Blade = BladeDef::ParseLevel(line);
 
-    RequireSafeName(def->Object, "OBJECT");
-    if (def->Board) RequireSafeName(def->Board->Model, "TRAY");
-    RequireSafeName(def->Blade.Model, "KNIFE_MODEL");
+    RequireSafeName(def->Object, "OBJECT", line);
+    if (def->Board) RequireSafeName(def->Board->Model, "TRAY", line);
+    RequireSafeName(def->Blade.Model, "KNIFE_MODEL", line);
     return def;
 }
 

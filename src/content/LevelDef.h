@@ -68,7 +68,7 @@ public:
     static const TSVParser::BindingTable<LevelDef>& Bindings();
 
     // Row callback of the level table; the payload (bool) picks mystery rows (true) or normal
-    // rows (false). Rows naming an object, tray or knife that is not a plain resource name fail.
+    // rows (false); an empty payload keeps both. Rows naming an object, tray or knife that is not a plain resource name fail.
     static std::optional<LevelDef> Parse(const TSVParser::Line& line, const std::any& payload);
 
     std::string ToString() const;

@@ -11,7 +11,11 @@ using json = nlohmann::json;
 
 namespace {
 
+// Keys whose stored value was not taken; the caller keeps the original text when any was.
+thread_local std::vector<std::string>* droppedKeys = nullptr;
+
 void WarnValue(std::string_view key, const json& value) {
+    if (droppedKeys) droppedKeys->emplace_back(key);
     // A list or an object is named, not written out: writing recurses once per level of nesting.
     const std::string held = value.is_array()    ? std::string("a list")
                              : value.is_object() ? std::string("an object")
@@ -118,7 +122,12 @@ std::string SaveData::ToJson() const {
     return root.dump();
 }
 
-std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error) {
+std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error, std::vector<std::string>* dropped) {
+    struct Collect {
+        std::vector<std::string>* previous = droppedKeys;
+        explicit Collect(std::vector<std::string>* into) { droppedKeys = into; }
+        ~Collect() { droppedKeys = previous; }
+    } collect(dropped);
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         if (error) *error = root.is_discarded() ? "the text is not JSON" : "the JSON text is not an object";

@@ -32,6 +32,7 @@ public:
 
     // Nothing (and the reason) when the text is not a JSON object. Missing keys keep their
     // defaults; a key holding the wrong kind of value keeps its default with a warning, so one bad
-    // value does not cost the rest of the record.
-    static std::optional<SaveData> FromJson(std::string_view text, std::string* error = nullptr);
+    // value does not cost the rest of the record; `dropped` receives the names of such keys.
+    static std::optional<SaveData> FromJson(std::string_view text, std::string* error = nullptr,
+                                            std::vector<std::string>* dropped = nullptr);
 };

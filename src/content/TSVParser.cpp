@@ -1,7 +1,9 @@
 #include "content/TSVParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cxxabi.h>
 #include <limits>
 #include <memory>
@@ -89,12 +91,14 @@ std::optional<float> TSVParser::ParseFloat(std::string_view text) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
     if (end != t.data() + t.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
-        // Too large for a float reads as infinity, too small as zero, as other readers do.
+        // Too small for a float reads as zero; too large is no number (no cell may hold infinity).
         double d = std::strtod(std::string(t).c_str(), nullptr);
-        value = d > 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+        if (std::abs(d) > 1.0) return std::nullopt;
+        value = 0.0f;
     } else if (ec != std::errc()) {
         return std::nullopt;
     }
+    if (!std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }
 
@@ -139,7 +143,8 @@ void TSVParser::ReportUnsupported(const std::type_info& type) {
 
 // ---- header ----
 
-TSVParser::Header::Header(const std::vector<std::string>& cells) : length(static_cast<int>(cells.size())) {
+TSVParser::Header::Header(const std::vector<std::string>& cells, std::string table)
+    : names(cells), table(std::move(table)), length(static_cast<int>(cells.size())) {
     for (int i = 0; i < length; ++i) {
         const std::string& name = cells[i];
         if (name.empty()) continue;
@@ -155,9 +160,23 @@ bool TSVParser::Header::GetIdx(std::string_view key, int& idx) const {
     return true;
 }
 
+std::string TSVParser::Header::ColumnName(int idx) const {
+    if (idx >= 0 && idx < static_cast<int>(names.size()) && !names[idx].empty()) return names[idx];
+    return "#" + std::to_string(idx + 1);
+}
+
 // ---- line ----
 
-TSVParser::Line::Line(std::vector<std::string> cells, const Header& header) : line(std::move(cells)), header(header) {}
+TSVParser::Line::Line(std::vector<std::string> cells, const Header& header, int row)
+    : line(std::move(cells)), header(header), row(row) {}
+
+std::string TSVParser::Line::Where(std::string_view key) const {
+    std::string where = header.Table().empty() ? std::string("Table") : "Table " + header.Table();
+    if (row >= 0) where += ", row " + std::to_string(row);
+    return where + ", column " + std::string(key) + ": ";
+}
+
+void TSVParser::Line::Warn(std::string_view key, const std::string& what) const { Log::Warning(Where(key) + what); }
 
 std::optional<std::string_view> TSVParser::Line::Value(std::string_view key) const {
     int idx = 0;
@@ -179,12 +198,18 @@ bool TSVParser::Line::Get(std::string_view key, bool def) const {
 
 float TSVParser::Line::Get(std::string_view key, float def) const {
     auto v = Value(key);
-    return v ? ParseFloat(*v).value_or(def) : def;
+    if (!v) return def;
+    auto f = ParseFloat(*v);
+    if (!f) Warn(key, "'" + std::string(*v) + "' is not a finite number; default kept");
+    return f.value_or(def);
 }
 
 int TSVParser::Line::Get(std::string_view key, int def) const {
     auto v = Value(key);
-    return v ? ParseInt(*v).value_or(def) : def;
+    if (!v) return def;
+    auto i = ParseInt(*v);
+    if (!i) Warn(key, "'" + std::string(*v) + "' is not a whole number in range; default kept");
+    return i.value_or(def);
 }
 
 namespace {
@@ -194,33 +219,46 @@ V ReadVector(const TSVParser::Line& line, std::string_view key, V def, Reader re
     auto v = line.Value(key);
     if (!v) return def;
     auto parts = TSVParser::Split(*v, ',');
-    if (static_cast<int>(parts.size()) < N) throw TSVParser::RowError(VectorPartsError(key, *v, N));
+    if (static_cast<int>(parts.size()) < N) throw TSVParser::RowError(line.Where(key) + VectorPartsError(key, *v, N));
     V out{};
-    for (int i = 0; i < N; ++i) out[i] = read(parts[i]);
+    for (int i = 0; i < N; ++i) {
+        auto part = read(parts[i]);
+        if (!part) line.Warn(key, "part '" + std::string(parts[i]) + "' of '" + std::string(*v) + "' is not a number; 0 used");
+        out[i] = part.value_or(0);
+    }
     return out;
 }
 
-float FloatOrZero(std::string_view s) { return TSVParser::ParseFloat(s).value_or(0.0f); }
-int IntOrZero(std::string_view s) { return TSVParser::ParseInt(s).value_or(0); }
+std::optional<float> FloatPart(std::string_view s) { return TSVParser::ParseFloat(s); }
+std::optional<int> IntPart(std::string_view s) { return TSVParser::ParseInt(s); }
+
+// A spreadsheet that quotes a cell holding a tab leaves, once the row is split at its tabs, a
+// cell opening with '"' and an odd count of them; a quoted cell without a tab has an even count.
+bool IsSplitQuotedCell(std::string_view cell) {
+    return !cell.empty() && cell.front() == '"' && std::count(cell.begin(), cell.end(), '"') % 2 == 1;
+}
 
 }  // namespace
 
 glm::vec2 TSVParser::Line::Get(std::string_view key, glm::vec2 def) const {
-    return ReadVector<glm::vec2, 2>(*this, key, def, FloatOrZero);
+    return ReadVector<glm::vec2, 2>(*this, key, def, FloatPart);
 }
 glm::vec3 TSVParser::Line::Get(std::string_view key, glm::vec3 def) const {
-    return ReadVector<glm::vec3, 3>(*this, key, def, FloatOrZero);
+    return ReadVector<glm::vec3, 3>(*this, key, def, FloatPart);
 }
 glm::ivec2 TSVParser::Line::Get(std::string_view key, glm::ivec2 def) const {
-    return ReadVector<glm::ivec2, 2>(*this, key, def, IntOrZero);
+    return ReadVector<glm::ivec2, 2>(*this, key, def, IntPart);
 }
 glm::ivec3 TSVParser::Line::Get(std::string_view key, glm::ivec3 def) const {
-    return ReadVector<glm::ivec3, 3>(*this, key, def, IntOrZero);
+    return ReadVector<glm::ivec3, 3>(*this, key, def, IntPart);
 }
 
 glm::vec4 TSVParser::Line::Get(std::string_view key, glm::vec4 def) const {
     auto v = Value(key);
-    return v ? ParseColor(*v).value_or(def) : def;
+    if (!v) return def;
+    auto c = ParseColor(*v);
+    if (!c) Warn(key, "'" + std::string(*v) + "' is not a colour #RRGGBB or #RRGGBBAA; default kept");
+    return c.value_or(def);
 }
 
 glm::quat TSVParser::Line::Get(std::string_view key, glm::quat def) const {
@@ -231,7 +269,7 @@ glm::quat TSVParser::Line::Get(std::string_view key, glm::quat def) const {
     float angles[3];
     for (int i = 0; i < 3; ++i) {
         auto f = ParseFloat(parts[i]);
-        if (!f) throw RowError("column " + std::string(key) + ": '" + std::string(parts[i]) + "' is not a number");
+        if (!f) throw RowError(Where(key) + "'" + std::string(parts[i]) + "' is not a number");
         angles[i] = glm::radians(*f);
     }
     // Euler angles apply about z, then x, then y.
@@ -244,17 +282,13 @@ glm::quat TSVParser::Line::Get(std::string_view key, glm::quat def) const {
 std::optional<std::vector<int>> TSVParser::Line::GetIntArray(std::string_view key) const {
     auto v = Value(key);
     if (!v) return std::nullopt;
-    std::vector<int> out;
-    for (auto part : Split(*v, ',')) out.push_back(IntOrZero(part));
-    return out;
+    return ParseArray<int>(*v, *this, key);
 }
 
 std::optional<std::vector<float>> TSVParser::Line::GetFloatArray(std::string_view key) const {
     auto v = Value(key);
     if (!v) return std::nullopt;
-    std::vector<float> out;
-    for (auto part : Split(*v, ',')) out.push_back(FloatOrZero(part));
-    return out;
+    return ParseArray<float>(*v, *this, key);
 }
 
 std::string TSVParser::Line::ToString() const {
@@ -268,21 +302,39 @@ std::string TSVParser::Line::ToString() const {
 
 // ---- row loop ----
 
-bool TSVParser::ForEachRow(std::string_view text, const std::function<void(const Line&)>& onRow) {
+bool TSVParser::ForEachRow(std::string_view text, std::string_view table, const std::function<void(const Line&)>& onRow) {
     if (text.empty()) {
         Log::Warning("Cannot parse data. Text is empty or null: " + std::string(text));
         return false;
     }
     std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() < 3) return false;
-    const Header header(Cells(lines[1]));
+    const Header header(Cells(lines[1]), std::string(table));
     for (size_t i = 2; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         try {
-            onRow(Line(Cells(lines[i]), header));
+            Line line(Cells(lines[i]), header, static_cast<int>(i));
+            for (int c = 0; c < line.LineLength(); ++c) {
+                auto cell = line.Cell(c);
+                if (IsSplitQuotedCell(cell))
+                    throw RowError(line.Where(header.ColumnName(c)) +
+                                   "a quoted cell holds a tab, which the table format cannot hold; the row is refused");
+            }
+            onRow(line);
         } catch (const std::exception& e) {
             Log::Warning("Error parsing data @id=" + std::to_string(i) + ": " + e.what());
         }
     }
     return true;
+}
+
+std::vector<std::string> TSVParser::MissingColumns(std::string_view text, const std::vector<std::string>& wanted) {
+    std::vector<std::string_view> lines = SplitLines(text);
+    if (lines.size() < 2) return {};
+    std::vector<std::string> cells = Cells(lines[1]);
+    std::vector<std::string> missing;
+    for (const std::string& name : wanted) {
+        if (std::find(cells.begin(), cells.end(), name) == cells.end()) missing.push_back(name);
+    }
+    return missing;
 }

@@ -38,12 +38,18 @@ public:
 
     class Header {
     public:
-        explicit Header(const std::vector<std::string>& cells);
+        // `table` names the table in the messages about its cells.
+        explicit Header(const std::vector<std::string>& cells, std::string table = {});
         bool GetIdx(std::string_view key, int& idx) const;
         int Length() const { return length; }
+        const std::string& Table() const { return table; }
+        // The name of column `idx`, or its number when the header cell is empty or missing.
+        std::string ColumnName(int idx) const;
 
     private:
         std::map<std::string, int, std::less<>> dict;
+        std::vector<std::string> names;
+        std::string table;
         int length = 0;
     };
 
@@ -51,7 +57,8 @@ public:
     // column, the row is too short for it, or the cell is empty.
     class Line {
     public:
-        Line(std::vector<std::string> cells, const Header& header);
+        // `row` is the line's 0-based index in the whole text, for messages (-1: unknown).
+        Line(std::vector<std::string> cells, const Header& header, int row = -1);
 
         std::optional<std::string_view> Value(std::string_view key) const;
 
@@ -60,8 +67,9 @@ public:
         bool Get(std::string_view key, bool def) const;
         float Get(std::string_view key, float def) const;
         int Get(std::string_view key, int def) const;
-        // Vectors: a text with fewer parts than components fails the row (RowError); a part that
-        // is not a number becomes 0.
+        // Number, colour and array cells that do not read keep the default (a part of a vector
+        // or array becomes 0), each with a warning naming the table, row and column.
+        // Vectors: a text with fewer parts than components fails the row (RowError).
         glm::vec2 Get(std::string_view key, glm::vec2 def) const;
         glm::vec3 Get(std::string_view key, glm::vec3 def) const;
         glm::ivec2 Get(std::string_view key, glm::ivec2 def) const;
@@ -78,10 +86,18 @@ public:
         std::string ToString() const;
         int LineLength() const { return static_cast<int>(line.size()); }
         const Header& GetHeader() const { return header; }
+        int Row() const { return row; }
+        std::string_view Cell(int idx) const { return line[static_cast<size_t>(idx)]; }
+
+        // "Table T, row R, column C: " + what, as a warning.
+        void Warn(std::string_view key, const std::string& what) const;
+        // The same place, as the text of a RowError.
+        std::string Where(std::string_view key) const;
 
     private:
         std::vector<std::string> line;
         const Header& header;
+        int row;
     };
 
     // How one field of a record is read: `Id` names the column (the field's own name when empty),
@@ -136,16 +152,22 @@ public:
 
     // Reads every row of `text` with `parser`; each record it returns is appended to `list` when
     // one is given. False when the text is empty or has fewer than three lines. Throws HeaderError
-    // when the header repeats a column name.
+    // when the header repeats a column name. `table` names the table in messages. A row holding
+    // the first half of a quoted cell that a tab split (the table format has no quoting) is
+    // refused whole with a warning.
     template <typename T>
     static bool Parse(std::string_view text, std::vector<T>* list, const ParseDelegate<T>& parser,
-                      const std::any& payload = {});
+                      const std::any& payload = {}, std::string_view table = {});
+
+    // The names of `wanted` that the header line of `text` lacks (none when it has no header).
+    static std::vector<std::string> MissingColumns(std::string_view text, const std::vector<std::string>& wanted);
 
     // The generic row callback; ignores the payload.
     template <typename T>
     static std::optional<T> ParseAttributes(const Line& line, const std::any& payload = {});
 
-    // The value readers shared by the accessors and the binder.
+    // The value readers shared by the accessors and the binder. A float that is not finite
+    // (1e999) is no number.
     static std::optional<float> ParseFloat(std::string_view text);
     static std::optional<int> ParseInt(std::string_view text);
     static std::optional<glm::vec4> ParseColor(std::string_view text);
@@ -154,10 +176,13 @@ public:
 
 private:
     // The row loop without the record type: calls `onRow` for each non-empty data line.
-    static bool ForEachRow(std::string_view text, const std::function<void(const Line&)>& onRow);
+    static bool ForEachRow(std::string_view text, std::string_view table, const std::function<void(const Line&)>& onRow);
 
     template <typename V, int N>
     static std::optional<V> ParseVector(std::string_view text);
+    // Array parts: a part that is not a number becomes 0, with a warning.
+    template <typename E>
+    static std::vector<E> ParseArray(std::string_view text, const Line& row, std::string_view key);
 
     static void ReportUnsupported(const std::type_info& type);
 };
@@ -183,6 +208,19 @@ std::optional<V> TSVParser::ParseVector(std::string_view text) {
     return v;
 }
 
+template <typename E>
+std::vector<E> TSVParser::ParseArray(std::string_view text, const Line& row, std::string_view key) {
+    std::vector<E> out;
+    for (auto part : Split(text, ',')) {
+        std::optional<E> v;
+        if constexpr (std::is_same_v<E, int>) v = ParseInt(part);
+        else v = ParseFloat(part);
+        if (!v) row.Warn(key, "part '" + std::string(part) + "' of '" + std::string(text) + "' is not a number; 0 used");
+        out.push_back(v.value_or(E{}));
+    }
+    return out;
+}
+
 template <typename T, typename M>
 TSVParser::Binding<T> TSVParser::Bind(std::string field, M T::*member, Column column) {
     Binding<T> binding{std::move(field), std::move(column), {}};
@@ -202,20 +240,23 @@ TSVParser::Binding<T> TSVParser::Bind(std::string field, M T::*member, Column co
             target = ParseBool(text);
         } else if constexpr (std::is_same_v<M, int>) {
             if (auto v = ParseInt(text)) target = *v;
+            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a whole number in range; default kept");
         } else if constexpr (std::is_same_v<M, float>) {
             if (auto v = ParseFloat(text)) target = *v;
+            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a finite number; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec2> || std::is_same_v<M, glm::ivec2>) {
             if (auto v = ParseVector<M, 2>(text)) target = *v;
+            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 2 numbers; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec3> || std::is_same_v<M, glm::ivec3>) {
             if (auto v = ParseVector<M, 3>(text)) target = *v;
+            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 3 numbers; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec4>) {
             if (auto v = ParseColor(text)) target = *v;
+            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a colour #RRGGBB or #RRGGBBAA; default kept");
         } else if constexpr (std::is_same_v<M, std::vector<int>>) {
-            target.clear();
-            for (auto part : Split(text, ',')) target.push_back(ParseInt(part).value_or(0));
+            target = ParseArray<int>(text, context.Row, context.ColumnName);
         } else if constexpr (std::is_same_v<M, std::vector<float>>) {
-            target.clear();
-            for (auto part : Split(text, ',')) target.push_back(ParseFloat(part).value_or(0.0f));
+            target = ParseArray<float>(text, context.Row, context.ColumnName);
         } else if constexpr (NamedEnum<M>) {
             if (auto v = EnumFromName<M>(text)) {
                 target = *v;
@@ -232,8 +273,8 @@ TSVParser::Binding<T> TSVParser::Bind(std::string field, M T::*member, Column co
 
 template <typename T>
 bool TSVParser::Parse(std::string_view text, std::vector<T>* list, const ParseDelegate<T>& parser,
-                      const std::any& payload) {
-    return ForEachRow(text, [&](const Line& line) {
+                      const std::any& payload, std::string_view table) {
+    return ForEachRow(text, table, [&](const Line& line) {
         std::optional<T> record = parser(line, payload);
         if (record && list) list->push_back(std::move(*record));
     });

@@ -34,7 +34,7 @@ void Translations::SetLanguage(std::string_view id) {
     groupCongrats.clear();
     TSVParser::Parse<std::string>(
         data, nullptr, [this](const TSVParser::Line& line, const std::any& payload) { return ParseLine(line, payload); },
-        std::any(code));
+        std::any(code), "translations");
     OnTranslationChange.Raise();
 }
 

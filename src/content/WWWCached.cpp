@@ -1,5 +1,6 @@
 #include "content/WWWCached.h"
 
+#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/net/HttpRequest.h"
@@ -8,7 +9,6 @@
 
 #include <charconv>
 #include <ctime>
-#include <openssl/evp.h>
 
 namespace Quillfen::Utils {
 
@@ -52,18 +52,7 @@ WWWCached::~WWWCached() { Destroy(); }
 
 std::filesystem::path WWWCached::CacheFolder() { return Paths::TemporaryCacheFolder() / FolderName; }
 
-std::string WWWCached::SHA1(std::string_view message) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(message.data(), message.size(), digest, &length, EVP_sha1(), nullptr) != 1) return {};
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += HEX[digest[i] >> 4];
-        out += HEX[digest[i] & 15];
-    }
-    return out;
-}
+std::string WWWCached::SHA1(std::string_view message) { return Sha1::Hex(message); }
 
 void WWWCached::ExecuteAsync(Completion done) {
     if (enableCached) {

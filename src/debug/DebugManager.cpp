@@ -2,7 +2,9 @@
 
 #include "content/ControllerModel.h"
 #include "content/Settings.h"
+#include "debug/DebugAdsToggle.h"
 #include "debug/DialogABDebug.h"
+#include "debug/HideDebugOnProd.h"
 #include "gameplay/GameModel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
@@ -26,8 +28,11 @@ namespace {
 
 constexpr float ENTRY_HEIGHT = 96.0f;
 constexpr float PANEL_WIDTH = 560.0f;
-constexpr float CORNER_BUTTON_SIZE = 96.0f;
-constexpr float CORNER_BUTTON_INSET = 12.0f;
+// The display's safe area and its rows: the panel sits between the top bar and the bottom row,
+// so it covers neither, nor the banner under the bottom row.
+constexpr float SAFE_SIDE = 48.0f, SAFE_TOP = 96.0f, SAFE_BOTTOM = 120.0f;
+constexpr float TOUCH = 132.0f, GAP = 24.0f;
+constexpr float PANEL_TOP = SAFE_TOP + TOUCH + GAP, PANEL_BOTTOM = SAFE_BOTTOM + TOUCH + GAP;
 const glm::vec4 PANEL_COLOR{0.10f, 0.11f, 0.14f, 0.92f};
 const glm::vec4 TEXT_COLOR{0.95f, 0.95f, 0.95f, 1.0f};
 const glm::vec4 BUTTON_COLOR{0.27f, 0.45f, 0.85f, 1.0f};
@@ -132,12 +137,13 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     canvas->sortingOrder = 100;
     root->AddComponent<CanvasScaler>();
 
-    // The panel along the right edge, below the display's top bar, scrolling its entries.
+    // The panel along the right edge, between the display's top bar and its bottom row, scrolling
+    // its entries.
     RectTransform& panel = Canvas::CreateNode("Panel", root);
     panel.SetAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     panel.SetPivot({1.0f, 0.5f});
-    panel.SetSizeDelta({PANEL_WIDTH, -(96.0f + 132.0f + 120.0f)});
-    panel.SetAnchoredPosition({-24.0f, (120.0f - 96.0f - 132.0f) * 0.5f});
+    panel.SetSizeDelta({PANEL_WIDTH, -(PANEL_TOP + PANEL_BOTTOM)});
+    panel.SetAnchoredPosition({-SAFE_SIDE, (PANEL_BOTTOM - PANEL_TOP) * 0.5f});
     auto* back = panel.GetSceneObject().AddComponent<Image>();
     back->SetSprite("panel");
     back->type = Image::Type::SLICED;
@@ -167,21 +173,26 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
         if (p) p->SetActive(false);
     canvas->SetEnabled(false);
 
-    // The show-and-hide button, on a canvas of its own so it stays when the panel is hidden (only
-    // in a development run). It sits at the left edge halfway up, in the margin dialogs leave
-    // (they are at most 840 of the 1080 units wide) and clear of the panel on the right and of the
-    // display's top and bottom rows.
-    if (developmentBuild) {
-        SceneObject* corner = SceneObject::Create("CanvasDebugButton", &parent);
-        corner->AddComponent<Canvas>()->sortingOrder = 101;
-        corner->AddComponent<CanvasScaler>();
-        RectTransform& rt = Canvas::CreateNode("ButtonDebug", corner);
-        rt.Place({0.0f, 0.5f}, {CORNER_BUTTON_SIZE, CORNER_BUTTON_SIZE}, {CORNER_BUTTON_INSET, 0.0f});
-        auto* img = rt.GetSceneObject().AddComponent<Image>();
-        img->SetSprite("gear");
-        img->SetColor({0.95f, 0.35f, 0.35f, 0.9f});
-        rt.GetSceneObject().AddComponent<Button>()->OnClick.Add([manager] { manager->OnToggleClick(); });
-    }
+    // The show-and-hide button, on a canvas of its own so it stays when the panel is hidden. It
+    // sits in the display's bottom row at the left corner (clear of a tablet's end-of-level
+    // panels), beside the shop button while the gameplay buttons show; a release run removes it.
+    SceneObject* corner = SceneObject::Create("CanvasDebugButton", &parent);
+    corner->AddComponent<HideDebugOnProd>();
+    corner->AddComponent<Canvas>()->sortingOrder = 101;
+    corner->AddComponent<CanvasScaler>();
+    RectTransform& rt = Canvas::CreateNode("ButtonDebug", corner);
+    rt.Place({0.0f, 0.0f}, {TOUCH, TOUCH}, {SAFE_SIDE, SAFE_BOTTOM});
+    manager->gear = &rt;
+    auto* disc = rt.GetSceneObject().AddComponent<Image>();
+    disc->SetSprite("circle");
+    disc->SetColor({0.10f, 0.11f, 0.14f, 0.55f});
+    RectTransform& icon = Canvas::CreateNode("icon", &rt.GetSceneObject());
+    icon.Place({0.5f, 0.5f}, {96.0f, 96.0f}, {0.0f, 0.0f});
+    auto* gear = icon.GetSceneObject().AddComponent<Image>();
+    gear->SetSprite("gear");
+    gear->SetColor({0.95f, 0.35f, 0.35f, 1.0f});
+    gear->raycastTarget = false;
+    rt.GetSceneObject().AddComponent<Button>()->OnClick.Add([manager] { manager->OnToggleClick(); });
     return manager;
 }
 
@@ -229,10 +240,19 @@ void DebugManager::ChangeLevel(int offset, bool animate) {
     if (actions.game) actions.game->ChangeLevel(offset, animate, GameModel::LevelChangeData::DEBUG);
 }
 
+void DebugManager::PlaceGear() {
+    ControllerModel* app = actions.app;
+    bool beside = app && app->Settings().HasUIButtons();
+    if (gear) gear->SetAnchoredPosition({SAFE_SIDE + (beside ? TOUCH + GAP : 0.0f), SAFE_BOTTOM});
+}
+
 void DebugManager::Init() {
-    if (canvas) canvas->SetEnabled(developmentBuild);
+    // Closed at start even in a development run: the gear opens it.
+    if (canvas) canvas->SetEnabled(false);
     ControllerModel* app = actions.app;
     Quillfen::Slicer::Settings* settings = app ? &app->Settings() : nullptr;
+    if (settings) settings->OnSettingsChanged.Add(this, [this] { PlaceGear(); });
+    PlaceGear();
     auto flag = [&](const std::string& text, bool (Quillfen::Slicer::Settings::*get)() const,
                     void (Quillfen::Slicer::Settings::*set)(bool), bool resetLevel) {
         AddToggle(text, settings ? (settings->*get)() : false, [this, settings, set, resetLevel](bool v) {
@@ -282,6 +302,13 @@ void DebugManager::Init() {
     flag("Level Id", &S::HasLevelId, &S::SetHasLevelId, false);
     flag("Settings", &S::HasSetting, &S::SetHasSetting, false);
     flag("Level Progress", &S::HasLevelProgress, &S::SetHasLevelProgress, false);
+    AddLabel("Adverts");
+    if (SceneObject* entry = AddButton("", nullptr)) {
+        auto* ads = entry->AddComponent<DebugAdsToggle>();
+        ads->toggleButton = entry->GetComponent<Button>();
+        ads->toggleButtonText = TextOf(*entry);
+        ads->SetText();
+    }
     if (actions.dialogs) {
         AddLabel("Tools");
         AddButton("A/B Group", [this] {
@@ -294,6 +321,7 @@ void DebugManager::Init() {
 }
 
 void DebugManager::Destroy() {
+    if (actions.app) actions.app->Settings().OnSettingsChanged.RemoveAll(this);
     for (SceneObject* e : items) {
         if (auto* b = e->GetComponent<Button>()) b->OnClick.RemoveAll();
         if (auto* t = e->GetComponent<Toggle>()) t->OnValueChanged.RemoveAll();

@@ -16,8 +16,9 @@ class DialogView;
 }
 
 // The developer panel over the game scene: content source, level jumps, coins, forced verdicts,
-// the prize wheel, languages and every feature flag, while the game runs. Its canvas is enabled
-// only in a development run; in a release run the panel is built but never shows.
+// the prize wheel, languages, every feature flag and the adverts switch, while the game runs. It
+// starts closed; in a development run the gear in the display's bottom row opens and closes it.
+// In a release run the panel is built but never shows, and the gear is removed.
 class DebugManager : public Quillfen::Utils::BaseBehaviour {
 public:
     // What the panel acts on; the app hands these in when it builds the game scene.
@@ -39,6 +40,8 @@ public:
     SceneObject* protoButton = nullptr;
     SceneObject* protoToggle = nullptr;
     std::vector<SceneObject*> items;
+    // The show-and-hide button (built in every run, removed outside development runs).
+    RectTransform* gear = nullptr;
 
     static bool IsDevelopmentBuild() { return developmentBuild; }
     static void SetDevelopmentBuild(bool value) { developmentBuild = value; }
@@ -62,6 +65,8 @@ protected:
 private:
     SceneObject* AddEntry(SceneObject* proto, const std::string& text);
     void ChangeLevel(int offset, bool animate);
+    // In the bottom row's corner, or beside the display's shop button while that shows.
+    void PlaceGear();
 
     Actions actions;
     static inline bool developmentBuild = false;

@@ -5,6 +5,7 @@
 #include "gameplay/Audio.h"
 #include "gameplay/Controller.h"
 #include "gameplay/Game.h"
+#include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/jobs/ScratchMemory.h"
@@ -25,7 +26,6 @@
 #include "util/Pooler.h"
 #include "util/PoolerPart.h"
 
-#include <SDL.h>
 
 #include <chrono>
 #include <set>
@@ -132,7 +132,9 @@ void GameController::Init() {
     });
     if (game) game->Init();
     ControllerModel* app = Controller::Model();
-    if (model) model->SetLevel(app ? app->Level() : 1, true, Change::NONE);
+    // A stored level that cannot be set up falls through to the next playable one, as a level
+    // change does, rather than leaving an empty scene.
+    if (model && !model->SetLevel(app ? app->Level() : 1, true, Change::NONE)) model->ChangeLevel(1, true, Change::NONE);
     FadeCurtain();
 }
 
@@ -476,9 +478,7 @@ void GameController::OnBackPress() {
         QuitApplication();
         return;
     }
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // a failure to queue it is ignored, as quitting may fail
+    App::RequestQuit();
 }
 
 void GameController::OnPauseChanged(bool) { UpdateTutorial(); }

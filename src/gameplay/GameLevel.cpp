@@ -18,6 +18,7 @@
 #include "platform/tween/Tweens.h"
 #include "services/MoxaWrapper.h"
 #include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
 #include "slicer/SlicerUtils.h"
 #include "util/PoolableRef.h"
 #include "util/Pooler.h"
@@ -143,6 +144,12 @@ Routine Game::coSetLevel(bool animate) {
     object = sliceableObject.Get();
     if (!object) co_return;
     object->BuildSideMap(objectBounds, 512);
+    // The first cut finds its scratch memory mapped: warmed a frame on, once the last level's
+    // memory has gone back (GameController::FinishRelease).
+    StartRoutine([](std::shared_ptr<Mesh> mesh) -> Routine {
+        co_await NextFrame{};
+        SlicerJobs::Warm(*mesh, SLICE_CHANNELS, 20);
+    }(object->mesh));
     // Room for the first slice, which has no slice before it to go by: about the object's
     // vertices again for the cut face and the bend's rows, and a few thousand along the cut.
     nextSliceSlots = object->mesh->VertexCount() * 2 + 8192;

@@ -69,10 +69,10 @@ void AddBox(SceneObject& o, glm::vec3 mn, glm::vec3 mx, float friction) {
     box->SetFriction(friction);
 }
 
-void RegisterDecorated(TemplateLoader::Kind kind, void (*decorate)(SceneObject&, const std::string&)) {
-    for (const std::string& name : TemplateLoader::List(kind)) {
+void RegisterDecorated(const char* folder, void (*decorate)(SceneObject&, const std::string&)) {
+    for (const std::string& name : TemplateLoader::List(folder)) {
         std::string look = name + "@look";
-        auto path = Paths::AssetsFolder() / TemplateLoader::FolderOf(kind) / (name + ".json");
+        auto path = Paths::AssetsFolder() / folder / (name + ".json");
         if (!TemplateLoader::RegisterFile(look, path)) continue;
         Templates::Register(name, [name, look, decorate](SceneObject* parent) -> SceneObject* {
             SceneObject* o = Templates::Instantiate(look, parent);
@@ -147,8 +147,17 @@ void GameTemplates::DecorateTray(SceneObject& tray) {
     }
 }
 
+void GameTemplates::AddFolders() {
+    for (const char* folder : {OBJECTS, KNIVES, TRAYS}) TemplateLoader::AddFolder(folder);
+}
+
+void GameTemplates::RegisterFiles() {
+    AddFolders();
+    TemplateLoader::RegisterAll();
+}
+
 void GameTemplates::Register() {
     SliceableObject::RegisterTemplateReader();
-    RegisterDecorated(TemplateLoader::Kind::KNIFE, [](SceneObject& o, const std::string& name) { DecorateKnife(o, name); });
-    RegisterDecorated(TemplateLoader::Kind::TRAY, [](SceneObject& o, const std::string&) { DecorateTray(o); });
+    RegisterDecorated(KNIVES, [](SceneObject& o, const std::string& name) { DecorateKnife(o, name); });
+    RegisterDecorated(TRAYS, [](SceneObject& o, const std::string&) { DecorateTray(o); });
 }

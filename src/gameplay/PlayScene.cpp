@@ -1,4 +1,5 @@
 #include "gameplay/PlayScene.h"
+#include "gameplay/PieceMarker.h"
 
 #include "content/ControllerModel.h"
 #include "gameplay/Audio.h"
@@ -73,8 +74,8 @@ Audio* AppAudio() {
 
 std::vector<Quillfen::Utils::PoolDefinition> PoolsOfEveryTemplate() {
     std::vector<Quillfen::Utils::PoolDefinition> defs;
-    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
-        for (const std::string& name : TemplateLoader::List(kind)) {
+    for (const std::string& folder : TemplateLoader::Folders()) {
+        for (const std::string& name : TemplateLoader::List(folder)) {
             Quillfen::Utils::PoolDefinition d;
             d.resource = name;
             d.initialInstanceCount = 0;
@@ -92,7 +93,7 @@ void WarmUpSlicer() {
     static bool warm = false;
     if (warm) return;
     warm = true;
-    auto names = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    auto names = TemplateLoader::List(GameTemplates::OBJECTS);
     if (names.empty()) return;
     SceneObject* o = Templates::Instantiate(names.front());
     auto* object = o ? o->GetComponent<SliceableObject>() : nullptr;
@@ -198,6 +199,7 @@ void Build() {
     shader->BladeShadow = TextureLoader::Load("textures/knife_shadow.png");
     shader->BladeShadowST = {1.0f / 0.6f, 1.0f / 1.6f, 0.5f, 0.5f};  // 0.6 x 1.6 units around the knife
     game->shaderManager = shader;
+    gameObject->AddComponent<PieceMarker>()->Init(game);
     game->holder = &SceneObject::Create("holder", gameObject)->GetTransform();
     game->bladeHolder = &SceneObject::Create("bladeHolder", gameObject)->GetTransform();
     SceneObject* sounds = SceneObject::Create("sounds", gameObject);
@@ -235,8 +237,12 @@ void Build() {
 }  // namespace
 
 void PlayScene::AddCommandLineOptions() {
-    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer");
-    CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)");
+    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer", [](const std::string& v) {
+        const bool known = v == NAME || v == ALIAS || v == ViewerScene::NAME;
+        return known ? std::string() : std::string("a scene: ") + ALIAS + " or " + ViewerScene::NAME;
+    });
+    CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)",
+                           CommandLine::WholeNumber(1, ControllerModel::MAX_LEVEL, "a level number"));
 }
 
 ControllerModel& PlayScene::AppModel() {

@@ -8,6 +8,7 @@ namespace MoxaW::Services {
 class MoxaWMoreAppsService : public IMoxaWMoreAppsService {
 public:
     void Show(const std::string& moreAppsLocation, std::function<void()> onClose) override;
+    bool HasAppsToShow() override;
 };
 
 }  // namespace MoxaW::Services

@@ -80,6 +80,7 @@ public:
 class NullMoreApps : public IMoxaWMoreAppsService {
 public:
     void Show(const std::string&, std::function<void()>) override { Ignored("MoreApps.Show"); }
+    bool HasAppsToShow() override { return false; }
 };
 class NullNetwork : public NetworkService {
 public:

@@ -16,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/tess/Tessellator.h"
+#include "slicer/OutlineCrossings.h"
 
 namespace {
 
@@ -267,6 +268,307 @@ void DropSharedEdges(std::vector<Edge>& edges) {
     edges.resize(kept);
 }
 
+// The nearest of a combine's source points (merges of coinciding points, and crossings the
+// outline was not split at); NO_DATA when none has data.
+int NearestSource(const std::vector<CapBuilder::Mapped2D>& mapped, const glm::vec3& position,
+                  const std::array<int, 4>& data) {
+    int nearest = TessVertex::NO_DATA;
+    float best = 0.0f;
+    for (int source : data) {
+        if (source == TessVertex::NO_DATA) continue;
+        const glm::vec2 d = mapped[static_cast<size_t>(source)].position - glm::vec2(position);
+        const float distance = glm::dot(d, d);
+        if (nearest == TessVertex::NO_DATA || distance < best) {
+            nearest = source;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// A crossing is reported with the ends of both edges it lies on; a merge with two points.
+bool IsCrossing(const std::array<int, 4>& data) {
+    return std::all_of(data.begin(), data.end(), [](int d) { return d != TessVertex::NO_DATA; });
+}
+
+// Twice the signed area of a contour's points, counter-clockwise positive.
+double SignedArea(const std::vector<CapBuilder::Mapped2D>& mapped, size_t first, size_t count) {
+    double area = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec2& p = mapped[first + i].position;
+        const glm::vec2& q = mapped[first + (i + 1) % count].position;
+        area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return area;
+}
+
+// Per segment of the outline (the contours' segments in turn): +1 when it runs the way the
+// cap's border must (against the kept triangle that made its edge), -1 when the other way. A
+// segment whose edge does not say, or that closes an open chain, takes its contour's majority,
+// else counter-clockwise. `known` is whether every edge said.
+std::vector<int> SegmentSigns(const std::vector<std::vector<Edge>>& contours,
+                              const std::vector<CapBuilder::Mapped2D>& mapped, bool& known) {
+    std::vector<int> signs;
+    signs.reserve(mapped.size());
+    known = true;
+    for (size_t c = 0, base = 0; c < contours.size(); base += contours[c].size(), ++c) {
+        const std::vector<Edge>& contour = contours[c];
+        int64_t votes = 0;
+        for (const Edge& e : contour) {
+            votes -= e.along;
+            known = known && e.along != 0;
+        }
+        int fallback = votes > 0 ? 1 : (votes < 0 ? -1 : 0);
+        if (fallback == 0) {
+            fallback = SignedArea(mapped, base, contour.size()) >= 0.0 ? 1 : -1;
+        }
+        const bool closed = contour.back().vB == contour.front().vA;
+        const size_t first = signs.size();
+        const size_t n = contour.size();
+        for (size_t i = 0; i < n; ++i) {
+            const bool real = i + 1 < n || closed;
+            signs.push_back(real && contour[i].along != 0 ? -contour[i].along : fallback);
+        }
+        // A chain that met itself at a saddle point turns there, so each run of one direction
+        // starts and ends at that point: every turn is at one position. Turns elsewhere come
+        // from triangles wound against their neighbours, whose edges say nothing reliable.
+        const glm::vec2* turn = nullptr;
+        bool reliable = true;
+        for (size_t i = 0; i < n; ++i) {
+            if (signs[first + i] == signs[first + (i + n - 1) % n]) continue;
+            const glm::vec2& at = mapped[base + i].position;
+            reliable = reliable && (!turn || *turn == at);
+            turn = &at;
+        }
+        if (!reliable) {
+            std::fill(signs.begin() + static_cast<std::ptrdiff_t>(first), signs.end(), fallback);
+            known = false;
+        }
+    }
+    return signs;
+}
+
+// The cap by the outline's winding: every segment is split at its crossings, each contour runs
+// the way the cap's border must, and the regions where the winding is at least k (at most -k)
+// are tessellated as layer k, facing -normal (+normal). Returns false, leaving everything alone,
+// when the outline has no proper crossing and `nested` does not ask for it either (outlines
+// inside one another running the same way, which even-odd would take for a hole).
+bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::vector<int>& signs, bool nested,
+                    std::vector<CapBuilder::Mapped2D>& mapped,
+                    const glm::vec3& u, const glm::vec3& v, int32_t& maxVertexId, std::vector<Triangle>& triangles,
+                    const glm::vec3& normal, const TextureRegion& texRegion, const UVMap& uvMap,
+                    CapBuilder::Seam* seam, std::string& error) {
+    // Segment g runs from mapped point g to the next point of its contour.
+    std::vector<OutlineCrossings::Segment> segments;
+    std::vector<size_t> contourOf;
+    std::vector<size_t> first(contours.size());
+    segments.reserve(mapped.size());
+    for (size_t c = 0, base = 0; c < contours.size(); base += contours[c].size(), ++c) {
+        first[c] = base;
+        const size_t n = contours[c].size();
+        for (size_t i = 0; i < n; ++i) {
+            segments.push_back({mapped[base + i].position, mapped[base + (i + 1) % n].position});
+            contourOf.push_back(c);
+        }
+    }
+    const std::vector<OutlineCrossings::Crossing> crossings = OutlineCrossings::Find(segments);
+    if (crossings.empty() && !nested) {
+        return false;
+    }
+
+    // The 3D ends of segment g: its edge, or for the segment closing an open chain, the
+    // chain's last end and its start.
+    auto edgeOf = [&](size_t g, bool& real) -> const Edge& {
+        const size_t c = contourOf[g];
+        const std::vector<Edge>& contour = contours[c];
+        const size_t i = g - first[c];
+        real = i + 1 < contour.size() || contour.back().vB == contour.front().vA;
+        return contour[i];
+    };
+    struct OnSegment {
+        double t;
+        size_t point;
+    };
+    std::vector<std::vector<OnSegment>> along(segments.size());
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec4> colors;
+    for (const OutlineCrossings::Crossing& x : crossings) {
+        bool real = false;
+        const Edge& e = edgeOf(x.first, real);
+        const glm::vec3 to = real ? e.vB.pos : contours[contourOf[x.first]].front().vA.pos;
+        const float t = static_cast<float>(x.tFirst);
+        points.push_back(e.vA.pos + (to - e.vA.pos) * t);
+        colors.push_back(e.vA.color + (e.vB.color - e.vA.color) * t);
+        along[x.first].push_back({x.tFirst, points.size() - 1});
+        along[x.second].push_back({x.tSecond, points.size() - 1});
+        if (seam) {
+            for (auto [g, tg] : {std::pair{x.first, x.tFirst}, std::pair{x.second, x.tSecond}}) {
+                bool owned = false;
+                const Edge& edge = edgeOf(g, owned);
+                if (owned) {
+                    seam->splits.push_back({edge.vA.id, edge.vB.id, static_cast<float>(tg), points.back()});
+                }
+            }
+        }
+    }
+    if (seam) {
+        seam->crossings = static_cast<int>(crossings.size());
+    }
+
+    // Each crossing point once per segment through it, numbered after the outline's points:
+    // segment g's points are g itself and then those.
+    std::vector<std::vector<size_t>> pointsOf(segments.size());
+    const size_t outlinePoints = mapped.size();
+    for (size_t g = 0; g < segments.size(); ++g) {
+        pointsOf[g].push_back(g);
+        std::stable_sort(along[g].begin(), along[g].end(),
+                         [](const OnSegment& a, const OnSegment& b) { return a.t < b.t; });
+        for (const OnSegment& s : along[g]) {
+            const glm::vec3& p = points[s.point];
+            const int32_t id = maxVertexId + 1 + static_cast<int32_t>(mapped.size() - outlinePoints);
+            mapped.push_back({Vertex(id, p, glm::vec2(0.0f), glm::vec3(0.0f), colors[s.point]),
+                              glm::vec2(glm::dot(u, p), glm::dot(v, p))});
+            pointsOf[g].push_back(mapped.size() - 1);
+        }
+    }
+    maxVertexId += static_cast<int32_t>(mapped.size() - outlinePoints);
+
+    // Each contour as rings that run the way the cap's border must: a chain that met itself at
+    // a saddle point turns there, so it is split where its segments' direction changes.
+    std::vector<std::vector<TessVertex>> rings;
+    auto point = [&mapped](size_t m) { return TessVertex{glm::vec3(mapped[m].position, 0.0f), static_cast<int>(m)}; };
+    for (size_t c = 0; c < contours.size(); ++c) {
+        const size_t n = contours[c].size();
+        const size_t base = first[c];
+        size_t start = 0;
+        while (start < n && signs[base + start] == signs[base + (start + n - 1) % n]) {
+            ++start;
+        }
+        if (start == n) {
+            start = 0;
+        }
+        for (size_t done = 0; done < n;) {
+            const int sign = signs[base + (start + done) % n];
+            std::vector<TessVertex> ring;
+            size_t last = 0;
+            while (done < n && signs[base + (start + done) % n] == sign) {
+                last = base + (start + done) % n;
+                for (size_t m : pointsOf[last]) {
+                    ring.push_back(point(m));
+                }
+                ++done;
+            }
+            const size_t end = base + ((last - base) + 1) % n;
+            if (done < n || ring.front().Data != static_cast<int>(end)) {
+                if (mapped[end].position != glm::vec2(ring.front().Position)) {
+                    ring.push_back(point(end));
+                }
+            }
+            if (sign < 0) {
+                std::reverse(ring.begin(), ring.end());
+            }
+            rings.push_back(std::move(ring));
+        }
+    }
+    glm::vec2 low(FLOAT_MAX);
+    glm::vec2 high(-FLOAT_MAX);
+    for (const CapBuilder::Mapped2D& m : mapped) {
+        low = glm::min(low, m.position);
+        high = glm::max(high, m.position);
+    }
+    const glm::vec2 margin = glm::max(high - low, glm::vec2(1.0f));
+    low -= margin;
+    high += margin;
+    // A box round everything winds -1 (clockwise) or +1 round every point of the outline.
+    const std::vector<TessVertex> clockwise = {{glm::vec3(low.x, low.y, 0.0f)},
+                                               {glm::vec3(low.x, high.y, 0.0f)},
+                                               {glm::vec3(high.x, high.y, 0.0f)},
+                                               {glm::vec3(high.x, low.y, 0.0f)}};
+    const std::vector<TessVertex> counterClockwise(clockwise.rbegin(), clockwise.rend());
+
+    auto combine = [&mapped](const glm::vec3& position, const std::array<int, 4>& data, const std::array<float, 4>&) {
+        return NearestSource(mapped, position, data);
+    };
+    const glm::vec2 d = uvMap.Diff();
+    const glm::vec2 mn = uvMap.Min();
+    const glm::vec3 capNormal = -normal;
+    std::vector<Vertex> capVertices;
+    capVertices.reserve(mapped.size());
+    for (const CapBuilder::Mapped2D& m : mapped) {
+        const glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
+        capVertices.emplace_back(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
+    }
+    // The layers' areas add up to the outline's winding area (positive layers less negative
+    // ones): once they do, no layer is left, and no tessellation is spent finding it empty.
+    // Both sums are of the same float points in double precision, so they agree far closer than
+    // any sliver of a layer could be thin (slivers where a surface grazes itself are common).
+    double windingArea = 0.0;
+    double outlineArea = 0.0;
+    for (const std::vector<TessVertex>& ring : rings) {
+        double area = 0.0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const glm::vec3& p = ring[i].Position;
+            const glm::vec3& q = ring[(i + 1) % ring.size()].Position;
+            area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        }
+        windingArea += area;
+        outlineArea += std::fabs(area);
+    }
+    const double tolerance = 1e-9 * outlineArea;
+    double layered = 0.0;
+    std::vector<Triangle> made;
+    for (int facing : {1, -1}) {
+        for (int layer = 1; layer <= CapBuilder::MAX_LAYERS; ++layer) {
+            if (facing > 0 ? layer > 1 && std::fabs(layered - windingArea) <= tolerance
+                           : layered - windingArea <= tolerance) {
+                break;
+            }
+            Tessellator tess;
+            for (const std::vector<TessVertex>& ring : rings) {
+                tess.AddContour(ring, ContourOrientation::ORIGINAL);
+            }
+            for (int k = 1; k < layer; ++k) {
+                tess.AddContour(facing > 0 ? clockwise : counterClockwise, ContourOrientation::ORIGINAL);
+            }
+            try {
+                tess.Tessellate(facing > 0 ? WindingRule::POSITIVE : WindingRule::NEGATIVE, ElementType::POLYGONS, 3,
+                                combine);
+            } catch (const std::exception& e) {
+                error = e.what();
+                return true;
+            }
+            const std::vector<int>& elements = tess.Elements();
+            const std::vector<TessVertex>& vertices = tess.Vertices();
+            size_t before = made.size();
+            for (size_t el = 0; el + 2 < elements.size(); el += 3) {
+                const glm::vec3& pa = vertices[static_cast<size_t>(elements[el])].Position;
+                const glm::vec3& pb = vertices[static_cast<size_t>(elements[el + 1])].Position;
+                const glm::vec3& pc = vertices[static_cast<size_t>(elements[el + 2])].Position;
+                layered += facing * (static_cast<double>(pb.x - pa.x) * (pc.y - pa.y) -
+                                     static_cast<double>(pb.y - pa.y) * (pc.x - pa.x));
+                int data[3];
+                bool invented = false;
+                for (int k = 0; k < 3; ++k) {
+                    data[k] = vertices[static_cast<size_t>(elements[el + static_cast<size_t>(k)])].Data;
+                    invented = invented || data[k] == TessVertex::NO_DATA;
+                }
+                if (invented) continue;
+                const Vertex& a = capVertices[static_cast<size_t>(data[0])];
+                const Vertex& b = capVertices[static_cast<size_t>(data[1])];
+                const Vertex& c = capVertices[static_cast<size_t>(data[2])];
+                if (a.pos == b.pos || b.pos == c.pos || a.pos == c.pos) continue;
+                // A vertex keeps -normal in every layer: one id, one set of attributes.
+                Triangle t = facing > 0 ? Triangle(a, b, c) : Triangle(a, c, b);
+                t.CalculateSignedVolume();
+                made.push_back(t);
+            }
+            if (made.size() == before) break;
+        }
+    }
+    triangles.insert(triangles.end(), made.begin(), made.end());
+    return true;
+}
+
 }  // namespace
 
 float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -339,7 +641,8 @@ std::vector<std::vector<Edge>> CapBuilder::SortEdges(std::vector<Edge>& allEdges
 }
 
 int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-                          const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap, std::string& error) {
+                          const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap, std::string& error,
+                          Seam* seam) {
     const int32_t firstId = maxVertexId;
     if (edgeList.size() < MIN_CONTOUR_EDGES) {
         return maxVertexId;
@@ -381,28 +684,67 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         tess.AddContour(contourVertices, ContourOrientation::CLOCKWISE);
     }
     // The tessellator merges outline points that coincide (an outline through one vertex twice,
-    // where the plane meets a saddle) and splits edges where they cross. Either way the point it
-    // makes must be one of the outline's own, or the cap's border gains a point the side's seam
-    // lacks (or loses the triangles around it): it takes the nearest of its source points.
-    auto combine = [&mapped](const glm::vec3& position, const std::array<int, 4>& data, const std::array<float, 4>&) {
-        int nearest = TessVertex::NO_DATA;
-        float best = 0.0f;
-        for (int source : data) {
-            if (source == TessVertex::NO_DATA) continue;
-            const glm::vec2 d = mapped[static_cast<size_t>(source)].position - glm::vec2(position);
-            const float distance = glm::dot(d, d);
-            if (nearest == TessVertex::NO_DATA || distance < best) {
-                nearest = source;
-                best = distance;
-            }
-        }
-        return nearest;
+    // where the plane meets a saddle) and splits edges where they cross. A merged point must be
+    // one of the outline's own, or the cap's border gains a point the side's seam lacks (or loses
+    // the triangles around it): it takes the nearest of its source points. A crossing sends the
+    // cap down the winding path below.
+    bool crossed = false;
+    auto combine = [&mapped, &crossed](const glm::vec3& position, const std::array<int, 4>& data,
+                                       const std::array<float, 4>&) {
+        crossed = crossed || IsCrossing(data);
+        return NearestSource(mapped, position, data);
     };
     try {
         tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
     } catch (const std::exception& e) {
         error = e.what();
         return firstId;
+    }
+    // Even-odd covers what the winding covers only where the outline winds round no region
+    // twice, nor the wrong way: else the area it covers differs from the winding's.
+    bool known = false;
+    const std::vector<int> signs = SegmentSigns(contours, mapped, known);
+    bool nested = false;
+    if (!crossed && known && contours.size() > 1) {
+        double windingArea = 0.0;
+        double outlineArea = 0.0;
+        for (size_t c = 0, base = 0; c < contours.size(); base += contours[c].size(), ++c) {
+            const size_t n = contours[c].size();
+            for (size_t i = 0; i < n; ++i) {
+                const glm::vec2& p = mapped[base + i].position;
+                const glm::vec2& q = mapped[base + (i + 1) % n].position;
+                const double cross = static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+                windingArea += signs[base + i] * cross;
+            }
+            outlineArea += std::fabs(SignedArea(mapped, base, n));
+        }
+        double coveredArea = 0.0;
+        const std::vector<int>& el = tess.Elements();
+        const std::vector<TessVertex>& tv = tess.Vertices();
+        for (size_t e = 0; e + 2 < el.size(); e += 3) {
+            const glm::vec3& a = tv[static_cast<size_t>(el[e])].Position;
+            const glm::vec3& b = tv[static_cast<size_t>(el[e + 1])].Position;
+            const glm::vec3& c = tv[static_cast<size_t>(el[e + 2])].Position;
+            coveredArea += static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+        }
+        nested = std::fabs(windingArea - coveredArea) > 1e-3 * outlineArea;
+    }
+    if (crossed || nested) {
+        std::vector<Triangle> cap;
+        int32_t ids = maxVertexId;
+        std::string failed;
+        if (BuildByWinding(contours, signs, nested, mapped, u, v, ids, cap, normal, texRegion, uvMap, seam,
+                           failed)) {
+            if (!failed.empty()) {
+                error = failed;
+                if (seam) {
+                    seam->splits.clear();
+                }
+                return firstId;
+            }
+            triangles.insert(triangles.end(), cap.begin(), cap.end());
+            return ids;
+        }
     }
 
     const glm::vec2 d = uvMap.Diff();

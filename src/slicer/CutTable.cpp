@@ -222,9 +222,10 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     Vertex b = t.VertexB();
     Vertex c = t.VertexC();
     auto emit = [&out](const Vertex& x, const Vertex& y, const Vertex& z) { *out++ = Triangle(x, y, z); };
-    auto edge = [&edges, doSlice](const Vertex& x, const Vertex& y) {
+    // `along`: whether the kept piece runs from x to y.
+    auto edge = [&edges, doSlice](const Vertex& x, const Vertex& y, bool along) {
         if (doSlice) {
-            *edges++ = Edge(x, y);
+            *edges++ = Edge(x, y, along ? 1 : -1);
         }
     };
 
@@ -241,11 +242,11 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
                 return;
             }
             if (sa == ON && sb == ON) {
-                edge(a, b);
+                edge(a, b, true);
             } else if (sa == ON) {
-                edge(a, c);
+                edge(a, c, false);
             } else {
-                edge(b, c);
+                edge(b, c, true);
             }
         }
         *out++ = t;
@@ -260,7 +261,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     switch (e.cutCase) {
     case Case::A_ON: {
         Vertex q = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData, doSlice);
-        edge(a, q);
+        edge(a, q, sb != UP);
         if (!doSlice || sb == UP) {
             emit(a, b, q);
         }
@@ -271,7 +272,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     }
     case Case::B_ON: {
         Vertex q = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData, doSlice);
-        edge(b, q);
+        edge(b, q, sa == UP);
         if (!doSlice || sa == UP) {
             emit(a, b, q);
         }
@@ -282,7 +283,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     }
     case Case::C_ON: {
         Vertex q = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
-        edge(c, q);
+        edge(c, q, sa != UP);
         if (!doSlice || sa == UP) {
             emit(a, q, c);
         }
@@ -294,7 +295,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     case Case::B_ALONE: {
         Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
         Vertex q2 = MakeVertex(++lastId, plane, t, b, c, db, dc, vertexData, doSlice);
-        edge(q1, q2);
+        edge(q1, q2, sa == UP);
         if (!doSlice || sa != UP) {
             emit(q1, b, q2);
         }
@@ -307,7 +308,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     case Case::A_ALONE: {
         Vertex q1 = MakeVertex(++lastId, plane, t, a, b, da, db, vertexData, doSlice);
         Vertex q2 = MakeVertex(++lastId, plane, t, a, c, da, dc, vertexData, doSlice);
-        edge(q1, q2);
+        edge(q1, q2, sa == UP);
         if (!doSlice || sa == UP) {
             emit(a, q1, q2);
         }
@@ -320,7 +321,7 @@ void CutTable::Cut(const Triangle& t, const SlicePlane& plane, Code code, int32_
     case Case::C_ALONE: {
         Vertex qa = MakeVertex(++lastId, plane, t, c, a, dc, da, vertexData, doSlice);
         Vertex qb = MakeVertex(++lastId, plane, t, c, b, dc, db, vertexData, doSlice);
-        edge(qa, qb);
+        edge(qa, qb, sa != UP);
         if (!doSlice || sa != UP) {
             emit(qa, qb, c);
         }

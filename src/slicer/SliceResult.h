@@ -22,6 +22,10 @@ struct CapRange {
     float MinPosition = 0.0f;
     float MaxPosition = 0.0f;
     CapStatus Status = CapStatus::NONE;
+    // Points where the cut outline crosses itself (a surface passing through itself): the cap
+    // covers each region as the outline winds round it, and the side gained a vertex at each.
+    // 0 for an ordinary outline.
+    int Crossings = 0;
 };
 
 // The result of one slice: the kept part and its caps as one mesh, the kept part's volume and
@@ -44,5 +48,11 @@ struct SliceResult {
     }
     bool AnyCapFailed() const {
         return std::any_of(Caps.begin(), Caps.end(), [](const CapRange& c) { return c.Status == CapStatus::FAILED; });
+    }
+    // Crossings over every cap.
+    int Crossings() const {
+        int sum = 0;
+        for (const CapRange& c : Caps) sum += c.Crossings;
+        return sum;
     }
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/jobs/BatchPlan.h"
+#include "platform/jobs/JobHandle.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/jobs/ScratchMemory.h"
 #include "slicer/BuildMeshJob.h"
@@ -17,6 +18,7 @@
 #include "slicer/InsertPlanesJob.h"
 #include "slicer/MeshDecomposer.h"
 #include "slicer/NativeCounter.h"
+#include "slicer/SeamSplitter.h"
 #include "slicer/SlicePipeline.h"
 #include "slicer/TrianglesSumJob.h"
 
@@ -127,6 +129,26 @@ SliceResult SlicerJobs::Slice(const Mesh& mesh, VertexData vertexData, const Sli
     return SliceRecords(records, options, clearSubmeshes, &reader, &mesh);
 }
 
+void SlicerJobs::Warm(const Mesh& mesh, VertexData vertexData, int rows) {
+    if (mesh.SubMeshCount() < 1 || mesh.VertexCount() == 0) {
+        return;
+    }
+    const Bounds& b = mesh.GetBounds();
+    SlicerOptions slice;
+    slice.planeSlice = SlicePlane(b.Center(), {1.0f, 0.0f, 0.0f});
+    slice.cuts = rows;
+    slice.planeFrom = SlicePlane({0.0f, b.max.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+    slice.planeTo = SlicePlane({0.0f, b.min.y, 0.0f}, {0.0f, 1.0f, 0.0f});
+    SlicerOptions body;
+    body.planeSlice = SlicePlane(b.Center(), {-1.0f, 0.0f, 0.0f});
+    body.flipCapX = true;
+    // Both calls at once, as a cut makes them, so each worker's arena gets its share.
+    SliceResult bodyResult;
+    JobHandle bodyJob = JobSystem::Schedule([&] { bodyResult = Slice(mesh, vertexData, body); });
+    SliceResult sliceResult = Slice(mesh, vertexData, slice);
+    bodyJob.Complete();
+}
+
 SliceResult SlicerJobs::Slice(SubmeshList& data, const SlicerOptions& options, const std::set<int>* clearSubmeshes) {
     return SliceRecords(data, options, clearSubmeshes, nullptr, nullptr);
 }
@@ -142,7 +164,7 @@ SliceResult SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& opt
     ScratchMemory::RetainHeapPages();
     JobSystem::Wake();
     const size_t n = data.size();
-    const std::vector<CapStatus> status = SliceInternal(data, options, clearSubmeshes, reader, source);
+    const std::vector<CapRange> caps = SliceInternal(data, options, clearSubmeshes, reader, source);
 
     std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
@@ -169,12 +191,12 @@ SliceResult SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& opt
     result.Piece = std::move(mesh);
     result.Volume = static_cast<float>(volume);
     for (size_t k = 0; k < n; ++k) {
-        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, status[k]});
+        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, caps[k].Status, caps[k].Crossings});
     }
     return result;
 }
 
-std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options,
+std::vector<CapRange> SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                                  const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
                                                  const Mesh* source) {
     NativeCounter counter(Allocator::TEMP_JOB);
@@ -229,6 +251,7 @@ std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const Slicer
         int32_t ids = 0;
         UVMap uvMap;
         std::string error;
+        CapBuilder::Seam seam;
     };
     std::vector<CapWork> work(n);
     const TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
@@ -241,13 +264,14 @@ std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const Slicer
             w.uvMap = options.uvMap;
             // Stays NaN unless the builder takes the range over (it never leaves NaN there).
             w.uvMap.minLocal.x = std::numeric_limits<float>::quiet_NaN();
-            w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap, w.error);
+            w.ids = CapBuilder::Build(edges[k], w.triangles, 0, options.planeSlice.normal, region, w.uvMap, w.error,
+                                      &w.seam);
         }
     });
 
     int32_t c = counter.Count();
     UVMap uvMap = options.uvMap;
-    std::vector<CapStatus> status(n, CapStatus::NONE);
+    std::vector<CapRange> status(n);
     for (size_t k = 0; k < n; ++k) {
         auto cap = std::make_unique<SubmeshJobs>();
         cap->vertexData = data[0]->vertexData;
@@ -258,10 +282,11 @@ std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const Slicer
                 uvMap.maxLocal = w.uvMap.maxLocal;
             }
             if (!w.error.empty()) {
-                status[k] = CapStatus::FAILED;
+                status[k].Status = CapStatus::FAILED;
                 SlicePipeline::LogCapError(w.error, "SlicerJobs::SliceInternal", k);
             } else {
-                status[k] = CapStatus::BUILT;
+                status[k].Status = CapStatus::BUILT;
+                status[k].Crossings = w.seam.crossings;
                 for (Triangle& t : w.triangles) {
                     t.idA += c;
                     t.idB += c;
@@ -274,6 +299,16 @@ std::vector<CapStatus> SlicerJobs::SliceInternal(SubmeshList& data, const Slicer
             }
         }
         data.push_back(std::move(cap));
+    }
+    // The side's seam gains the cap's crossing points, numbered after every cap's vertices.
+    for (size_t k = 0; k < n; ++k) {
+        if (status[k].Status != CapStatus::BUILT || work[k].seam.splits.empty()) {
+            continue;
+        }
+        std::vector<Triangle> side(data[k]->triangles.begin(), data[k]->triangles.end());
+        c = SeamSplitter::Apply(side, work[k].seam.splits, c, vertexData);
+        data[k]->triangles.Clear();
+        data[k]->triangles.AddRange(side);
     }
     for (auto& record : data) {
         record->maxVerticeId = c;

@@ -60,6 +60,12 @@ public:
     static SliceResult Slice(SubmeshList& data, const SlicerOptions& options,
                              const std::set<int>* clearSubmeshes = nullptr);
 
+    // Cuts `mesh` as a level's cuts will (a slice through the middle with `rows` rows to bend,
+    // and the body beside it) and drops the result, so that the scratch blocks and heap pages a
+    // cut of this object takes are mapped before its first cut, not during it. For a level
+    // start, after the previous level's memory was handed back.
+    static void Warm(const Mesh& mesh, VertexData vertexData, int rows);
+
     // Splits every triangle of every record along each plane in turn, keeping all pieces.
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
 
@@ -69,8 +75,9 @@ private:
     static SliceResult SliceRecords(SubmeshList& data, const SlicerOptions& options,
                                     const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
                                     const Mesh* source);
-    // Appends the cap records and returns what became of each cap.
-    static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
+    // Appends the cap records and returns what became of each cap (status and crossings; the
+    // height range is in the cap records).
+    static std::vector<CapRange> SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                                 const std::set<int>* clearSubmeshes,
                                                 const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,

@@ -9,6 +9,7 @@
 #include "slicer/BuildMeshJob.h"
 #include "slicer_reference/CutTriangle.h"
 #include "slicer/MeshDecomposer.h"
+#include "slicer/SeamSplitter.h"
 #include "slicer/SlicePipeline.h"
 #include "slicer_reference/SlicerCapping.h"
 #include "slicer/TrianglesSumJob.h"
@@ -50,7 +51,7 @@ SliceResult Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const
         return {};
     }
     const size_t n = data.size();
-    const std::vector<CapStatus> status = SliceInternal(data, options, clearSubmeshes);
+    const std::vector<CapRange> caps = SliceInternal(data, options, clearSubmeshes);
     std::vector<std::span<const Triangle>> lists;
     for (const auto& record : data) {
         lists.push_back(record->triangles);
@@ -68,12 +69,12 @@ SliceResult Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const
     result.Piece = std::move(mesh);
     result.Volume = static_cast<float>(volume);
     for (size_t k = 0; k < n; ++k) {
-        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, status[k]});
+        result.Caps.push_back({data[n + k]->minPosition, data[n + k]->maxPosition, caps[k].Status, caps[k].Crossings});
     }
     return result;
 }
 
-std::vector<CapStatus> Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options,
+std::vector<CapRange> Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                              const std::set<int>* clearSubmeshes) {
     int32_t counter = data[0]->maxVerticeId;
     const size_t n = data.size();
@@ -100,24 +101,31 @@ std::vector<CapStatus> Slicer::SliceInternal(SubmeshList& data, const SlicerOpti
 
     int32_t c = counter;
     UVMap uvMap = options.uvMap;
-    std::vector<CapStatus> status(n, CapStatus::NONE);
+    std::vector<CapRange> status(n);
+    std::vector<CapBuilder::Seam> seams(n);
     for (size_t k = 0; k < n; ++k) {
         auto cap = std::make_unique<Submesh>();
         cap->vertexData = data[0]->vertexData;
         if (!edges[k].empty()) {
             try {
                 TextureRegion region = SlicePipeline::CapRegion(options.flipCapX);
-                c = SlicerCapping::MonotoneChain(edges[k], cap->triangles, c, options.planeSlice.normal, region, uvMap);
+                c = SlicerCapping::MonotoneChain(edges[k], cap->triangles, c, options.planeSlice.normal, region, uvMap,
+                                                 &seams[k]);
                 cap->minPosition = uvMap.minLocal.y;
                 cap->maxPosition = uvMap.maxLocal.y;
-                status[k] = CapStatus::BUILT;
+                status[k].Status = CapStatus::BUILT;
+                status[k].Crossings = seams[k].crossings;
             } catch (const std::exception& e) {
                 cap->triangles.clear();
-                status[k] = CapStatus::FAILED;
+                seams[k].splits.clear();
+                status[k].Status = CapStatus::FAILED;
                 SlicePipeline::LogCapError(e.what(), "Slicer::SliceInternal", k);
             }
         }
         data.push_back(std::move(cap));
+    }
+    for (size_t k = 0; k < n; ++k) {
+        c = SeamSplitter::Apply(data[k]->triangles, seams[k].splits, c, vertexData);
     }
     for (auto& record : data) {
         record->maxVerticeId = c;

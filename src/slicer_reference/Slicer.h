@@ -40,7 +40,7 @@ public:
     static void InsertInternal(SubmeshList& data, const std::vector<SlicePlane>& planes);
 
 private:
-    static std::vector<CapStatus> SliceInternal(SubmeshList& data, const SlicerOptions& options,
+    static std::vector<CapRange> SliceInternal(SubmeshList& data, const SlicerOptions& options,
                                                 const std::set<int>* clearSubmeshes);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
 };

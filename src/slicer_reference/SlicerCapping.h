@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "slicer/CapBuilder.h"
 #include "slicer/Edge.h"
 #include "slicer/TextureRegion.h"
 #include "slicer/Triangle.h"
@@ -13,5 +14,6 @@
 class SlicerCapping {
 public:
     static int32_t MonotoneChain(std::vector<Edge>& edgeList, std::vector<Triangle>& triangles, int32_t maxVertexId,
-                                 const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap);
+                                 const glm::vec3& normal, const TextureRegion& texRegion, UVMap& uvMap,
+                                 CapBuilder::Seam* seam = nullptr);
 };

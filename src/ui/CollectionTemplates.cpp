@@ -41,9 +41,11 @@ constexpr float SAFE_SIDE = 48.0f, SAFE_TOP = 96.0f, SAFE_BOTTOM = 120.0f;
 constexpr float TOUCH = 132.0f;
 constexpr float ICON = 96.0f;
 constexpr float TITLE = 84.0f, HEADING = 64.0f, BODY = 44.0f, CAPTION = 34.0f, SMALLEST = 30.0f;
-constexpr float CARD_BUTTON_HEIGHT = 84.0f;
-// The line of a card above which its picture sits, as a share of the card's height.
-constexpr float CARD_PICTURE_LINE = 112.0f / 270.0f;
+// Two lines of caption text ("Buy" over the price) with room around them.
+constexpr float CARD_BUTTON_HEIGHT = 104.0f;
+// A card's picture fills the card above its button, 10 units in from the edges.
+constexpr float CARD_MARGIN = 10.0f;
+constexpr float CARD_PICTURE_BOTTOM = CARD_MARGIN + CARD_BUTTON_HEIGHT + CARD_MARGIN;
 
 const glm::vec4 WHITE{1.0f};
 const glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
@@ -88,9 +90,9 @@ SceneObject* CardButton(SceneObject* card, const std::string& name, const glm::v
     float left = 12.0f;
     if (!icon.empty()) {
         RectTransform& i = Node("icon", &rt.GetSceneObject());
-        i.Place({0.0f, 0.5f}, {36.0f, 36.0f}, {10.0f, 0.0f});
+        i.Place({0.0f, 0.5f}, {44.0f, 44.0f}, {14.0f, 0.0f});
         AddImage(i, icon, WHITE);
-        left = 50.0f;
+        left = 62.0f;
     }
     RectTransform& l = Inset("label", &rt.GetSceneObject(), left, 4.0f, 10.0f, 4.0f);
     label = AddText(l, CAPTION, FontWeight::BOLD, WHITE);
@@ -152,10 +154,7 @@ SceneObject* BuildBladeItem(SceneObject* parent) {
     RectTransform& owned = Node("holderUnlocked", card);
     owned.Stretch();
     item->holderUnlocked = &owned.GetSceneObject();
-    RectTransform& frame = Node("imageHolder", item->holderUnlocked);
-    frame.SetAnchors({0.0f, CARD_PICTURE_LINE}, {1.0f, 1.0f});
-    frame.SetSizeDelta({-20.0f, -20.0f});
-    frame.SetAnchoredPosition({0.0f, 0.0f});
+    RectTransform& frame = Inset("imageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     item->imageHolder = &frame;
     RectTransform& back = Node("iconBack", &frame.GetSceneObject());
     back.Stretch();
@@ -167,28 +166,30 @@ SceneObject* BuildBladeItem(SceneObject* parent) {
     item->buttonBuy = CardButton(item->holderUnlocked, "buttonBuy", ACCENT, "coin", item->textPrice);
     item->buttonBuyDisabled = CardButton(item->holderUnlocked, "buttonBuyDisabled", DISABLED, "coin_mono",
                                          item->textPriceDisabled);
-    for (SceneObject* b : {item->buttonBuy, item->buttonBuyDisabled}) {
-        // The price takes the lower line, "Buy" the upper one.
-        auto* label = b->GetTransform().GetChild(b->GetTransform().ChildCount() - 1);
+    {
+        // On the buy button the price takes the lower line and "Buy" the upper one; the disabled
+        // button shows the price alone, in the middle.
+        auto* label = item->buttonBuy->GetTransform().GetChild(item->buttonBuy->GetTransform().ChildCount() - 1);
         if (auto* rt = label->GetSceneObject().GetComponent<RectTransform>()) {
-            rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.52f});
-            rt->SetSizeDelta({-60.0f, 0.0f});
-            rt->SetAnchoredPosition({20.0f, 2.0f});
+            rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
+            rt->SetSizeDelta({-72.0f, -4.0f});
+            rt->SetAnchoredPosition({26.0f, 6.0f});
         }
     }
     RectTransform& buy = Node("buyText", item->buttonBuy);
     buy.SetAnchors({0.0f, 0.5f}, {1.0f, 1.0f});
-    buy.SetSizeDelta({-60.0f, 0.0f});
-    buy.SetAnchoredPosition({20.0f, -2.0f});
-    item->buyText = AddText(buy, SMALLEST, FontWeight::REGULAR, WHITE);
+    buy.SetSizeDelta({-72.0f, -4.0f});
+    buy.SetAnchoredPosition({26.0f, -6.0f});
+    item->buyText = AddText(buy, CAPTION, FontWeight::BOLD, WHITE);
     item->textPrice->SetTabularFigures(true);
     item->textPriceDisabled->SetTabularFigures(true);
 
-    // The tag grows out of the picture's lower edge over the place of the buy button.
+    // The tag drops from the picture's lower edge into the place of the buy button, inside the card.
     RectTransform& tag = Node("selected", item->holderUnlocked);
-    tag.SetAnchors({0.0f, CARD_PICTURE_LINE}, {1.0f, CARD_PICTURE_LINE});
-    tag.SetPivot({0.5f, 0.5f});
-    tag.SetSizeDelta({0.0f, 0.0f});
+    tag.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    tag.SetPivot({0.5f, 0.0f});
+    tag.SetSizeDelta({-DialogBladeItem::TAG_INSET, 0.0f});
+    item->tagHeight = CARD_BUTTON_HEIGHT;
     AddImage(tag, "capsule", ACCENT, true);
     RectTransform& tagText = Inset("selectedText", &tag.GetSceneObject(), 12.0f, 4.0f, 12.0f, 4.0f);
     item->selectedText = AddText(tagText, CAPTION, FontWeight::BOLD, WHITE);
@@ -218,9 +219,7 @@ SceneObject* BuildMysteryItem(SceneObject* parent) {
     RectTransform& progress = Node("holderProgress", card);
     progress.Stretch();
     item->holderProgress = &progress.GetSceneObject();
-    RectTransform& area = Node("frame", item->holderProgress);
-    area.SetAnchors({0.0f, CARD_PICTURE_LINE}, {1.0f, 1.0f});
-    area.SetSizeDelta({-20.0f, -20.0f});
+    RectTransform& area = Inset("frame", item->holderProgress, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     RectTransform& picture = Node("picture", &area.GetSceneObject());
     picture.Stretch();
     item->aspect = picture.GetSceneObject().AddComponent<AspectRatioFitter>();
@@ -245,9 +244,7 @@ SceneObject* BuildMysteryItem(SceneObject* parent) {
     RectTransform& owned = Node("holderUnlocked", card);
     owned.Stretch();
     item->holderUnlocked = &owned.GetSceneObject();
-    RectTransform& frame = Node("unlockedImageHolder", item->holderUnlocked);
-    frame.SetAnchors({0.0f, CARD_PICTURE_LINE}, {1.0f, 1.0f});
-    frame.SetSizeDelta({-20.0f, -20.0f});
+    RectTransform& frame = Inset("unlockedImageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     item->unlockedImageHolder = &frame;
     RectTransform& back = Node("iconBack", &frame.GetSceneObject());
     back.Stretch();

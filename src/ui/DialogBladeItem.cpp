@@ -42,8 +42,8 @@ DialogBladeItem* DialogBladeItem::Init(const std::shared_ptr<BladeData>& record,
     tagMove.Kill();
     tagSize.Kill();
     if (selected) {
-        selected->SetAnchoredPosition({0.0f, 0.0f});
-        selected->SetSizeDelta({0.0f, 0.0f});
+        selected->SetAnchoredPosition(TagHiddenPosition());
+        selected->SetSizeDelta({-TAG_INSET, 0.0f});
         selected->GetSceneObject().SetActive(false);
     }
     OnDataUpdated();
@@ -73,7 +73,8 @@ void DialogBladeItem::OnDataUpdated() {
     }
     SetActive(holderUnlocked, true);
     bool locked = data->State == State::LOCKED;
-    image = parts.Picture(data->Def->Model, locked);
+    // A knife for sale shows as itself, in colour; its faint backing and price say it is not owned.
+    image = parts.Picture(data->Def->Model, false);
     if (icon) {
         icon->SetSprite(image);
         icon->SetEnabled(image != nullptr);
@@ -135,6 +136,8 @@ void DialogBladeItem::StopConfetti() {
 
 bool DialogBladeItem::TagShown() const { return tagShown; }
 
+glm::vec2 DialogBladeItem::TagHiddenPosition() const { return {0.0f, TAG_BOTTOM + tagHeight}; }
+
 void DialogBladeItem::OnBladeChange() {
     bool current = data && parts.app && data->State == BladeData::BladeState::UNLOCKED &&
                    parts.app->CurrentBlade() == data;
@@ -147,19 +150,22 @@ void DialogBladeItem::OnBladeChange() {
     auto setPos = [tag](glm::vec2 v) { tag->SetAnchoredPosition(v); };
     auto getSize = [tag] { return tag->SizeDelta(); };
     auto setSize = [tag](glm::vec2 v) { tag->SetSizeDelta(v); };
+    // It drops from under the picture into the buy button's place and grows to the button's
+    // height, never wider than the card.
+    const glm::vec2 hiddenPos = TagHiddenPosition(), hiddenSize{-TAG_INSET, 0.0f};
     if (current) {
         tag->GetSceneObject().SetActive(true);
-        tagMove = Tweens::To<glm::vec2>(getPos, setPos, {0.0f, -70.0f}, 0.2f)
-                      .From(glm::vec2(0.0f))
+        tagMove = Tweens::To<glm::vec2>(getPos, setPos, {0.0f, TAG_BOTTOM}, 0.2f)
+                      .From(hiddenPos)
                       .SetEase(Ease::OUT_BACK)
                       .SetTarget(this);
-        tagSize = Tweens::To<glm::vec2>(getSize, setSize, {10.0f, 75.0f}, 0.2f)
-                      .From(glm::vec2(0.0f))
+        tagSize = Tweens::To<glm::vec2>(getSize, setSize, {-TAG_INSET, tagHeight}, 0.2f)
+                      .From(hiddenSize)
                       .SetEase(Ease::OUT_BACK)
                       .SetTarget(this);
     } else {
-        tagMove = Tweens::To<glm::vec2>(getPos, setPos, {0.0f, 0.0f}, 0.2f).SetTarget(this);
-        tagSize = Tweens::To<glm::vec2>(getSize, setSize, {0.0f, 0.0f}, 0.2f).SetTarget(this).OnComplete([tag] {
+        tagMove = Tweens::To<glm::vec2>(getPos, setPos, hiddenPos, 0.2f).SetTarget(this);
+        tagSize = Tweens::To<glm::vec2>(getSize, setSize, hiddenSize, 0.2f).SetTarget(this).OnComplete([tag] {
             tag->GetSceneObject().SetActive(false);
         });
     }

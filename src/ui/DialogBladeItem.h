@@ -6,6 +6,8 @@
 #include "ui/CollectionParts.h"
 #include "util/PoolableUI.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,10 @@ class DialogBladeItem : public Quillfen::Utils::PoolableUI, public IPointerDownH
 public:
     static constexpr float CONFETTI_TIME = 1.5f;
     static constexpr float LOCKED_BACK_ALPHA = 0.4f;
+    // The "selected" tag takes the buy button's place: inset from the card's sides and up from its
+    // bottom edge by these, as tall as `tagHeight`.
+    static constexpr float TAG_INSET = 16.0f;
+    static constexpr float TAG_BOTTOM = 10.0f;
 
     BladeEvent OnClick;
 
@@ -40,7 +46,8 @@ public:
     SceneObject* holderUnlocked = nullptr;
     Image* icon = nullptr;
     Image* iconBack = nullptr;
-    RectTransform* selected = nullptr;
+    RectTransform* selected = nullptr;  // anchored along the card's bottom edge
+    float tagHeight = 84.0f;
     Text* selectedText = nullptr;
     SceneObject* buttonBuy = nullptr;
     Text* buyText = nullptr;
@@ -71,6 +78,7 @@ private:
     Routine DoConfettiEnd();
     void StopConfetti();
     void SetBackAlpha(float alpha);
+    glm::vec2 TagHiddenPosition() const;
     void ScaleFrame(float scale, float time);
     void Unbind();
 

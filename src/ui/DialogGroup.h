@@ -13,8 +13,9 @@ class Text;
 // follow the page's size.
 class DialogGroup : public Quillfen::Utils::PoolableUI {
 public:
-    static constexpr float CELL_WIDTH_MAX = 200.0f;
-    static constexpr float CELL_HEIGHT_MAX = 270.0f;
+    // Large enough that the grid fills a phone's width and a tablet's height.
+    static constexpr float CELL_WIDTH_MAX = 320.0f;
+    static constexpr float CELL_HEIGHT_MAX = 432.0f;
     static constexpr float CELL_ASPECT = 20.0f / 27.0f;
 
     // Template-set; may be null.

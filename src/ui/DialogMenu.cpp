@@ -6,6 +6,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/IMoxaWMoreAppsService.h"
 #include "services/IMoxaWPrivacyService.h"
 #include "services/IMoxaWRateUsService.h"
 #include "services/MoxaWrapper.h"
@@ -53,6 +54,7 @@ void DialogMenu::Init() {
     // the template's PrivacySettingsManager's; the rows below only close up for the button.
     bool privacy = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
     privacyRow.Apply(privacy);
+    if (ButtonMoreApps) ButtonMoreApps->GetSceneObject().SetActive(MoxaWrapper::MoreApps().HasAppsToShow());
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
     DialogBase::Init();

@@ -22,6 +22,8 @@ public:
     ButtonBase* ButtonRate = nullptr;
     ButtonBase* ButtonTOS = nullptr;
     ButtonBase* ButtonPolicy = nullptr;
+    // Cross-promotion; shown only while the remote configuration names apps to promote.
+    ButtonBase* ButtonMoreApps = nullptr;
     Text* textThankYou = nullptr;
     DialogButtons* buttons = nullptr;
     // The switches' backs while on and off, so the state reads at a glance and not by the icon only.

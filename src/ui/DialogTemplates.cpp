@@ -1,6 +1,7 @@
 #include "ui/DialogTemplates.h"
 
 #include "services/PrivacySettingsManager.h"
+#include "services/UI_MoreAppsButton.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +22,7 @@
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogWheel.h"
+#include "ui/FitToSafeWidth.h"
 #include "ui/GradientEffect.h"
 #include "ui/LevelCompleted.h"
 #include "ui/LevelCompletedMystery.h"
@@ -296,6 +298,8 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     // Below the display's top bar (the coin counter counts up there) and above the banner: on a
     // tablet's 1660-unit canvas the space between them is about 1315 units.
     RectTransform& panel = Panel(&root, {960.0f, 1276.0f}, {0.0f, -54.0f});
+    // On a tall phone's narrower canvas the panel and its shadow shrink together to keep the margins.
+    for (RectTransform* part : PanelParts(root, panel)) part->GetSceneObject().AddComponent<FitToSafeWidth>()->width = 960.0f + 24.0f;
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& title = Row("title", p, 48.0f, {864.0f, 110.0f});
     AddText(title, TITLE, FontWeight::BOLD, WHITE)->SetOutline({0.0f, 0.0f, 0.0f, 0.25f}, 3.0f);
@@ -372,6 +376,18 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    // The publisher's other games, top left opposite the close button: the usual grid of dots.
+    {
+        RectTransform& rt = Node("ButtonMoreApps", p);
+        rt.Place({0.0f, 1.0f}, {TOUCH, TOUCH}, {36.0f, -36.0f});
+        d->ButtonMoreApps = MakeButtonBase(rt, AddImage(rt, "circle", {1.0f, 1.0f, 1.0f, 0.0f}, false, true));
+        for (int i = 0; i < 9; ++i) {
+            RectTransform& dot = Node("dot", &rt.GetSceneObject());
+            dot.Place({0.5f, 0.5f}, {24.0f, 24.0f}, {34.0f * static_cast<float>(i % 3 - 1), 34.0f * static_cast<float>(1 - i / 3)});
+            AddImage(dot, "circle", DARK);
+        }
+        rt.GetSceneObject().AddComponent<MoxaW::Services::UI_MoreAppsButton>();
+    }
     d->ButtonAudio = IconButton(p, "ButtonAudio", "sound_off", GREY, WHITE, "sound_on", 180.0f);
     d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {-130.0f, -160.0f});
     d->ButtonHaptic = IconButton(p, "ButtonHaptic", "vibration_off", GREY, WHITE, "vibration_on", 180.0f);

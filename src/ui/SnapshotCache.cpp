@@ -1,5 +1,6 @@
 #include "ui/SnapshotCache.h"
 
+#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
@@ -8,6 +9,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Layers.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/AssetPath.h"
@@ -15,8 +17,10 @@
 #include "platform/ui/Sprite.h"
 #include "slicer/SnapshotFactory.h"
 
-#include <openssl/evp.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -24,6 +28,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr float KNIFE_TILT_DEGREES = 38.0f;
+constexpr float KNIFE_FILL = 0.92f;
+// Part of a knife picture's name: pictures taken before knives were photographed face-on are
+// taken again.
+constexpr const char* KNIFE_VIEW_TAG = "knife-face-1";
 
 // The template folders the loader reads; a template is its files of the same stem.
 const char* TEMPLATE_FOLDERS[] = {"objects", "knives", "trays"};
@@ -39,6 +49,39 @@ std::vector<fs::path> FilesOf(const std::string& name) {
         }
     }
     return out;
+}
+
+bool IsKnife(const std::string& name) {
+    for (const fs::path& f : FilesOf(name))
+        if (f.parent_path().filename() == "knives") return true;
+    return false;
+}
+
+// How a template is photographed: the camera's turn about the object and how far it moves in
+// from the distance that fits the object's bounding sphere (in sphere radii).
+struct View {
+    glm::vec3 rotation{25.0f, -35.0f, 0.0f};
+    float zoom = 0.0f;
+};
+
+// A knife lies along its z axis with the flat of the blade facing x, so the default view looks
+// down its length and shows a thin sliver. It is turned to show the flat of the blade, tip up to
+// the right across the picture's diagonal, and the camera comes in until it fills the square.
+View KnifeView(SceneObject& knife, float fieldOfView) {
+    knife.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(KNIFE_TILT_DEGREES), glm::vec3(0, 0, 1)) *
+                                          glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+    Bounds b;
+    for (MeshRenderer* r : knife.GetComponentsInChildren<MeshRenderer>()) b.Encapsulate(r->GetBounds());
+    View view{{0.0f, 0.0f, 0.0f}, 0.0f};
+    if (b.IsEmpty()) return view;
+    glm::vec3 half = b.Extents();
+    float radius = glm::length(half);
+    float t = std::tan(glm::radians(fieldOfView * 0.5f));
+    if (radius <= 0.0f || t <= 0.0f) return view;
+    // The half side of the square that holds the knife with a small margin.
+    float needed = std::max(half.x, half.y) / KNIFE_FILL;
+    view.zoom = std::max(0.0f, (1.0f - needed / radius) / t);
+    return view;
 }
 
 std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture2D> texture, const std::string& name) {
@@ -59,25 +102,15 @@ std::string SnapshotCache::HashOf(const std::string& name) const {
     if (auto it = hashes.find(name); it != hashes.end()) return it->second;
     auto files = FilesOf(name);
     if (files.empty()) return "";
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr);
+    Sha1 sha;
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string label = f.filename().string();
-        EVP_DigestUpdate(ctx, label.data(), label.size());
-        EVP_DigestUpdate(ctx, bytes.data(), bytes.size());
+        sha.Update(f.filename().string());
+        sha.Update(bytes);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_DigestFinal_ex(ctx, digest, &length);
-    EVP_MD_CTX_free(ctx);
-    static const char* HEX = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length && hex.size() < 16; ++i) {
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
-    }
+    if (IsKnife(name)) sha.Update(KNIFE_VIEW_TAG);
+    std::string hex = sha.HexDigest().substr(0, 16);
     return hashes[name] = hex;
 }
 
@@ -141,8 +174,9 @@ bool SnapshotCache::Render(const std::string& name, bool locked, const fs::path&
     factory->holder = &holder->GetTransform();
     SnapshotFactory::Instance = factory;
     bool ok = false;
-    if (Templates::Instantiate(name, holder)) {
-        auto texture = SnapshotFactory::Snapshot({SIZE, SIZE}, {0.0f, 0.0f, 0.0f}, {25.0f, -35.0f, 0.0f}, "");
+    if (SceneObject* object = Templates::Instantiate(name, holder)) {
+        View view = IsKnife(name) ? KnifeView(*object, cam->fieldOfView) : View{};
+        auto texture = SnapshotFactory::Snapshot({SIZE, SIZE}, {0.0f, 0.0f, view.zoom}, view.rotation, "");
         if (texture) {
             auto pixels = texture->ReadPixels();
             if (locked) ToSilhouette(pixels);

@@ -2,6 +2,7 @@
 // The real start-up, headless: an offscreen window made once per process, the first scene with
 // the app controller, the service wrapper over the local SDK and the loading screen, stepped with
 // fixed frames until the game scene plays.
+#include "gameplay/GameTemplates.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -66,7 +67,7 @@ inline void SharedApp() {
     o.width = WIDTH;
     o.height = HEIGHT;
     if (!app->Start(o)) ADD_FAILURE() << "no offscreen GL context";
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(o);
 }
 
@@ -193,7 +194,9 @@ protected:
         o.width = WIDTH;
         o.height = HEIGHT;
         o.extra = std::move(extra);
-        std::string sdk = "coreDelay=0,remoteConfigDelay=0,latency=0,consentPrompt=false,autoClose=false";
+        // No pacing: the flow tests count on an advert at every placement.
+        std::string sdk = "coreDelay=0,remoteConfigDelay=0,latency=0,consentPrompt=false,autoClose=false,"
+                          "interstitialFirstLevel=0,interstitialGap=0";
         if (auto it = o.extra.find("sdk"); it != o.extra.end()) sdk += "," + it->second;
         o.extra["sdk"] = sdk;
         return o;

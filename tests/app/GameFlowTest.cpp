@@ -97,6 +97,19 @@ TEST_F(GameFlow, AWinPaysTheRewardShowsThePostLevelAdvertThenStartsTheNextLevel)
     EXPECT_EQ(App().CurrentMystery()->pointsCollected, 5);
 }
 
+// A win adds the level's points to what the mystery object had collected, and they are saved.
+TEST_F(GameFlow, MysteryPointsAddToWhatWasCollected) {
+    Start(1);
+    ASSERT_NE(App().CurrentMystery(), nullptr);
+    App().CurrentMystery()->pointsCollected = 3;
+    auto mystery = App().CurrentMystery();
+    C().EndGame(End::WIN);
+    RunUntil([&] { return mystery->pointsCollected != 3; }, 300);
+    EXPECT_EQ(mystery->pointsCollected, 3 + 5);
+    auto stored = nlohmann::json::parse(PlayerPrefs::Default().GetString("save"));
+    EXPECT_EQ(stored["mystery"][0]["pointsCollected"], 8);
+}
+
 TEST_F(GameFlow, ALossShowsTheFailAdvertAtTheThresholdAndRetriesTheLevel) {
     Start(2);
     C().EndGame(End::LOSE, LoseCause::CUT_LIMIT);

@@ -339,3 +339,49 @@ TEST_F(ContentDefsTest, StarterTablesParseCleanly) {
         EXPECT_NE(e.level, LogLevel::ERROR) << e.text;
     }
 }
+
+// A level naming an object, tray or knife the game does not have used to be kept and leave an
+// empty scene: with the assets' templates checked, its row is refused where it is read.
+TEST(LevelsTest, RowsNamingMissingTemplatesAreRefusedWithTheirCell) {
+    struct Case {
+        const char* object;
+        const char* tray;
+        const char* knife;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"NoSuchObject", "TrayWood", "KnifeChef", "column OBJECT: there is no object 'NoSuchObject'"},
+        {"Loaf", "NoSuchTray", "KnifeChef", "column TRAY: there is no tray 'NoSuchTray'"},
+        {"Loaf", "", "KnifeChef", "column TRAY: no tray named"},
+        {"Loaf", "TrayWood", "NoSuchKnife", "column KNIFE_MODEL: there is no knife 'NoSuchKnife'"},
+        {"Loaf", "TrayWood", "", "column KNIFE_MODEL: no knife named"},
+        {"KnifeChef", "TrayWood", "KnifeChef", "column OBJECT: there is no object 'KnifeChef'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        LogCapture log;
+        Levels levels;
+        levels.SetTemplateCheck(Levels::AssetTemplates());
+        const std::string text = std::string("L\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tKNIFE_MODEL\n") + "TRUE\t1\t0\t" +
+                                 c.object + "\t" + c.tray + "\t" + c.knife + "\nTRUE\t2\t0\tRoll\tTrayWood\tKnifeSaw\n";
+        ASSERT_TRUE(levels.Parse(text, "downloaded"));
+        ASSERT_EQ(levels.Defs.size(), 1u);
+        EXPECT_EQ(levels.Defs[0]->Id, 2);
+        EXPECT_EQ(levels.GetLevel(1)->Object, "Roll") << "the first level is a playable one";
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("@id=2: Table downloaded, row 2, ") + c.warning));
+    }
+}
+
+TEST(LevelsTest, AHeaderLackingLevelColumnsIsReported) {
+    LogCapture log;
+    Levels levels;
+    ASSERT_TRUE(levels.Parse("L\nENABLED\tID\tSORT_ID\tOBJECT\tGOAL\nTRUE\t1\t0\tLoaf\t3\n"));
+    ASSERT_EQ(levels.Defs.size(), 1u);
+    EXPECT_EQ(levels.Defs[0]->Game.mode, GameDef::GameMode::ZEN);
+    int at = log.IndexOf("#Levels# Table levels has no column ");
+    ASSERT_GE(at, 0);
+    const std::string& line = log.Lines()[static_cast<size_t>(at)].text;
+    EXPECT_NE(line.find("MODE,"), std::string::npos) << line;
+    EXPECT_NE(line.find("TRAY"), std::string::npos) << line;
+    EXPECT_EQ(line.find("GOAL"), std::string::npos) << line;
+}

@@ -1,8 +1,10 @@
 #include "ContentTestSupport.h"
 #include "content/ControllerModel.h"
+#include "content/SaveData.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -107,6 +109,48 @@ TEST_F(ControllerModelTest, SaveRoundTrip) {
     EXPECT_EQ(model->MysteryObjects[1]->State, MysteryData::MysteryState::LOCKED);
 }
 
+// Each field of the record is moved off its first-start value, saved, and read back after a
+// restart: a writer or reader (or the model's copy in or out) that drops any one field fails here.
+TEST_F(ControllerModelTest, EveryFieldOfTheRecordSurvivesARestart) {
+    using M = ControllerModel;
+    struct Field {
+        const char* name;
+        std::function<void(M&)> set;
+        std::function<int(M&)> read;
+    };
+    auto knife = [this](int id) { return Knife(id); };
+    const std::vector<Field> fields{
+        {"level", [](M& m) { m.SetLevel(6); }, [](M& m) { return m.Level(); }},
+        {"coins", [](M& m) { m.ResCoins.SetAmount(345, Resource::Condition::OVERRIDE); }, [](M& m) { return m.ResCoins.Amount(); }},
+        {"hasSound", [](M& m) { m.Settings().SetHasSound(false); }, [](M& m) { return int(m.Settings().HasSound()); }},
+        {"hasHaptic", [](M& m) { m.Settings().SetHasHaptic(false); }, [](M& m) { return int(m.Settings().HasHaptic()); }},
+        {"hasAds", [](M& m) { m.Settings().SetHasAds(false); }, [](M& m) { return int(m.Settings().HasAds()); }},
+        {"zenMode", [](M& m) { m.Settings().SetZenMode(true); }, [](M& m) { return int(m.Settings().ZenModeChoice()); }},
+        {"bladeSelected", [&](M& m) { m.SetCurrentBlade(knife(12)); }, [](M& m) { return m.CurrentBlade()->Def->Id; }},
+        {"blades.state", [&](M&) { knife(11)->State = BladeData::BladeState::UNLOCKED; },
+         [&](M&) { return int(knife(11)->State); }},
+        {"mystery.pointsCollected", [](M& m) { m.MysteryObjects[1]->pointsCollected = 7; },
+         [](M& m) { return m.MysteryObjects[1]->pointsCollected; }},
+        {"mystery.state", [](M& m) { m.MysteryObjects[0]->State = MysteryData::MysteryState::COMPLETED; },
+         [](M& m) { return int(m.MysteryObjects[0]->State); }},
+    };
+    model->Load();
+    std::vector<int> defaults, set;
+    for (const Field& f : fields) defaults.push_back(f.read(*model));
+    for (const Field& f : fields) f.set(*model);
+    for (const Field& f : fields) set.push_back(f.read(*model));
+    model->Save();
+    EXPECT_EQ(nlohmann::json::parse(prefs->GetString("save"))["version"], 1);
+
+    Reopen();
+    ASSERT_TRUE(model->Load());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_NE(set[i], defaults[i]) << "the table must move every field off its default";
+        EXPECT_EQ(fields[i].read(*model), set[i]);
+    }
+}
+
 TEST_F(ControllerModelTest, StoredRecordMeetsAChangedTable) {
     // Knife 99 is gone, knife 13 now has a negative price, mystery 555 is gone, 12 was never saved.
     prefs->SetString("save", R"({"version":1,"level":4,"coins":12,"bladeSelected":99,
@@ -132,28 +176,40 @@ TEST_F(ControllerModelTest, UnreadableRecordsGiveDefaultsAndAreKept) {
         bool loaded;
         int level;
         int coins;
+        const char* warning;  // names the value that was not taken; empty when all was read
     };
     const Case cases[] = {
-        {"{not json", false, 1, 0},
-        {"[1,2,3]", false, 1, 0},
-        {R"({"level":"nine","coins":50})", true, 1, 50},          // one bad value costs only itself
-        {R"({"level":1e300,"coins":-5})", true, 1, -5},
-        {R"({"level":3.0,"coins":7,"blades":{"id":1}})", true, 3, 7},
-        {R"({"version":2,"level":2})", true, 2, 0},
+        {"{not json", false, 1, 0, "Error parsing save file: "},
+        {"[1,2,3]", false, 1, 0, "Error parsing save file: "},
+        {R"({"level":"nine","coins":50})", true, 1, 50, "Key 'level' holds \"nine\""},  // one bad value costs only itself
+        {R"({"level":5,"coins":1099511627776})", true, 5, 0, "Key 'coins' holds 1099511627776"},
+        {R"({"level":1e300,"coins":7})", true, 1, 7, "Key 'level' holds 1e+300"},
+        {R"({"level":3,"coins":-5})", true, 3, 0, "The saved coins -5 is out of range; 0 used"},
+        {R"({"level":1000000000,"coins":2})", true, ControllerModel::MAX_LEVEL, 2, "The saved level 1000000000 is out"},
+        {R"({"level":3.0,"coins":7,"blades":{"id":1}})", true, 3, 7, "Key 'blades' holds an object"},
+        {R"({"version":2,"level":2})", true, 2, 0, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         Reopen();
         prefs->DeleteAll();
         prefs->SetString("save", c.text);
         LogCapture log;
-        EXPECT_EQ(model->Load(), c.loaded) << c.text;
-        EXPECT_EQ(model->Level(), c.level) << c.text;
-        EXPECT_EQ(model->ResCoins.Amount(), c.coins) << c.text;
+        EXPECT_EQ(model->Load(), c.loaded);
+        EXPECT_EQ(model->Level(), c.level);
+        EXPECT_EQ(model->ResCoins.Amount(), c.coins);
         EXPECT_EQ(model->BladesOwned.size(), 4u);
-        if (!c.loaded) {
-            EXPECT_TRUE(log.Has(LogLevel::WARNING, "#ControllerModel# Error parsing save file: ")) << c.text;
-            EXPECT_EQ(prefs->GetString(ControllerModel::UNREADABLE_SAVE_KEY), c.text);
+        if (*c.warning) {
+            EXPECT_TRUE(log.Has(LogLevel::WARNING, c.warning));
+            EXPECT_EQ(prefs->GetString(ControllerModel::UNREADABLE_SAVE_KEY), c.text) << "the original is kept aside";
+        } else {
+            EXPECT_FALSE(prefs->HasKey(ControllerModel::UNREADABLE_SAVE_KEY));
         }
+        // The next save writes a clean record and keeps the original beside it.
+        model->Save();
+        PlayerPrefs reopened(folder.Path() / "prefs.json");
+        EXPECT_EQ(reopened.GetString(ControllerModel::UNREADABLE_SAVE_KEY), *c.warning ? c.text : "");
+        EXPECT_TRUE(SaveData::FromJson(reopened.GetString("save")).has_value());
     }
     {
         // A value nested far deeper than writing it back as text could go costs only itself too.
@@ -165,6 +221,7 @@ TEST_F(ControllerModelTest, UnreadableRecordsGiveDefaultsAndAreKept) {
         EXPECT_EQ(model->Level(), 4);
         EXPECT_EQ(model->ResCoins.Amount(), 0);
         EXPECT_TRUE(log.Has(LogLevel::WARNING, "#SaveData# Key 'coins' holds a list; default kept"));
+        EXPECT_TRUE(prefs->HasKey(ControllerModel::UNREADABLE_SAVE_KEY));
     }
     LogCapture log;
     Reopen();
@@ -327,4 +384,29 @@ TEST(ResourceTest, Operations) {
     events = 0;
     coins.AddAmount(-1);
     EXPECT_EQ(events, 0);
+}
+
+// Each run that meets an unreadable record keeps it: a second one no longer wipes the first.
+TEST_F(ControllerModelTest, EveryUnreadableRecordIsKeptUpToALimitOldestDroppedFirst) {
+    const int limit = ControllerModel::MAX_UNREADABLE_SAVES;
+    std::vector<std::string> texts;
+    for (int run = 0; run < limit + 2; ++run) {
+        const std::string text = "{damaged record " + std::to_string(run);
+        texts.push_back(text);
+        prefs->SetString("save", text);
+        prefs->Save();
+        Reopen();
+        EXPECT_FALSE(model->Load());
+        model->Save();
+        Reopen();
+        // The same damaged text met twice is kept once.
+        prefs->SetString("save", text);
+        model->Load();
+        model->Save();
+        Reopen();
+    }
+    for (int age = 0; age < limit; ++age) {
+        EXPECT_EQ(prefs->GetString(ControllerModel::UnreadableSaveKey(age)), texts[texts.size() - 1 - age]) << age;
+    }
+    EXPECT_FALSE(prefs->HasKey(ControllerModel::UnreadableSaveKey(limit)));
 }

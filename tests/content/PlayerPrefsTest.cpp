@@ -56,10 +56,7 @@ TEST(PlayerPrefsTest, ValuesSurviveReopening) {
 TEST(PlayerPrefsTest, UnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string good = PlayerPrefs::Encode({{"save", PlayerPrefs::Value(std::string("{\"level\":7}"))},
                                                   {"_useDownload", PlayerPrefs::Value(1)}});
-    std::vector<std::string> bad = {"{\"save\": \"unterminated", "not json at all", "[1,2]",
-                                    "{\"save\": 1.5}", "{\"save\": {\"nested\": true}}", std::string("\0\0\0", 3),
-                                    // nested deeper than writing a value back as text could go
-                                    "{\"save\": " + std::string(200000, '[') + std::string(200000, ']') + "}"};
+    std::vector<std::string> bad = {"{\"save\": \"unterminated", "not json at all", "[1,2]", std::string("\0\0\0", 3)};
     for (size_t n = 1; n < good.size() - 2; n += 7) bad.push_back(good.substr(0, n));  // truncated writes
     for (const std::string& text : bad) {
         ScratchFolder folder;
@@ -142,4 +139,35 @@ TEST(PlayerPrefsTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     // What the killed writers left half-done is cleaned up on opening.
     PlayerPrefs reopened(file);
     for (const auto& name : FilesIn(folder.Path())) EXPECT_FALSE(name.string().ends_with(".tmp")) << name;
+}
+
+// One key of the wrong kind used to move the whole file aside: the player restarted at level 1
+// with no coins. Now only that key is dropped, and the file as it was is copied aside first.
+TEST(PlayerPrefsTest, AKeyOfTheWrongKindIsDroppedAloneAndTheFileCopiedAside) {
+    const std::vector<std::string> values = {"1.5", "[1,2]", "{\"nested\": true}", "true", "null", "4294967296", "-1e300",
+                                             std::string(200000, '[') + std::string(200000, ']')};
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value.substr(0, 20));
+        ScratchFolder folder;
+        const fs::path file = folder.Path() / "prefs.json";
+        const std::string text = R"({"save": "{\"level\":5,\"coins\":30}", "_useDownload": 1, "bad": )" + value + "}";
+        WriteFile(file, text);
+        LogCapture log;
+        PlayerPrefs prefs(file);
+        EXPECT_FALSE(prefs.HasKey("bad"));
+        EXPECT_EQ(prefs.GetInt("_useDownload"), 1);
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, "#PlayerPrefs# Key 'bad' holds "));
+        EXPECT_FALSE(log.Has(LogLevel::WARNING, "Cannot read preferences file"));
+        auto files = FilesIn(folder.Path());
+        ASSERT_EQ(files.size(), 2u);
+        const fs::path copy = files[0].string() == "prefs.json" ? files[1] : files[0];
+        EXPECT_TRUE(copy.string().starts_with("prefs.json.unreadable-")) << copy;
+        EXPECT_EQ(Files::ReadAll(folder.Path() / copy).value_or(""), text) << "kept byte for byte";
+
+        ControllerModel model(prefs);
+        model.Blades().Parse("t\nENABLED\tID\tKNIFE_MODEL\nTRUE\t1\tKnifeChef\n");
+        EXPECT_TRUE(model.Load());
+        EXPECT_EQ(model.Level(), 5);
+        EXPECT_EQ(model.ResCoins.Amount(), 30);
+    }
 }

@@ -2,6 +2,7 @@
 #include "content/TSVParser.h"
 
 #include <clocale>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -303,6 +304,16 @@ TEST(TSVParserTest, LineAccessors) {
     EXPECT_THROW(line.Get("A", glm::quat(1, 0, 0, 0)), TSVParser::RowError);
 }
 
+// A quarter turn about every axis tells the six orders of the turns apart: turned about z, then x,
+// then y, x stays x and y goes to z (every other order moves one of them elsewhere).
+TEST(TSVParserTest, RotationTurnsAboutZThenXThenY) {
+    TSVParser::Header header({"R"});
+    glm::quat r = TSVParser::Line({"90,90,90"}, header).Get("R", glm::quat(1, 0, 0, 0));
+    glm::vec3 x = r * glm::vec3(1, 0, 0), y = r * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(x, glm::vec3(1, 0, 0)), 0.0f, 1e-5f) << x.x << "," << x.y << "," << x.z;
+    EXPECT_NEAR(glm::distance(y, glm::vec3(0, 0, 1)), 0.0f, 1e-5f) << y.x << "," << y.y << "," << y.z;
+}
+
 TEST(TSVParserTest, FailedRowIsReportedAndSkipped) {
     LogCapture log;
     struct Strict {
@@ -328,4 +339,73 @@ TEST(TSVParserTest, EveryTruncatedPrefixReadsSafely) {
         EXPECT_NO_THROW(TSVParser::Parse<Sample>(text.substr(0, n), &rows, TSVParser::ParseAttributes<Sample>));
         EXPECT_LE(rows.size(), 2u);
     }
+}
+
+namespace {
+
+std::string AllLines(const LogCapture& log) {
+    std::string all;
+    for (const auto& l : log.Lines()) all += l.text + "\n";
+    return all;
+}
+
+}  // namespace
+
+// Cells that once read silently (a default kept, a part turned into 0, +inf taken, a tab inside
+// quotes shifting the row): each value still takes its documented result, now with a warning
+// that names the table, the row and the column.
+TEST(TSVParserTest, UnreadableCellsAreReportedWhereTheyAre) {
+    struct Case {
+        const char* header;
+        const char* cell;
+        std::function<bool(const Sample&)> result;
+        const char* warning;  // after "Table fruit, row 2, column "
+    };
+    const Case cases[] = {
+        {"WEIGHT", "NaN", [](const Sample& s) { return s.Weight == 7.0f; }, "WEIGHT: 'NaN'"},
+        {"WEIGHT", "1e999", [](const Sample& s) { return s.Weight == 7.0f; }, "WEIGHT: '1e999' is not a finite number"},
+        {"WEIGHT", "-1e999", [](const Sample& s) { return s.Weight == 7.0f; }, "WEIGHT: '-1e999'"},
+        {"COUNT", "abc", [](const Sample& s) { return s.Count == 3; }, "COUNT: 'abc' is not a whole number"},
+        {"COUNT", "99999999999", [](const Sample& s) { return s.Count == 3; }, "COUNT: '99999999999'"},
+        {"INTS", "3,x,5", [](const Sample& s) { return s.Ints == std::vector<int>{3, 0, 5}; }, "INTS: part 'x'"},
+        {"FLOATS", "0.5,1e999", [](const Sample& s) { return s.Floats == std::vector<float>{0.5f, 0.0f}; },
+         "FLOATS: part '1e999'"},
+        {"TRIPLE", "1,q,3", [](const Sample& s) { return s.Triple == glm::vec3(1, 2, 3); }, "TRIPLE: '1,q,3'"},
+        {"TINT", "#GG0000", [](const Sample& s) { return s.Tint == glm::vec4(0, 0, 0, 1); }, "TINT: '#GG0000'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        LogCapture log;
+        std::vector<Sample> rows;
+        TSVParser::Parse<Sample>(Table(std::string("ID\t") + c.header, std::string("1\t") + c.cell), &rows,
+                                 TSVParser::ParseAttributes<Sample>, {}, "fruit");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(c.result(rows[0]));
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("Table fruit, row 2, column ") + c.warning)) << AllLines(log);
+    }
+
+    // The accessors of hand-written callbacks say the same; a vector part that is no number is 0.
+    LogCapture log;
+    const TSVParser::Header header({"N", "F", "V", "A"}, "fruit");
+    const TSVParser::Line line({"abc", "1e999", "1,x,3", "2,,4"}, header, 5);
+    EXPECT_EQ(line.Get("N", 9), 9);
+    EXPECT_EQ(line.Get("F", 2.0f), 2.0f);
+    EXPECT_EQ(line.Get("V", glm::vec3(7)), glm::vec3(1, 0, 3));
+    EXPECT_EQ(*line.GetIntArray("A"), (std::vector<int>{2, 0, 4}));
+    for (const char* where : {"row 5, column N:", "row 5, column F:", "row 5, column V: part 'x'", "row 5, column A: part ''"})
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("Table fruit, ") + where)) << where << "\n" << AllLines(log);
+}
+
+TEST(TSVParserTest, AQuotedCellHoldingATabRefusesItsRowWhole) {
+    LogCapture log;
+    std::vector<Sample> rows;
+    // Row 3's name was exported as "Big<TAB>Bread": split at the tab it would shift WEIGHT.
+    TSVParser::Parse<Sample>("notes\nID\tName\tWEIGHT\n1\tLoaf\t2\n2\t\"Big\tBread\"\t5\n3\t\"quoted\"\t4\n", &rows,
+                             TSVParser::ParseAttributes<Sample>, {}, "fruit");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Id, 1);
+    EXPECT_EQ(rows[1].Id, 3) << "quotes around a cell without a tab are plain text";
+    EXPECT_EQ(rows[1].Name, "\"quoted\"");
+    EXPECT_TRUE(log.Has(LogLevel::WARNING, "Error parsing data @id=3: Table fruit, row 3, column Name: a quoted cell"))
+        << AllLines(log);
 }

@@ -64,22 +64,45 @@ protected:
 
 TEST_F(DebugManagerTest, ReleaseRunBuildsEveryEntryButNeverShows) {
     DebugManager* m = Panel(false);
-    EXPECT_EQ(m->items.size(), 31u);
+    // The 31 entries, then the adverts switch under its label.
+    EXPECT_EQ(m->items.size(), 33u);
     for (const char* text : {"Data Source (restart required)", "+10", "-10", "+1000 coins", "Win", "Lose", "Wheel",
-                             "Language", "Challenges", "Level Progress"})
+                             "Language", "Challenges", "Level Progress", "Adverts", "Disable Ads"})
         EXPECT_NE(m->Find(text), nullptr) << text;
     EXPECT_FALSE(m->canvas->Enabled());
     m->OnToggleClick();
     EXPECT_FALSE(m->canvas->Enabled());
-    EXPECT_EQ(root->GetTransform().Find("CanvasDebugButton"), nullptr);
+    Transform* gear = root->GetTransform().Find("CanvasDebugButton");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_FALSE(gear->GetSceneObject().ActiveSelf());  // removed by its release-build hider
 }
 
-TEST_F(DebugManagerTest, DevelopmentRunShowsAndEntriesAct) {
+TEST_F(DebugManagerTest, DevelopmentRunStartsClosedTheGearOpensItAndEntriesAct) {
     DebugManager* m = Panel(true);
+    EXPECT_FALSE(m->canvas->Enabled());
+    Transform* gear = root->GetTransform().Find("CanvasDebugButton");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->GetSceneObject().ActiveSelf());
+    Click(&gear->Find("ButtonDebug")->GetSceneObject());
     EXPECT_TRUE(m->canvas->Enabled());
+    // In the bottom row's corner; beside the display's shop button while that shows.
+    ASSERT_NE(m->gear, nullptr);
+    float corner = m->gear->AnchoredPosition().x;
+    Flip(m->Find("Gameplay Buttons"));
+    ASSERT_TRUE(app->Settings().HasUIButtons());
+    EXPECT_NEAR(m->gear->AnchoredPosition().x - corner, 132.0f + 24.0f, 1e-3f);
+    Flip(m->Find("Gameplay Buttons"));
+    EXPECT_FLOAT_EQ(m->gear->AnchoredPosition().x, corner);
     m->OnToggleClick();
     EXPECT_FALSE(m->canvas->Enabled());
     m->OnToggleClick();
+
+    // The adverts switch in the panel flips the wrapper's adverts and says which way it goes next.
+    ASSERT_TRUE(MoxaW::Services::MoxaWrapper::IsShowAdsOn());
+    Click(m->Find("Disable Ads"));
+    EXPECT_FALSE(MoxaW::Services::MoxaWrapper::IsShowAdsOn());
+    Click(m->Find("Enable Ads"));
+    EXPECT_TRUE(MoxaW::Services::MoxaWrapper::IsShowAdsOn());
 
     int coins = app->ResCoins.Amount();
     Click(m->Find("+1000 coins"));

@@ -24,6 +24,7 @@ import shutil
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from player import Game, StepFailed, Xvfb  # noqa: E402
 

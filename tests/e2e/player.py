@@ -255,9 +255,6 @@ class Game:
         # The game must draw into the Xvfb window and read its input: never the offscreen driver.
         env["SDL_VIDEODRIVER"] = "x11"
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        # Under the sanitizers: the X11 driver's system libraries' own leaks are not the game's.
-        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + supp]))
         # The game speaks the system's language; the test reads its English texts.
         env["LC_ALL"] = "en_US.UTF-8"
         env.setdefault("ALSOFT_DRIVERS", "null")

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct Case {
     V expected;
     LoseCause cause = LoseCause::NONE;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class GameGoalCases : public testing::TestWithParam<Case> {};
 
@@ -85,7 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the cut limit is named before a used-up object", Mode::SLICE_COUNT, 2, 0, 3, 0, {1, 1}, 2, 0, true, V::LOSE, LoseCause::CUT_LIMIT},
         Case{"find short at the cut limit", Mode::SUBMESH_FIND, 4, 0, 1, 0, {1, 1, 1, 1}, 0, 0, false, V::LOSE, LoseCause::CUT_LIMIT},
         Case{"sum short at the cut limit", Mode::SUM_SLICE, 1, 0.1f, 0, 0.5f, {1.0f}, 0, 0, false, V::LOSE, LoseCause::CUT_LIMIT},
-        Case{"zen never loses, even stuck", Mode::ZEN, 0, 0, 0, 0, {}, 0, 0, true, V::WIN}),
-    [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+        Case{"zen never loses, even stuck", Mode::ZEN, 0, 0, 0, 0, {}, 0, 0, true, V::WIN},
+        // The cut limit reached short of the goal loses with object still left (the shipped
+        // slice count with limit 8, find-the-piece levels with 4 and 6); one cut fewer goes on.
+        Case{"slice count short at the cut limit 8 loses", Mode::SLICE_COUNT, 8, 0, 8, 0, {.1f, .1f, .1f, .1f, .1f, .1f, .1f, .1f}, 7, 0, false, V::LOSE, LoseCause::CUT_LIMIT},
+        Case{"slice count short below the cut limit goes on", Mode::SLICE_COUNT, 8, 0, 8, 0, {.1f, .1f, .1f, .1f, .1f, .1f, .1f}, 7, 0, false, V::NONE},
+        Case{"find reached with the last allowed cut wins", Mode::SUBMESH_FIND, 4, 0, 1, 0, {.2f, .2f, .2f, .2f}, 0, 1, false, V::WIN},
+        Case{"submesh cut short at the cut limit loses", Mode::SUBMESH_CUT, 2, 0, 3, 0, {.2f, .2f}, 2, 0, false, V::LOSE, LoseCause::CUT_LIMIT}),
+    [](const testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
@@ -50,7 +51,7 @@ inline App& SharedApp() {
         o.width = WIDTH;
         o.height = HEIGHT;
         if (!app->Start(o)) ADD_FAILURE() << "no offscreen GL context";
-        TemplateLoader::RegisterAll();
+        GameTemplates::RegisterFiles();
         PlayScene::Register(o);
     }
     return *app;

@@ -236,6 +236,33 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
 }
 
+// What is left after a cut thinner than THICKNESS_END ends the level at that cut, by the goal's
+// rules, while the tray still holds most of the object short of the knife.
+TEST_F(PlayScene_, ACutLeavingLessThanTheEndThicknessEndsTheLevelAtOnce) {
+    LevelRows rows;
+    // The 1.7 long loaf: the first 0.3 leaves 1.4, the second 1.1, under the end thickness 1.2.
+    rows.Add({{"MODE", "ZEN"}, {"THICKNESS_END", "1.2"}, {"TRAY_SPEED", "0.5"}});
+    rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"THICKNESS_END", "1.2"}, {"TRAY_SPEED", "0.5"}});
+    Play(rows, 1);
+    for (End expected : {End::WIN, End::LOSE}) {
+        SCOPED_TRACE(expected == End::WIN ? "zen" : "slice count");
+        if (expected == End::LOSE) {
+            ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
+        }
+        Press();
+        ASSERT_TRUE(CutThrough());
+        ASSERT_EQ(M().TotalCuts(), 1);
+        EXPECT_TRUE(G().IsRunning()) << "1.4 is left, more than the end thickness";
+        ASSERT_TRUE(WaitForSlice(0.28f));
+        ASSERT_TRUE(HoldAt(-1.0f, [&] { return M().TotalCuts() == 2 || !G().IsRunning(); }));
+        ASSERT_EQ(M().TotalCuts(), 2);
+        EXPECT_LT(G().LastCutPosition(), 0.7f);
+        EXPECT_TRUE(RunUntil([&] { return !G().IsRunning(); }, 2));
+        EXPECT_EQ(C().LastEnd(), expected);
+        EXPECT_LT(G().TrayPosition(), 1.0f) << "decided at the cut, not when the tray carried the rest past";
+    }
+}
+
 TEST_F(PlayScene_, AFinishedSliceDropsIntoTheBucketAndIsRemoved) {
     LevelRows rows;
     rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}});
@@ -810,4 +837,16 @@ TEST_F(PlayScene_, ATouchOnAWidgetNeverReachesTheKnife) {
     Press();
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
+}
+
+TEST_F(PlayLevels, AStoredFirstLevelThatCannotBeSetUpFallsThroughToTheNextPlayableOne) {
+    // Read without the assets' template check, as a table of an older build might have been.
+    LevelRows rows;
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "NoSuchObject"}});
+    rows.Add({{"MODE", "ZEN"}, {"OBJECT", "Roll"}});
+    Play(rows, 1);
+    ASSERT_NE(M().CurrentLevel(), nullptr);
+    EXPECT_EQ(M().CurrentLevel()->level, 2);
+    EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Roll");
+    EXPECT_EQ(PlayScene::AppModel().Level(), 2);
 }

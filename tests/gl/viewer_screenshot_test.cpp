@@ -1,5 +1,6 @@
 #include "GlFixture.h"
 
+#include "gameplay/GameTemplates.h"
 #include "platform/app/ViewerScene.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Templates.h"
@@ -109,13 +110,13 @@ protected:
 TEST_F(ViewerScreenshotTest, EveryTemplateShowsInTheBinarysScreenshot) {
     auto bin = Binary();
     if (bin.empty() || !std::filesystem::exists(bin)) GTEST_SKIP() << "the paring binary is not built";
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     SliceableObject::RegisterTemplateReader();
-    auto objects = TemplateLoader::List(TemplateLoader::Kind::OBJECT);
+    auto objects = TemplateLoader::List(GameTemplates::OBJECTS);
     auto out = std::filesystem::temp_directory_path() / ("paring_view_" + std::to_string(::getpid()));
     std::filesystem::create_directories(out);
     std::vector<std::string> names = objects;
-    for (auto k : {TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY})
+    for (const char* k : {GameTemplates::KNIVES, GameTemplates::TRAYS})
         for (auto& n : TemplateLoader::List(k)) names.push_back(n);
     ASSERT_GE(names.size(), 10u);
     for (const std::string& name : names) {

@@ -98,4 +98,28 @@ TEST_F(RatingPrivacy, CrossPromotionOpensAnAppOnlineAndThePopupOffline) {
     EXPECT_FALSE(closed);
 }
 
+// The menu's cross-promotion button shows only while the remote configuration names apps.
+TEST_F(RatingPrivacy, AppsToPromoteComeOnlyFromTheFetchedRemoteConfiguration) {
+    auto config = QuickConfig();
+    config.remoteConfigDelay = 0.5f;
+    Start(config, 5);
+    EXPECT_FALSE(MoxaWrapper::MoreApps().HasAppsToShow());  // not fetched yet
+    ASSERT_TRUE(RunUntil([] { return MoxaP::Sdk::IsRemoteConfigFetched(); }, 60));
+    EXPECT_TRUE(MoxaWrapper::MoreApps().HasAppsToShow());  // the shipped configuration names two
+
+    // A configuration whose list holds nothing usable names no app.
+    MoxaP::Sdk::Shutdown();
+    const std::filesystem::path assets = Paths::AssetsFolder();
+    ScratchFolder remote;
+    std::filesystem::create_directories(remote.Path() / "sdk");
+    std::ofstream(remote.Path() / "sdk" / "remote_config.json") << R"({"crossPromo": [{"name": "No address"}, 7]})";
+    Paths::SetAssetsFolder(remote.Path());
+    MoxaP::Sdk::Configure(QuickConfig());
+    MoxaP::Sdk::Initialize();
+    RunUntil([] { return MoxaP::Sdk::IsRemoteConfigFetched(); }, 30);
+    Paths::SetAssetsFolder(assets);
+    ASSERT_TRUE(MoxaP::Sdk::IsRemoteConfigFetched());
+    EXPECT_FALSE(MoxaWrapper::MoreApps().HasAppsToShow());
+}
+
 }  // namespace

@@ -35,7 +35,8 @@ namespace services_test {
 
 using namespace MoxaW::Services;
 
-// Fast and deterministic: no start-up delays, adverts load in one frame, no consent prompt.
+// Fast and deterministic: no start-up delays, adverts load in one frame, no consent prompt, no
+// pacing.
 inline MoxaP::SdkConfig QuickConfig() {
     MoxaP::SdkConfig c;
     c.latency = 0.0f;
@@ -44,6 +45,7 @@ inline MoxaP::SdkConfig QuickConfig() {
     c.consentPrompt = false;
     c.interstitialLength = 1.0f;
     c.rewardedLength = 2.0f;
+    c.pacing = {0, 0.0f, MoxaP::InterstitialPacing::MAX_CAP};  // every ask shows; pacing has its own tests
     return c;
 }
 

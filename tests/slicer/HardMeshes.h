@@ -9,10 +9,12 @@
 
 #include "platform/render/Mesh.h"
 #include "slicer/SlicePlane.h"
+#include "slicer_reference/ProceduralMeshes.h"
 
 // Closed meshes shaped the way modelled objects are: rings of vertices at round heights, seams
-// with duplicated vertices, flat faces on grid planes. Planes through those rings and faces are
-// what crack a cap when the cap's outline and the side's seam disagree.
+// with duplicated vertices, flat faces on grid planes, surfaces passing through themselves.
+// Planes through those rings and faces are what crack a cap when the cap's outline and the
+// side's seam disagree.
 namespace HardMeshes {
 
 struct Builder {
@@ -191,6 +193,67 @@ inline std::unique_ptr<Mesh> Nudged(const Mesh& mesh, const SlicePlane& plane, f
     }
     out->RecalculateBounds();
     return out;
+}
+
+// A double pyramid over a 7-corner polygon in the plane z = 0, apexes at z = +-1: mirror
+// symmetric, every edge used once each way. The polygon folds over itself: the zig-zag
+// P1 -> P2 -> P3 -> P4 is followed by the long edge P4 -> P5 back across it, which P2 pokes
+// through, so the outline crosses itself twice and the tip beyond P4 -> P5 is wound round twice.
+inline std::unique_ptr<Mesh> FoldedBipyramid()
+{
+    const std::vector<glm::vec2> polygon = {
+        { 0, 0 }, { 1, 2 }, { 2, 0 }, { 3, 2 }, { -1, 1.5f }, { -1, -2 }, { 3, -2 },
+    };
+    HardMeshes::Builder b;
+    const uint32_t top = b.Add({ 1, -0.5f, 1 }, { 0.5f, 1 }, { 0, 0, 1 });
+    const uint32_t bottom = b.Add({ 1, -0.5f, -1 }, { 0.5f, 0 }, { 0, 0, -1 });
+    std::vector<uint32_t> ring;
+    for (const glm::vec2& p : polygon) {
+        ring.push_back(b.Add({ p, 0 }, p * 0.25f, glm::normalize(glm::vec3(p, 0.1f))));
+    }
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const uint32_t p = ring[i];
+        const uint32_t q = ring[(i + 1) % ring.size()];
+        b.indices.insert(b.indices.end(), { p, q, top, q, p, bottom });
+    }
+    return b.Finish();
+}
+
+// Two unit cubes, one submesh, overlapping by half on x and y and a quarter on z (no face of
+// one lies in a face of the other): a cut across both meets two outlines crossing twice, the
+// overlap wound round twice.
+inline std::unique_ptr<Mesh> OverlappingCubes()
+{
+    auto cube = ProceduralMeshes::Cube();
+    HardMeshes::Builder b;
+    for (const glm::vec3 offset : { glm::vec3(0.0f), glm::vec3(0.5f, 0.5f, 0.25f) }) {
+        const uint32_t base = static_cast<uint32_t>(b.positions.size());
+        for (size_t i = 0; i < cube->GetVertices().size(); ++i) {
+            b.Add(cube->GetVertices()[i] + offset, cube->GetUV()[i], cube->GetNormals()[i]);
+        }
+        for (uint32_t i : cube->GetIndices(0)) {
+            b.indices.push_back(base + i);
+        }
+    }
+    return b.Finish();
+}
+
+// A sphere with a smaller one inside it, off centre, in one submesh: a cut through both meets
+// two outlines one inside the other running the same way, the inner disc wound round twice.
+inline std::unique_ptr<Mesh> NestedSpheres()
+{
+    HardMeshes::Builder b;
+    for (const auto& [radius, centre] : { std::pair{ 0.5f, glm::vec3(0.0f) }, std::pair{ 0.3f, glm::vec3(0.05f, 0.1f, 0) } }) {
+        auto sphere = ProceduralMeshes::Icosphere(2, radius);
+        const uint32_t base = static_cast<uint32_t>(b.positions.size());
+        for (size_t i = 0; i < sphere->GetVertices().size(); ++i) {
+            b.Add(sphere->GetVertices()[i] + centre, sphere->GetUV()[i], sphere->GetNormals()[i]);
+        }
+        for (uint32_t i : sphere->GetIndices(0)) {
+            b.indices.push_back(base + i);
+        }
+    }
+    return b.Finish();
 }
 
 } // namespace HardMeshes

@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "HardMeshes.h"
 #include "slicer_reference/ProceduralMeshes.h"
 
 namespace {
@@ -42,8 +45,11 @@ std::string Base64(const std::string& bytes)
     return out;
 }
 
+// Changes a written file's JSON (and may move its buffer `bin` elsewhere) before it is saved.
+using GltfTweak = std::function<void(nlohmann::json& gltf, const std::string& bin)>;
+
 // Positions, normals, uv and 32-bit indices, one primitive per submesh.
-void WriteGltf(const Mesh& mesh, const fs::path& path)
+void WriteGltf(const Mesh& mesh, const fs::path& path, const GltfTweak& tweak = {})
 {
     std::string bin;
     nlohmann::json views = nlohmann::json::array();
@@ -82,6 +88,9 @@ void WriteGltf(const Mesh& mesh, const fs::path& path)
         { "scenes", { { { "nodes", { 0 } } } } },
         { "scene", 0 },
     };
+    if (tweak) {
+        tweak(gltf, bin);
+    }
     std::ofstream(path) << gltf.dump();
 }
 
@@ -104,9 +113,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ToolRun Slice(const std::string& arguments)
+    ToolRun Slice(const std::string& arguments, bool withErrors = false)
     {
-        std::string command = tool.string() + " " + arguments + " 2>/dev/null";
+        std::string command = tool.string() + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         char buffer[256];
@@ -148,6 +157,7 @@ TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
     double triangles = Value(half.out, "triangles");
     EXPECT_GT(triangles, 6.0);
     EXPECT_NE(half.out.find("submeshes "), std::string::npos);
+    EXPECT_EQ(Value(half.out, "crossings"), 0.0);
 
     // The written half is closed: a plane that keeps all of it gives back its volume.
     ToolRun again = Slice(File("half.gltf") + " " + File("again.glb") + " --point -5,0,0 --normal 1,0,0");
@@ -157,6 +167,14 @@ TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
     ToolRun fromBinary = Slice(File("again.glb") + " " + File("third.gltf") + " --point -5,0,0 --normal 1,0,0");
     EXPECT_EQ(fromBinary.status, 0);
     EXPECT_EQ(Value(fromBinary.out, "triangles"), triangles);
+}
+
+TEST_F(ParingSliceTool, SaysWhereTheCutOutlineCrossesItself)
+{
+    WriteGltf(*HardMeshes::FoldedBipyramid(), dir / "folded.gltf");
+    ToolRun half = Slice(File("folded.gltf") + " " + File("half.gltf") + " --point 0,0,0 --normal 0,0,1");
+    ASSERT_EQ(half.status, 0);
+    EXPECT_EQ(Value(half.out, "crossings"), 2.0);
 }
 
 TEST_F(ParingSliceTool, SubdivisionClearingAndSubmeshCounts)
@@ -207,4 +225,71 @@ TEST_F(ParingSliceTool, BadArgumentsAndFilesExitWithTwoNothingLeftWithThree)
     EXPECT_EQ(Slice(File("junk.gltf") + " " + File("out.gltf") + " --point 0,0,0 --normal 1,0,0").status, 2);
     EXPECT_EQ(Slice(io + " --point 5,0,0 --normal 1,0,0").status, 3);
     EXPECT_EQ(Slice("--help").status, 0);
+}
+
+// Files and arguments that the tool once took (wrong volume, a file read outside the input's
+// folder, "volume -nan", a silent --clear): each now exits 2 naming what is wrong.
+TEST_F(ParingSliceTool, HostileFilesAndArgumentsAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        GltfTweak tweak;
+        const char* arguments;
+        const char* reason;
+    };
+    auto accessor = [](nlohmann::json& g, const char* key, nlohmann::json value) { g["accessors"][0][key] = value; };
+    const Case cases[] = {
+        { "offset that wraps the sum",
+            [&](nlohmann::json& g, const std::string&) { accessor(g, "byteOffset", 18446744073709551608ull); },
+            "--point 0,0,0 --normal 1,0,0", "outside its buffer" },
+        { "stride smaller than a vec3",
+            [](nlohmann::json& g, const std::string&) { g["bufferViews"][0]["byteStride"] = 4; },
+            "--point 0,0,0 --normal 1,0,0", "byteStride 4" },
+        { "coordinates of 1e30",
+            [](nlohmann::json& g, const std::string& bin) {
+                std::string big = bin;
+                const float huge = 1e30f;
+                for (size_t at = 0; at < 8 * 12; at += 4) {
+                    std::memcpy(&big[at], &huge, 4);
+                }
+                g["buffers"][0]["uri"] = "big.bin";
+                std::ofstream(g["__dir"].get<std::string>() + "/big.bin", std::ios::binary) << big;
+                g.erase("__dir");
+            },
+            "--point 0,0,0 --normal 1,0,0", "beyond" },
+        { "buffer outside the file's folder",
+            [](nlohmann::json& g, const std::string& bin) {
+                std::ofstream(g["__dir"].get<std::string>() + "/../outside.bin", std::ios::binary) << bin;
+                g["buffers"][0]["uri"] = "../outside.bin";
+                g.erase("__dir");
+            },
+            "--point 0,0,0 --normal 1,0,0", "outside the glTF file's folder" },
+        { "tiny normal", {}, "--point 0,0,0 --normal 0,1e-38,0", "zero length" },
+        { "clearing a submesh that does not exist", {}, "--point 0,0,0 --normal 1,0,0 --clear 99", "submesh 99" },
+    };
+    fs::create_directories(dir / "in");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "in" / ("case" + std::to_string(n++) + ".gltf");
+        WriteGltf(*ProceduralMeshes::Cube(1.0f), file, [&](nlohmann::json& g, const std::string& bin) {
+            g["__dir"] = (dir / "in").string();
+            if (c.tweak) {
+                c.tweak(g, bin);
+            }
+            g.erase("__dir");
+        });
+        ToolRun run = Slice(file.string() + " " + File("out.gltf") + " " + c.arguments, true);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+        EXPECT_EQ(Value(run.out, "volume"), -1.0) << run.out;
+    }
+    // The folder rule still lets a file use a buffer beside it.
+    WriteGltf(*ProceduralMeshes::Cube(1.0f), dir / "in" / "beside.gltf", [&](nlohmann::json& g, const std::string& bin) {
+        std::ofstream(dir / "in" / "beside.bin", std::ios::binary) << bin;
+        g["buffers"][0]["uri"] = "beside.bin";
+    });
+    ToolRun beside = Slice((dir / "in" / "beside.gltf").string() + " " + File("out.gltf") + " --point 0,0,0 --normal 1,0,0");
+    EXPECT_EQ(beside.status, 0);
+    EXPECT_NEAR(Value(beside.out, "volume"), 0.5, 1e-6);
 }

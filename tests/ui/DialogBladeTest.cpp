@@ -49,13 +49,19 @@ TEST_F(DialogBladeTest, KnivesNotForSaleGetNoCardAndPagesHoldNineEach) {
     EXPECT_TRUE(shop->Indicators()[0]->GetSceneObject().GetComponent<Toggle>()->IsOn());
     EXPECT_FALSE(shop->Indicators()[1]->GetSceneObject().GetComponent<Toggle>()->IsOn());
     EXPECT_EQ(shop->State(), Quillfen::DialogState::OPEN);
-    // The page grid keeps the cards' shape within their largest size.
-    glm::vec2 cell = DialogGroup::CellSizeFor({900, 900}, {20, 20}, {0, 0});
-    EXPECT_FLOAT_EQ(cell.x, 200.0f);
-    EXPECT_FLOAT_EQ(cell.y, 270.0f);
-    cell = DialogGroup::CellSizeFor({600, 1200}, {20, 20}, {0, 0});
-    EXPECT_NEAR(cell.x / cell.y, 20.0f / 27.0f, 1e-4f);
-    EXPECT_LE(3 * cell.x + 40.0f, 600.0f + 1e-3f);
+    // The page grid keeps the cards' shape and fills the page's narrower way, up to a largest card.
+    struct Case {
+        glm::vec2 page, spacing, cell;
+    };
+    for (const Case& c : {Case{{900, 900}, {20, 20}, {212.346f, 286.667f}},   // square: the height decides
+                          Case{{984, 1464}, {24, 24}, {312.0f, 421.2f}},      // a phone: the width fills
+                          Case{{1151, 1207}, {24, 24}, {286.173f, 386.333f}}, // a tablet: the height fills
+                          Case{{3000, 3000}, {24, 24}, {320.0f, 432.0f}}}) {  // never larger than this
+        glm::vec2 cell = DialogGroup::CellSizeFor(c.page, c.spacing, {0, 0});
+        EXPECT_NEAR(cell.x, c.cell.x, 0.1f) << c.page.x;
+        EXPECT_NEAR(cell.y, c.cell.y, 0.1f) << c.page.x;
+        EXPECT_NEAR(cell.x / cell.y, 20.0f / 27.0f, 1e-4f) << c.page.x;
+    }
 
     // Opened again, it is built afresh from the records: no card of the last opening is left.
     shop->OnExitClick();
@@ -123,7 +129,13 @@ TEST_F(DialogBladeTest, BuyingCountsTheCoinsDownSelectsTheKnifeAndCelebratesOnce
     EXPECT_EQ(coins->Shown(), 50);
     EXPECT_FALSE(card->ConfettiPlaying());
     EXPECT_FALSE(oldCard->selected->GetSceneObject().ActiveSelf());
-    EXPECT_NEAR(card->selected->AnchoredPosition().y, -70.0f, 1e-3f);
+    // The tag sits in the buy button's place, inside the card.
+    EXPECT_NEAR(card->selected->AnchoredPosition().y, DialogBladeItem::TAG_BOTTOM, 1e-3f);
+    auto tag = card->selected->CanvasCorners();
+    auto face = card->GetSceneObject().GetComponent<RectTransform>()->CanvasCorners();
+    EXPECT_GT(tag[0].x, face[0].x);
+    EXPECT_LT(tag[2].x, face[2].x);
+    EXPECT_GT(tag[0].y, face[0].y);
 
     // Tapping the current knife selects it again (and saves) without buying or celebrating.
     App().saveData.bladeSelected = -5;

@@ -87,7 +87,9 @@ TEST_F(EndDialogsTest, FailedDialogSaysWhyInThePlayersLanguage) {
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->reason, nullptr);
         EXPECT_EQ(d->reason->GetSceneObject().ActiveSelf(), !c.shown.empty()) << ToString(c.cause);
-        if (!c.shown.empty()) EXPECT_EQ(d->reason->GetText(), c.shown) << c.language;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(d->reason->GetText(), c.shown) << c.language;
+        }
         view->Clear(true);
         Frames(2);
     }

@@ -1,3 +1,4 @@
+#include "gameplay/GameTemplates.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
@@ -21,7 +22,7 @@ protected:
         if (!OffscreenGl::Open()) GTEST_SKIP() << "no offscreen GL on this machine";
         OffscreenGl::ResetState();
         SliceableObject::RegisterTemplateReader();
-        TemplateLoader::RegisterAll();
+        GameTemplates::RegisterFiles();
     }
     void TearDown() override { OffscreenGl::ResetState(); }
     ScratchFolder scratch;

@@ -15,6 +15,7 @@
 #include "content/Translations.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameTemplates.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     TextFitCheck lookup(*table);
 
     SliceableObject::RegisterTemplateReader();
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
         screen = GameScreen::Build(root, camera, model, appModel);
         return static_cast<IGameDisplay*>(screen);

@@ -1,7 +1,10 @@
 // solve-levels: plays every level of the release table headless through the real play scene,
-// with scripted cuts planned from the level's goal and its object, and reports the verdict of
-// each. A level that ends in anything but a win is listed and makes the run fail: either the
-// plan is wrong or no cut sequence wins it, and either needs a look.
+// twice, with scripted cuts planned from the level's goal and its object: once to win and once
+// to lose (a slice too thick, a cut through a forbidden piece or band, the cut limit spent short
+// of the goal, or no cut at all so that the object runs out). It reports per level how each plan
+// ended. A winning plan that does not win, or a losing plan that does not lose, is listed and
+// makes the run fail: the plan is wrong, or the level's rules do not hold. Zen levels never lose:
+// their losing plan must still end in a win.
 //
 // The plan works in cut positions d, the distance of each cut from the object's cut end (the
 // game's LastCutPosition after the cut). Sizes by weight are found with the slicer itself on the
@@ -17,6 +20,8 @@
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
+#include "gameplay/GameTemplates.h"
+#include "gameplay/LoseCause.h"
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
@@ -58,6 +63,8 @@ constexpr int HEIGHT = 960;
 // when a slice would reach 1 - knife x), thick enough to be a slice.
 constexpr float MAX_GAP = 0.36f;
 constexpr float FILLER = 0.28f;
+// The thick slices of a losing plan: well under the most the tray lets under the knife.
+constexpr float THICK = 0.8f;
 // Kept from a forbidden piece or band on either side.
 constexpr float MARGIN = 0.025f;
 
@@ -251,6 +258,144 @@ Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
     return p;
 }
 
+// Cuts that must lose the level, and what they try. Every cut is planned; fill is off.
+Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::string& how, LoseCause& cause) {
+    const GameDef& g = def.Game;
+    const Mesh& mesh = *object.mesh;
+    const Bounds b = mesh.GetBounds();
+    const float length = b.max.x - b.min.x;
+    const float tmin = def.Thickness.x + 0.01f;
+    Plan p;
+    p.fill = false;
+    auto sizes = [&](float share) { return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length; };
+    // A share of the whole in the goal's own value: thickness or volume.
+    const float whole = g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).Whole() : length;
+    // Slices at most MAX_GAP thick up to `d`, the last one at d; the ones before avoid `avoid`.
+    auto reach = [&](float from, float d, const std::vector<Span>& avoid) {
+        const int parts = std::max(1, static_cast<int>(std::ceil((d - from) / MAX_GAP)));
+        for (int k = 1; k < parts; ++k) {
+            float c = from + (d - from) * static_cast<float>(k) / static_cast<float>(parts);
+            while (Inside(avoid, c)) c += 0.005f;
+            p.cuts.push_back(c);
+        }
+        p.cuts.push_back(d);
+    };
+    std::vector<Span> pieces;
+    for (int t : g.targetsLose) {
+        if (t < 0 || t >= mesh.SubMeshCount()) continue;
+        for (auto [x0, x1] : PieceSpans(mesh, t)) pieces.push_back({-x1, -x0});
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const Span& a, const Span& c) { return a.from < c.from; });
+    // Few thick slices that miss the goal's targets, the last leaving less than the end thickness:
+    // the object is used up short of the goal.
+    auto useUp = [&] {
+        std::vector<Span> targets;
+        if (g.mode == Mode::SUBMESH_FIND || g.mode == Mode::SUBMESH_CUT) {
+            for (int t : g.targets) {
+                if (t < 0 || t >= mesh.SubMeshCount()) continue;
+                for (auto [x0, x1] : PieceSpans(mesh, t)) targets.push_back({-x1 - MARGIN, -x0 + MARGIN});
+            }
+        }
+        const float end = length - 0.5f * def.ThicknessEnd;
+        float last = 0.0f;
+        while (last < end - 1e-4f) {
+            float d = std::min(end, last + THICK);
+            while (d > last + tmin + 0.05f && Inside(targets, d)) d -= 0.005f;
+            if (Inside(targets, d)) d = std::min(end, last + THICK);  // no gap: cut through
+            p.cuts.push_back(last = d);
+        }
+    };
+    if (g.mode == Mode::ZEN) {
+        how = "thick slices to the end (zen never loses)";
+        cause = LoseCause::NONE;
+        useUp();
+        return p;
+    }
+    if (!pieces.empty()) {
+        how = "a cut through a forbidden piece";
+        cause = LoseCause::FORBIDDEN_PIECE;
+        std::vector<Span> margins;
+        for (const Span& s : pieces) margins.push_back({s.from - MARGIN, s.to + MARGIN});
+        reach(0.0f, 0.5f * (pieces[0].from + pieces[0].to), margins);
+        return p;
+    }
+    if (g.UsePattern && object.Pattern) {
+        // The middle of the marked band nearest the cut end (columns run from the far end).
+        const int w = object.Pattern->Width();
+        auto marked = [&](int c) { return object.Pattern->GetPixel(c, 1).a > 0.5f; };
+        float best = -1.0f;
+        for (int c0 = 0; c0 < w; ++c0) {
+            if (!marked(c0) || (c0 > 0 && marked(c0 - 1))) continue;
+            int c1 = c0;
+            while (c1 + 1 < w && marked(c1 + 1)) ++c1;
+            float d = -b.min.x - (0.5f * static_cast<float>(c0 + c1) / static_cast<float>(w)) * length;
+            if (d > tmin && (best < 0.0f || d < best)) best = d;
+        }
+        if (best > 0.0f) {
+            how = "a cut on a marked band";
+            cause = LoseCause::FORBIDDEN_ZONE;
+            reach(0.0f, best, {});
+            return p;
+        }
+    }
+    switch (g.mode) {
+        case Mode::EQUAL_SLICE: {
+            // The second slice a whole band thicker than the first.
+            float t = std::max(tmin, 0.15f);
+            how = "a second slice too thick";
+            cause = LoseCause::SLICE_TOO_THICK;
+            p.cuts = {t, 2.0f * t + g.sigma};
+            return p;
+        }
+        case Mode::EQUAL_TARGET:
+            how = "a slice too thick";
+            cause = LoseCause::SLICE_TOO_THICK;
+            p.cuts = {g.goalFloat + g.sigma};
+            return p;
+        case Mode::EQUAL_OBJECT: {
+            how = "a first part too big";
+            cause = LoseCause::SLICE_TOO_THICK;
+            float share = whole / static_cast<float>(std::max(1, g.cutLimit) + 1);
+            p.cuts = {sizes((share + g.sigma) / whole)};
+            return p;
+        }
+        case Mode::SUM_SLICE: {
+            // Below the band, then one slice that jumps over it.
+            how = "a last slice past the band";
+            cause = LoseCause::TARGET_OVERSHOT;
+            reach(0.0f, sizes(std::max(0.0f, g.goalFloat - g.sigma)), {});
+            p.cuts.push_back(sizes(g.goalFloat + g.sigma));
+            return p;
+        }
+        case Mode::SUBMESH_FIND:
+        case Mode::SUBMESH_CUT: {
+            if (g.cutLimit <= 0) break;
+            // Cuts that miss every target, as many as the limit allows.
+            std::vector<Span> targets;
+            for (int t : g.targets) {
+                if (t < 0 || t >= mesh.SubMeshCount()) continue;
+                for (auto [x0, x1] : PieceSpans(mesh, t)) targets.push_back({-x1 - MARGIN, -x0 + MARGIN});
+            }
+            for (float d = tmin; d < length - def.ThicknessEnd - 0.05f && static_cast<int>(p.cuts.size()) < g.cutLimit; d += 0.005f) {
+                if (Inside(targets, d) || (!p.cuts.empty() ? d - p.cuts.back() : d) < std::max(tmin, 0.12f)) continue;
+                p.cuts.push_back(d);
+            }
+            if (static_cast<int>(p.cuts.size()) == g.cutLimit) {
+                how = "the cut limit spent missing the targets";
+                cause = LoseCause::CUT_LIMIT;
+                return p;
+            }
+            p.cuts.clear();
+            break;
+        }
+        default: break;
+    }
+    how = "thick slices that use the object up";
+    cause = LoseCause::OBJECT_USED_UP;
+    useUp();
+    return p;
+}
+
 class Player {
 public:
     Game& G() { return *GameController::Game(); }
@@ -278,9 +423,9 @@ public:
     }
 
     // Where the knife would enter the object (d) if the finger went down now: the knife falls at
-    // its top speed and slides left by as much until it meets the object's top (the height
-    // profile the game probes), while the tray goes on at its present speed.
-    float EntryIfDownNow(float traySpeed, float rangeX) {
+    // its top speed, keeping its x, until it meets the object's top (the height profile the game
+    // probes), while the tray goes on at its present speed.
+    float EntryIfDownNow(float traySpeed) {
         const SliceableObject* object = G().SliceableObject();
         MeshRenderer* r = object ? object->GetSceneObject().GetComponent<MeshRenderer>() : nullptr;
         if (!r) return -1.0f;
@@ -289,7 +434,7 @@ public:
         const float step = 8.0f * DT;
         for (int i = 1; i < 40; ++i) {
             float y = std::max(0.0f, k.y - step * static_cast<float>(i));
-            float x = std::max(rangeX, k.x - step * static_cast<float>(i));
+            float x = k.x;
             float shift = traySpeed * static_cast<float>(i);
             float tray = G().TrayPosition() + shift;
             if (x >= tray - G().LastCutPosition()) continue;  // still in front of the face
@@ -302,15 +447,8 @@ public:
     }
 
     // Brings the knife down when it would enter the object at d, then lifts it.
-    bool CutAt(float d, float rangeX) {
+    bool CutAt(float d) {
         const float hover = G().ObjectTop() + 0.04f;
-        // Lifting slides the knife right and lowering slides it left, except against the ends of
-        // its range: up to the top of its travel and down again brings it to the left end, where
-        // the tray carries the whole object past it before the level counts the object as gone.
-        if (G().BladePosition().x > rangeX + 0.02f) {
-            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y < 1.99f; ++f) Finger(TouchPhase::MOVED, 2.5f);
-            for (int f = 0; f < 120 && G().IsRunning() && G().BladePosition().y > hover + 0.005f; ++f) Finger(TouchPhase::MOVED, hover);
-        }
         float lastTray = G().TrayPosition();
         for (int f = 0; f < 3000; ++f) {
             if (!G().IsRunning()) return false;
@@ -318,7 +456,7 @@ public:
             float speed = std::max(0.0f, tray - lastTray);
             lastTray = tray;
             // Go on the frame whose entry lies nearest d.
-            if (EntryIfDownNow(speed, rangeX) >= d - 0.5f * speed) break;
+            if (EntryIfDownNow(speed) >= d - 0.5f * speed) break;
             Finger(TouchPhase::MOVED, hover);
         }
         const float before = G().LastCutPosition();
@@ -387,13 +525,82 @@ std::string WithMysteryAsNormal(const std::string& table) {
 
 }  // namespace
 
+struct Outcome {
+    bool loaded = false, hasObject = false, zenInPlay = false;
+    bool byPlan = false;  // the verdict came with the plan's own cuts, not after them
+    int id = 0, score = 0;
+    size_t finds = 0;
+    std::string object, mode, how;
+    GameController::GameEnd end = GameController::GameEnd::NONE;
+    LoseCause cause = LoseCause::NONE, meant = LoseCause::NONE;  // the loss's cause, and the one the plan aims at
+    std::vector<float> made;  // d of each cut made
+
+    std::string Describe() const {
+        std::string cuts;
+        for (float d : made) {
+            char b[16];
+            std::snprintf(b, sizeof b, " %.3f", d);
+            cuts += b;
+        }
+        return std::string(end == GameController::GameEnd::LOSE ? std::string("(") + ToString(cause) + ") " : "") + "cuts " + std::to_string(made.size()) + (made.empty() ? "" : " at d =" + cuts) + " (score " + std::to_string(score) +
+               ", finds " + std::to_string(finds) + ")";
+    }
+};
+
+// Plays one level from a fresh scene with its winning plan (cutting on until the level ends
+// where the plan says so) or its losing plan.
+Outcome PlayLevel(int level, bool losing, const std::string& levels, const std::string& knives) {
+    Outcome o;
+    Engine::Reset();
+    Input::Reset();
+    Input::SetScreenSize(WIDTH, HEIGHT);
+    PlayScene::ResetAppModel();
+    PlayScene::SetTables(levels, knives);
+    PlayScene::SetStartLevel(level);
+    if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return o;
+    o.loaded = true;
+    GameController::CameraWorld()->SetEnabled(false);
+    GameController::Game()->touchFactorCurve = AnimationCurve();  // finger moves count 1:1
+    Player p;
+    p.Until([&] { return p.G().IsReadyToStart(); }, 300);
+    const LevelDef& def = *p.G().LevelData()->Def;
+    o.id = def.Id;
+    o.object = def.Object;
+    o.mode = ModeName(def.Game.mode);
+    o.zenInPlay = p.G().LevelData()->Game().mode == Mode::ZEN;
+    const SliceableObject* object = p.G().SliceableObject();
+    if (!object || !object->mesh) return o;
+    o.hasObject = true;
+    Plan plan = losing ? MakeLosingPlan(def, *object, o.how, o.meant) : MakePlan(def, *object);
+    p.Finger(TouchPhase::BEGAN, p.G().BladePosition().y);
+    for (float d : plan.cuts) {
+        if (!p.G().IsRunning()) break;
+        if (p.CutAt(d)) o.made.push_back(p.G().LastCutPosition());
+    }
+    for (int extra = 0; plan.fill && extra < 12 && p.G().IsRunning(); ++extra) {
+        float d = p.G().LastCutPosition() + FILLER;
+        while (Inside(plan.forbidden, d)) d += 0.005f;
+        if (p.CutAt(d)) o.made.push_back(p.G().LastCutPosition());
+    }
+    // A losing plan decides the level with its own cuts: its last one ends it.
+    const auto ended = [&] { return GameController::Instance()->LastEnd() != GameController::GameEnd::NONE; };
+    o.byPlan = p.Until(ended, 30);
+    // Left to itself, the tray carries the rest past the knife.
+    p.Until(ended, 1200);
+    o.end = GameController::Instance()->LastEnd();
+    o.cause = GameController::Instance()->LastLoseCause();
+    o.score = p.M().Score;
+    o.finds = p.M().Finds.size();
+    return o;
+}
+
 int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     Log::SetStderrEnabled(std::getenv("SOLVE_LOG") != nullptr);
     HeadlessRun headless("solve-levels", WIDTH, HEIGHT);
     if (!headless.Start()) return 1;
     const AppOptions& options = headless.Options();
-    TemplateLoader::RegisterAll();
+    GameTemplates::RegisterFiles();
     PlayScene::Register(options);
 
     auto table = TextResources::Load("1.0.8");
@@ -405,58 +612,31 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(parsed.Defs.size());
     int first = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     int last = argc > 2 ? std::min(count, std::atoi(argv[2])) : count;
-    int wins = 0, played = 0;
     std::vector<std::string> failed;
+    int played = 0;
     for (int level = first; level <= last; ++level) {
-        Engine::Reset();
-        Input::Reset();
-        Input::SetScreenSize(WIDTH, HEIGHT);
-        PlayScene::ResetAppModel();
-        PlayScene::SetTables(levels, *knives);
-        PlayScene::SetStartLevel(level);
-        if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return 1;
-        GameController::CameraWorld()->SetEnabled(false);
-        GameController::Game()->touchFactorCurve = AnimationCurve();  // finger moves count 1:1
-        Player p;
-        p.Until([&] { return p.G().IsReadyToStart(); }, 300);
-        const LevelDef& def = *p.G().LevelData()->Def;
-        const SliceableObject* object = p.G().SliceableObject();
-        if (!object || !object->mesh) {
-            std::printf("level %2d  ID %3d  %-10s no object\n", level, def.Id, def.Object.c_str());
+        Outcome win = PlayLevel(level, false, levels, *knives);
+        if (!win.loaded) return 1;
+        if (!win.hasObject) {
+            std::printf("level %2d  ID %3d  %-10s no object\n", level, win.id, win.object.c_str());
             failed.push_back(std::to_string(level));
             continue;
         }
-        Plan plan = MakePlan(def, *object);
-        const float rangeX = p.G().BladeData() && p.G().BladeData()->Def ? p.G().BladeData()->Def->Range.x : 0.0f;
-        p.Finger(TouchPhase::BEGAN, p.G().BladePosition().y);
-        std::vector<float> made;
-        for (float d : plan.cuts) {
-            if (!p.G().IsRunning()) break;
-            if (p.CutAt(d, rangeX)) made.push_back(p.G().LastCutPosition());
-        }
-        for (int extra = 0; plan.fill && extra < 12 && p.G().IsRunning(); ++extra) {
-            float d = p.G().LastCutPosition() + FILLER;
-            while (Inside(plan.forbidden, d)) d += 0.005f;
-            if (p.CutAt(d, rangeX)) made.push_back(p.G().LastCutPosition());
-        }
-        // Left to itself, the tray carries the rest past the knife.
-        p.Until([&] { return GameController::Instance()->LastEnd() != GameController::GameEnd::NONE; }, 1200);
-        auto end = GameController::Instance()->LastEnd();
+        Outcome lose = PlayLevel(level, true, levels, *knives);
+        if (!lose.loaded) return 1;
         ++played;
-        if (end == GameController::GameEnd::WIN) ++wins;
-        else failed.push_back(std::to_string(level));
-        std::string cuts;
-        for (float d : made) {
-            char b[16];
-            std::snprintf(b, sizeof b, "%s%.3f", cuts.empty() ? "" : " ", d);
-            cuts += b;
-        }
-        std::printf("level %2d  ID %3d  %-10s %-12s %-4s cuts %2zu at d = %s  (goal in play %s, score %d, finds %zu)\n", level, def.Id,
-                    def.Object.c_str(), ModeName(def.Game.mode), EndName(end), made.size(), cuts.c_str(),
-                    ModeName(p.G().LevelData() ? p.G().LevelData()->Game().mode : def.Game.mode), p.M().Score, p.M().Finds.size());
+        // Zen levels never lose, whatever is cut.
+        const auto wanted = win.zenInPlay ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE;
+        const bool ok = win.end == GameController::GameEnd::WIN && lose.end == wanted && lose.byPlan && lose.cause == lose.meant;
+        if (!ok) failed.push_back(std::to_string(level));
+        std::printf("level %2d  ID %3d  %-10s %-12s %s\n", level, win.id, win.object.c_str(), win.mode.c_str(), ok ? "ok" : "FAILED");
+        std::printf("    winning plan: %-4s %s\n", EndName(win.end), win.Describe().c_str());
+        std::printf("    losing plan:  %-4s %s%s; %s\n", EndName(lose.end), lose.byPlan ? "" : "(only after the plan) ", lose.how.c_str(),
+                    lose.Describe().c_str());
         std::fflush(stdout);
     }
-    std::printf("solve-levels: %d of %d levels won%s", wins, played, failed.empty() ? "\n" : "; not won:");
+    std::printf("solve-levels: %d of %d levels ended as both plans meant%s", played - static_cast<int>(failed.size()), played,
+                failed.empty() ? "\n" : "; not as meant:");
     for (auto& f : failed) std::printf(" %s", f.c_str());
     if (!failed.empty()) std::printf("\n");
     Engine::Reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include <tiny_gltf.h>
@@ -19,6 +20,9 @@ bool EndsWith(const std::string& s, const std::string& suffix)
 // every element lies inside its buffer.
 class AccessorReader {
 public:
+    // glTF's own limit on a vertex attribute's stride.
+    static constexpr size_t MAX_STRIDE = 252;
+
     AccessorReader(const tinygltf::Model& model, int index, std::string& error)
     {
         if (index < 0 || static_cast<size_t>(index) >= model.accessors.size()) {
@@ -42,26 +46,37 @@ public:
         const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
         components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
         componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-        int stride = a.ByteStride(view);
-        if (components <= 0 || componentSize <= 0 || stride <= 0) {
-            error = "accessor " + std::to_string(index) + " has an invalid type or stride";
+        const std::string name = "accessor " + std::to_string(index);
+        if (components <= 0 || componentSize <= 0) {
+            error = name + " has an invalid type";
+            return;
+        }
+        const size_t element = static_cast<size_t>(components) * static_cast<size_t>(componentSize);
+        // Offsets, lengths and counts come from the file: every sum and product below is checked
+        // before it is formed, so none can wrap past the bounds checks.
+        if (view.byteStride != 0 && (view.byteStride < element || view.byteStride > MAX_STRIDE)) {
+            error = name + ": byteStride " + std::to_string(view.byteStride) + " does not fit its "
+                + std::to_string(element) + "-byte elements (" + std::to_string(element) + " to "
+                + std::to_string(MAX_STRIDE) + ")";
+            return;
+        }
+        stride = view.byteStride != 0 ? view.byteStride : element;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+            error = "buffer view " + std::to_string(a.bufferView) + " reaches outside its buffer";
             return;
         }
         count = a.count;
         componentType = a.componentType;
         normalized = a.normalized;
-        this->stride = static_cast<size_t>(stride);
-        size_t start = view.byteOffset + a.byteOffset;
-        size_t element = static_cast<size_t>(components) * static_cast<size_t>(componentSize);
-        if (count > 0 && (count - 1) > (data.size() + element) / this->stride) {
-            error = "accessor " + std::to_string(index) + " reaches outside its buffer";
-            return;
+        if (count > 0) {
+            const bool fits = a.byteOffset <= view.byteLength && element <= view.byteLength - a.byteOffset
+                && count - 1 <= (view.byteLength - a.byteOffset - element) / stride;
+            if (!fits) {
+                error = name + " reaches outside its buffer view";
+                return;
+            }
         }
-        size_t end = count == 0 ? start : start + (count - 1) * this->stride + element;
-        if (view.byteOffset > data.size() || end > data.size() || end > view.byteOffset + view.byteLength) {
-            error = "accessor " + std::to_string(index) + " reaches outside its buffer";
-            return;
-        }
+        const size_t start = view.byteOffset + (count > 0 ? a.byteOffset : 0);
         base = data.data() + start;
         ok = true;
     }
@@ -157,11 +172,67 @@ int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int compon
 
 } // namespace
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A buffer file is read only from the glTF file's own folder (or below it): a uri that climbs
+// out of it, an absolute one or a link leading outside is refused.
+struct FolderJail {
+    fs::path folder;
+
+    bool Inside(const std::string& file) const
+    {
+        std::error_code ec;
+        fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec);
+        if (ec || folder.empty()) {
+            return false;
+        }
+        auto [f, r] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
+        return f == folder.end();
+    }
+};
+
+// Existence is answered truly, so that a file outside is refused by name when read.
+bool Exists(const std::string& file, void*)
+{
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
+std::string PlainPath(const std::string& file, void*) { return file; }
+
+bool JailedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user)
+{
+    if (!static_cast<const FolderJail*>(user)->Inside(file)) {
+        if (err) {
+            *err = "refused: outside the glTF file's folder";
+        }
+        return false;
+    }
+    return tinygltf::ReadWholeFile(out, err, file, nullptr);
+}
+
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*)
+{
+    if (err) {
+        *err = "a reader writes no files";
+    }
+    return false;
+}
+
+std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& path, std::string& error);
+
+} // namespace
+
 std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error)
 {
+    std::error_code ec;
+    FolderJail jail{ fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec) };
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImages, nullptr);
+    loader.SetFsCallbacks({ &Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail });
     std::string warn;
     bool loaded = EndsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &error, &warn, path)
                                          : loader.LoadASCIIFromFile(&model, &error, &warn, path);
@@ -171,7 +242,37 @@ std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error
         }
         return nullptr;
     }
+    return ToMesh(model, path, error);
+}
 
+std::unique_ptr<Mesh> GltfMesh::LoadFromMemory(const std::string& bytes, const std::string& folder, std::string& error)
+{
+    std::error_code ec;
+    FolderJail jail{ fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec) };
+    tinygltf::Model model;
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(&SkipImages, nullptr);
+    loader.SetFsCallbacks({ &Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail });
+    std::string warn;
+    const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
+    bool loaded = binary
+        ? loader.LoadBinaryFromMemory(&model, &error, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+              static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())), folder)
+        : loader.LoadASCIIFromString(&model, &error, &warn, bytes.data(),
+              static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())), folder);
+    if (!loaded) {
+        if (error.empty()) {
+            error = "not a glTF text";
+        }
+        return nullptr;
+    }
+    return ToMesh(model, "the glTF text", error);
+}
+
+namespace {
+
+std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& path, std::string& error)
+{
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
@@ -282,6 +383,12 @@ std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error
             error = "a vertex position is not finite";
             return nullptr;
         }
+        // Beyond this the volume's products overflow to inf - inf.
+        if (std::max({ std::abs(p.x), std::abs(p.y), std::abs(p.z) }) > GltfMesh::MAX_COORDINATE) {
+            error = "a vertex coordinate lies beyond +-" + std::to_string(static_cast<long>(GltfMesh::MAX_COORDINATE))
+                + " (not an object's size)";
+            return nullptr;
+        }
     }
 
     auto mesh = std::make_unique<Mesh>();
@@ -303,6 +410,8 @@ std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error
     mesh->RecalculateBounds();
     return mesh;
 }
+
+} // namespace
 
 bool GltfMesh::Save(const Mesh& mesh, const std::string& path, std::string& error)
 {

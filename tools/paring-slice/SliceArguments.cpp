@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 namespace {
 
@@ -17,7 +18,9 @@ bool ParseFloat(const std::string& text, float& out)
     char* end = nullptr;
     errno = 0;
     float v = std::strtof(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) {
+    // Underflow (ERANGE with a tiny or zero result) is still a number; overflow is not.
+    if ((errno != 0 && !(errno == ERANGE && std::abs(v) < 1.0f)) || end != text.c_str() + text.size()
+        || !std::isfinite(v)) {
         return false;
     }
     out = v;
@@ -158,12 +161,14 @@ bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& er
         error = "--point and --normal are required";
         return false;
     }
-    float length = glm::length(normal);
-    if (!(length > 1e-6f) || !std::isfinite(length)) {
-        error = "--normal must not be zero";
+    // In double: the squares of a tiny but valid component would underflow in float.
+    const double length = std::sqrt(double(normal.x) * normal.x + double(normal.y) * normal.y
+        + double(normal.z) * normal.z);
+    if (!(length > 1e-6)) {
+        error = "--normal has zero length (" + std::to_string(length) + "); the plane needs a direction";
         return false;
     }
-    normal /= length;
+    normal = glm::vec3(glm::dvec3(normal) / length);
     if (hasCuts && cuts > 0) {
         if (!hasFrom || !hasTo) {
             error = "--cuts needs --from and --to";
@@ -171,6 +176,19 @@ bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& er
         }
         if (!(glm::length(to - from) > 1e-6f)) {
             error = "--from and --to must differ";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SliceArguments::CheckClear(int submeshCount, std::string& error) const
+{
+    for (int index : clear) {
+        if (index >= submeshCount) {
+            error = "--clear: submesh " + std::to_string(index) + " does not exist; the input has "
+                + std::to_string(submeshCount) + " submesh" + (submeshCount == 1 ? "" : "es") + " (0 to "
+                + std::to_string(submeshCount - 1) + ")";
             return false;
         }
     }

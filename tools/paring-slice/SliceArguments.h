@@ -22,6 +22,8 @@ struct SliceArguments {
 
     // False with a message naming the argument when the command line is not valid.
     bool Parse(const std::vector<std::string>& args, std::string& error);
+    // False with a message when --clear names a submesh the loaded input does not have.
+    bool CheckClear(int submeshCount, std::string& error) const;
 
     static const char* Usage();
 };

@@ -37,6 +37,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "paring-slice: cannot read %s: %s\n", args.input.c_str(), error.c_str());
         return EXIT_BAD_INPUT;
     }
+    if (!args.CheckClear(mesh->SubMeshCount(), error)) {
+        std::fprintf(stderr, "paring-slice: %s\n", error.c_str());
+        return EXIT_BAD_INPUT;
+    }
 
     SlicerOptions options;
     options.planeSlice = SlicePlane(args.point, args.normal);
@@ -62,6 +66,17 @@ int main(int argc, char** argv)
     for (int s = 0; s < sliced->SubMeshCount(); ++s) {
         counts += (s ? "," : "") + std::to_string(sliced->GetIndices(s).size() / 3);
     }
-    std::printf("triangles %zu\nsubmeshes %s\nvolume %.9g\n", sliced->TriangleCount(), counts.c_str(), volume);
+    int crossings = 0;
+    for (const CapRange& cap : slicedCaps) {
+        crossings += cap.Crossings;
+    }
+    std::printf("triangles %zu\nsubmeshes %s\nvolume %.9g\ncrossings %d\n", sliced->TriangleCount(), counts.c_str(),
+                volume, crossings);
+    if (crossings > 0) {
+        std::fprintf(stderr,
+                     "paring-slice: the cut outline crosses itself at %d points (the surface passes through "
+                     "itself); the caps follow its winding\n",
+                     crossings);
+    }
     return 0;
 }

@@ -30,6 +30,9 @@ public:
     const FrameTimeDisplay* FrameTimes() const { return frameTimes.get(); }
     Window& GetWindow() { return window; }
     static bool HasDisplay();
+    // Asks the running app to quit at the end of this frame, as the window's close does. Nothing
+    // happens when the request cannot be queued.
+    static void RequestQuit();
     // Raised with true when the window loses focus or the app goes to the background, with false
     // when it comes back.
     static Event<bool>& OnApplicationPause();

@@ -1,6 +1,10 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/resources/TemplateLoader.h"
+
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -8,6 +12,7 @@ namespace {
 struct ExtraOption {
     std::string valueName;
     std::string help;
+    CommandLine::Check check;
 };
 
 std::map<std::string, ExtraOption>& Extras() {
@@ -30,8 +35,25 @@ CommandLine::Result Fail(std::string message) {
 
 }  // namespace
 
-void CommandLine::AddOption(const std::string& name, const std::string& valueName, const std::string& help) {
-    Extras()[name] = {valueName, help};
+void CommandLine::AddOption(const std::string& name, const std::string& valueName, const std::string& help,
+                            Check check) {
+    Extras()[name] = {valueName, help, std::move(check)};
+}
+
+CommandLine::Check CommandLine::WholeNumber(int min, int max, std::string what) {
+    return [min, max, what](const std::string& v) {
+        int n = 0;
+        if (ParseInt(v, n) && n >= min && n <= max) return std::string();
+        return what + " from " + std::to_string(min) + " to " + std::to_string(max);
+    };
+}
+
+CommandLine::Check CommandLine::ReadableFile(std::string what) {
+    return [what](const std::string& v) {
+        std::error_code ec;
+        if (!v.empty() && std::filesystem::is_regular_file(v, ec)) return std::string();
+        return what + " (an existing file, not a folder)";
+    };
 }
 
 std::string CommandLine::Usage() {
@@ -42,8 +64,8 @@ std::string CommandLine::Usage() {
         "  --screenshot FILE       write the last frame as a PNG\n"
         "  --size WxH              window or offscreen size in pixels (default 540x960)\n"
         "  --data-dir DIR          user data and cache folders for this run\n"
-        "  --view TEMPLATE         show an object, knife or tray template in the viewer\n"
-        "  --list-templates        print the object, knife and tray template names\n"
+        "  --view TEMPLATE         show a template in the viewer        \n"
+        "  --list-templates        print the template names, folder by folder  \n"
         "  --show-fps              show the frame time (median and worst of the last second) in a\n"
         "                          corner, and log a summary every 10 s\n"
         "  --snapshot TEMPLATE FILE  write a thumbnail PNG of a template\n"
@@ -110,6 +132,12 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--view") {
             const std::string* v = value("TEMPLATE");
             if (!v || v->empty()) return Fail("--view needs a template name (see --list-templates)");
+            bool known = false;
+            for (const std::string& folder : TemplateLoader::Folders()) {
+                auto names = TemplateLoader::List(folder);
+                known = known || std::find(names.begin(), names.end(), *v) != names.end();
+            }
+            if (!known) return Fail("--view takes the name of a template (see --list-templates), got '" + *v + "'");
             o.view = *v;
         } else if (a == "--snapshot") {
             if (i + 2 >= args.size()) return Fail("--snapshot needs a template name and a file name");
@@ -122,6 +150,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 const std::string* v = value(e.valueName.c_str());
                 if (!v) return Fail(a + " needs " + e.valueName);
+                if (e.check) {
+                    if (std::string takes = e.check(*v); !takes.empty())
+                        return Fail(a + " takes " + takes + ", got '" + *v + "'");
+                }
                 o.extra[a.substr(2)] = *v;
             }
         } else {

@@ -231,8 +231,8 @@ SceneObject* UiGalleryScene::Build() {
     PagedView(page, y);
     y += 440;
 
-    // Icons, tinted like the game tints them.
-    const char* icons[] = {"coin", "knife", "shop", "collection", "gear", "sound_on", "sound_off", "vibration_on",
+    // Icons of the interface atlas, tinted as the game's screens tint them.
+    const char* icons[] = {"collection", "gear", "sound_on", "sound_off", "vibration_on",
                            "vibration_off", "zen", "restart", "skip", "advert", "lock", "check", "star", "arrow",
                            "close", "wheel", "hand", "question", "heart", "target", "scales"};
     int column = 0;
@@ -241,7 +241,7 @@ SceneObject* UiGalleryScene::Build() {
         auto* img = Row(page, std::string("Icon_") + name, y, {96, 96}, x).GetSceneObject().AddComponent<Image>();
         img->SetSprite(name);
         img->preserveAspect = true;
-        if (std::string(name) != "coin" && std::string(name) != "hand") img->SetColor(INK);
+        if (std::string(name) != "hand") img->SetColor(INK);
         img->raycastTarget = false;
         if (++column == 9) {
             column = 0;

@@ -33,8 +33,8 @@ void ViewerScene::SetPopulate(Populate hook) { Hook() = std::move(hook); }
 void ViewerScene::BuildStage(SceneObject* parent) {
     SceneObject* camObj = SceneObject::Create("CameraWorld", parent);
     camObj->SetTag("MainCamera");
-    // Ahead of the knife and above, looking back along the tray: the object recedes into the
-    // picture, and the cut faces (facing +x) and the curling slices face the camera.
+    // Ahead of the origin and above, looking back along -x: what lies along x recedes into the
+    // picture, and faces that look along +x face the camera.
     const glm::vec3 eye(3.7f, 2.9f, -3.2f), target(-0.25f, 0.25f, 0.0f);
     camObj->GetTransform().SetPosition(eye);
     camObj->GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
@@ -67,24 +67,11 @@ void ViewerScene::Register(const std::string& templateName) {
     Name() = templateName;
     Scene::Register(NAME, [](Scene&) {
         BuildStage(nullptr);
-        auto isA = [](TemplateLoader::Kind k) {
-            auto names = TemplateLoader::List(k);
-            return std::find(names.begin(), names.end(), Name()) != names.end();
-        };
-        bool isObject = isA(TemplateLoader::Kind::OBJECT);
         SceneObject* holder = SceneObject::Create("holder");
         SceneObject* object = nullptr;
         if (!Name().empty()) {
             object = Templates::Instantiate(Name(), holder);
             if (!object) Log::Warning("#ViewerScene# No template named " + Name() + "; showing an empty stage");
-        }
-        if (isObject) {
-            // The object's first slice already past the knife (x = 0).
-            holder->GetTransform().SetLocalPosition({OBJECT_ADVANCE, 0.0f, 0.0f});
-        } else if (object && isA(TemplateLoader::Kind::KNIFE)) {
-            // Turned so the blade's flat side faces the camera.
-            holder->GetTransform().SetLocalPosition({-0.5f, 0.2f, -0.2f});
-            holder->GetTransform().SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
         }
         if (Hook()) Hook()(*holder, object);
     });

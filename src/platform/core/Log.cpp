@@ -62,6 +62,26 @@ void RotateIfFullLocked(LogState& s) {
     OpenFileLocked(s);
 }
 
+// Messages carry outside text (file names, table cells, settings): a control character in one
+// must not cut the log line short (a NUL ends fputs), rewrite the terminal, or hide in the file.
+// Line breaks and tabs that messages use on purpose are kept.
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -79,7 +99,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::ERROR, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    std::string text(message);
+    std::string text = EscapeControls(message);
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);

@@ -52,26 +52,33 @@ std::string ParseLine(const std::string& line, InputReplayer::Entry& entry) {
 }  // namespace
 
 bool InputReplayer::Load(const std::filesystem::path& path) {
+    std::error_code ec;
     std::ifstream in(path);
-    if (!in.is_open()) {
+    if (!std::filesystem::is_regular_file(path, ec) || !in.is_open()) {
         Log::Warning("#InputReplayer# Cannot read the replay file '" + path.string() + "'; not replaying");
         return false;
     }
-    Parse(in, path.string());
+    // A file with lines and not one touch in them is not a recording.
+    if (Parse(in, path.string()) > 0 && entries.empty()) {
+        Log::Warning("#InputReplayer# '" + path.string() + "' holds no touch recording; not replaying");
+        return false;
+    }
     return true;
 }
 
-void InputReplayer::Parse(std::istream& in, const std::string& sourceName) {
+long InputReplayer::Parse(std::istream& in, const std::string& sourceName) {
     entries.clear();
     next = 0;
     frame = 0;
     std::string line;
     long lineNumber = 0;
     long lastFrame = 0;
+    long lines = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        ++lines;
         Entry entry;
         std::string reason = ParseLine(line, entry);
         if (reason.empty() && entry.frame < lastFrame) {
@@ -85,6 +92,7 @@ void InputReplayer::Parse(std::istream& in, const std::string& sourceName) {
         lastFrame = entry.frame;
         entries.push_back(entry);
     }
+    return lines;
 }
 
 void InputReplayer::ApplyFrame(std::vector<Touch>& touches, const std::function<bool(glm::vec2)>& hitTest) {

@@ -24,10 +24,12 @@ public:
         TouchPhase phase = TouchPhase::BEGAN;
     };
 
-    // False when the file cannot be opened (logged). Bad lines do not make it fail.
+    // False when the file cannot be opened or is not a file, or when none of its lines is a touch
+    // (logged). Some bad lines among good ones do not make it fail.
     bool Load(const std::filesystem::path& path);
     // `sourceName` names the input in log lines.
-    void Parse(std::istream& in, const std::string& sourceName);
+    // Returns how many non-blank lines it read, good or not.
+    long Parse(std::istream& in, const std::string& sourceName);
 
     // Applies this frame's entries to the touch list (after the frame's own phase advance) and
     // moves to the next frame. `hitTest` marks touches that begin over the interface.

@@ -23,12 +23,12 @@ public:
     // Until the next HandBack, the C heap gives back the free memory at the end of each of its
     // arenas as soon as something large there is freed. Threads other than the caller have
     // arenas of their own, which only such a free can shrink; call it before dropping what a
-    // pause in the work (a level change) no longer needs.
+    // pause in the work (a scene change) no longer needs.
     static void BeginHandBack();
     // Returns every free block to the system, has each job worker shrink its arena, hands the C
     // heap's free pages back and restores the thresholds BeginHandBack lowered. For a pause in
     // the work: the blocks and pages the next job needs are faulted in again by that job (what
-    // the last level's cuts used is not what the next level's use). Returns the scratch bytes
+    // what the last stretch of work used is not what the next one uses). Returns the scratch bytes
     // freed.
     static size_t HandBack();
 

@@ -88,7 +88,7 @@ std::vector<Plane> FacePlanes(const btConvexHullComputer& hull, const glm::dvec3
 }
 
 // Vertices of the hull with every face moved inward by `amount` (Bullet's shrink gives the same
-// shape, but its face-by-face shifting cost milliseconds on a slice's hull). Through the polar
+// shape, but its face-by-face shifting cost milliseconds on a hull of a few hundred faces). Through the polar
 // dual about the inner point c: face n·x = d becomes the point n / (d - amount - n·c), and each
 // face m·q = e of the hull of those points is a vertex c + m / e of the shrunk hull. c must lie
 // deeper than `amount` inside every face. Empty when the dual hull fails.

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-// The convex hull of a point list in the object's own axes (a slice's mesh vertices), moved by
+// The convex hull of a point list in the object's own axes (a mesh's vertices), moved by
 // `Center`. Bullet collides with a hull rounded by a margin; the hull is shrunk by that margin
-// first (at most a quarter of its inner radius, so thin slices keep a core), so the rounded
+// first (at most a quarter of its inner radius, so thin shapes keep a core), so the rounded
 // shape rests where the points are, not a margin above.
 class ConvexHullCollider : public Collider {
 public:

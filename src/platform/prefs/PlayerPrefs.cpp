@@ -92,7 +92,8 @@ std::string PlayerPrefs::Encode(const Values& values) {
     return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<PlayerPrefs::Values> PlayerPrefs::Decode(std::string_view text, std::string* error) {
+std::optional<PlayerPrefs::Values> PlayerPrefs::Decode(std::string_view text, std::string* error,
+                                                       std::vector<std::string>* dropped) {
     auto fail = [&](const std::string& reason) -> std::optional<Values> {
         if (error) *error = reason;
         return std::nullopt;
@@ -108,11 +109,13 @@ std::optional<PlayerPrefs::Values> PlayerPrefs::Decode(std::string_view text, st
                    value <= std::numeric_limits<int>::max()) {
             values.emplace(key, Value(value.get<int>()));
         } else {
-            // A list or an object is named, not written out: writing recurses once per level.
+            // One bad key costs only itself. A list or an object is named, not written out:
+            // writing recurses once per level.
             const std::string held = value.is_array()    ? std::string("a list")
                                      : value.is_object() ? std::string("an object")
                                                          : value.dump();
-            return fail("key '" + key + "' holds " + held);
+            Log::Warning("#PlayerPrefs# Key '" + key + "' holds " + held + ", neither a text nor a 32-bit integer; it is dropped");
+            if (dropped) dropped->push_back(key);
         }
     }
     return values;
@@ -128,25 +131,45 @@ void PlayerPrefs::Load() {
         KeepAside(error);
         return;
     }
-    auto decoded = Decode(*text, &error);
+    std::vector<std::string> dropped;
+    auto decoded = Decode(*text, &error, &dropped);
     if (!decoded) {
         KeepAside(error);
         return;
     }
     values = std::move(*decoded);
+    // The next save would write the file without the dropped keys: a copy keeps them.
+    if (!dropped.empty()) CopyAside();
 }
 
-void PlayerPrefs::KeepAside(const std::string& reason) {
+fs::path PlayerPrefs::AsidePath() const {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
-    // Never over an earlier unreadable copy: each one may be the only trace of some progress.
+    // Never over an earlier copy: each one may be the only trace of some progress.
     fs::path aside;
     std::error_code ec;
     for (int n = 0;; ++n) {
         aside = file;
         aside += ".unreadable-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : std::string());
-        if (!fs::exists(aside, ec)) break;
+        if (!fs::exists(aside, ec)) return aside;
     }
+}
+
+void PlayerPrefs::CopyAside() {
+    const fs::path aside = AsidePath();
+    std::error_code ec;
+    fs::copy_file(file, aside, ec);
+    if (ec) {
+        Log::Warning("#PlayerPrefs# The preferences file '" + file.string() + "' could not be copied aside (" +
+                     ec.message() + ")");
+        return;
+    }
+    Log::Warning("#PlayerPrefs# The preferences file as it was is kept as '" + aside.string() + "'");
+}
+
+void PlayerPrefs::KeepAside(const std::string& reason) {
+    const fs::path aside = AsidePath();
+    std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
         Log::Warning("#PlayerPrefs# Cannot read preferences file '" + file.string() + "' (" + reason +

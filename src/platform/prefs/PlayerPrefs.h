@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The persistent key-value preferences store: strings and integers by key, held in memory and
 // written to one file by an explicit Save(). A save never loses the last good state (the file is
 // replaced atomically). A file that cannot be read is reported, moved aside for recovery and the
-// store starts empty. Main thread only.
+// store starts empty; a key of the wrong kind is dropped alone, the file first copied aside. Main thread only.
 class PlayerPrefs {
 public:
     using Value = std::variant<std::string, int>;
@@ -42,13 +43,19 @@ public:
 
     const std::filesystem::path& File() const { return file; }
 
-    // Store file text <-> values; nothing (and the reason) when the text is not a store.
-    static std::optional<Values> Decode(std::string_view text, std::string* error = nullptr);
+    // Store file text <-> values; nothing (and the reason) when the text is not a JSON object. A
+    // key holding neither a text nor a 32-bit integer is left out with a warning and named in
+    // `dropped`; the rest is kept.
+    static std::optional<Values> Decode(std::string_view text, std::string* error = nullptr,
+                                        std::vector<std::string>* dropped = nullptr);
     static std::string Encode(const Values& values);
 
 private:
     void Load();
     void KeepAside(const std::string& reason);
+    // Copies the file beside itself (a key was dropped, the next save would lose it).
+    void CopyAside();
+    std::filesystem::path AsidePath() const;
 
     std::filesystem::path file;
     Values values;

@@ -35,8 +35,8 @@ constexpr char SHADOW_CASTER[] = "SHADOW_CASTER";
 // Added to the variant of a draw that samples the shadow map, so that draws without shadows run
 // a shader with the sampling compiled out (a software rasteriser pays for every branch).
 constexpr char RECEIVE_SHADOWS[] = "RECEIVE_SHADOWS";
-// The light's box around the casters grows by this share of its size on each side: bent slices
-// reach past their mesh bounds, and the soft-shadow taps read a little around each point.
+// The light's box around the casters grows by this share of its size on each side: meshes bent by a
+// shader reach past their bounds, and the soft-shadow taps read a little around each point.
 constexpr float SHADOW_FIT_MARGIN = 0.12f;
 // The sky is drawn as this many full-width bands of two triangles (six vertices each, no
 // attributes); its shader reads the count as u_Bands.
@@ -241,7 +241,7 @@ const ShaderProperty* ValueFor(const Material& mat, const Shader& shader, const 
 
 // Leaves out the keywords whose region (see Shader) the draw's bounds miss: their terms would not
 // change a pixel of it, and a software rasteriser pays for them on every pixel. Under a keyword
-// that displaces points (a curled slice) the bounds first grow by their longest side.
+// that displaces points (a mesh bent in its shader) the bounds first grow by their longest side.
 void DropKeywordsOutsideRegions(std::set<std::string>& keywords, const Shader& shader, const Material& mat, Bounds b) {
     if (shader.KeywordRegions().empty() || b.IsEmpty()) return;
     for (const std::string& k : shader.DisplacingKeywords()) {
@@ -316,7 +316,7 @@ void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
         const GpuMeshCache::GpuMesh* gpu = cache.Get(r->GetMesh());
         if (!gpu) continue;
         glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        // From the middle of what is drawn, not the pivot: a tray's pivot sits at one end.
+        // From the middle of what is drawn, not the pivot: a pivot may sit at one end.
         Bounds b = r->GetBounds();
         float dist = glm::length((b.IsEmpty() ? glm::vec3(model[3]) : b.Center()) - camPos);
         auto& mats = r->GetMaterials();
@@ -473,7 +473,7 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
     if (!EnsureShadowMap(light.shadowResolution)) return false;
     f.shadowTexel = 1.0f / static_cast<float>(light.shadowResolution);
     // Nothing a caster, the light or the camera's mask shows moved: the map in hand is this
-    // frame's map (a held knife, a waiting tray and every menu frame over the scene).
+    // frame's map (a still scene, and every frame of a menu over it).
     std::vector<std::uint64_t> key = ShadowKey(cam, light, casters, replacement);
     auto& held = State().shadow;
     if (key == held.key) {

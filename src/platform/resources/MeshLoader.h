@@ -13,7 +13,7 @@ class Mesh;
 // pieces keep a neutral tint). Coordinates are taken as they are: our world is y-up like glTF.
 class MeshLoader {
 public:
-    // Mesh `meshName` (empty: the first mesh) of an asset ("objects/Loaf.gltf"); cached. Null
+    // Mesh `meshName` (empty: the first mesh) of an asset ("models/Box.gltf"); cached. Null
     // with a warning naming the file when it is missing, unreadable or has no such mesh.
     static std::shared_ptr<Mesh> Load(const std::string& assetName, const std::string& meshName = "");
     static std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& path, const std::string& meshName = "");

@@ -176,10 +176,15 @@ std::map<std::string, std::shared_ptr<TemplateData>>& Loaded() {
     return all;
 }
 
+std::vector<std::string>& FolderList() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 std::filesystem::path FindFile(const std::string& name) {
     if (!AssetPath::IsSafe(name) || name.find('/') != std::string::npos) return {};
-    for (auto kind : {TemplateLoader::Kind::OBJECT, TemplateLoader::Kind::KNIFE, TemplateLoader::Kind::TRAY}) {
-        auto p = Paths::AssetsFolder() / TemplateLoader::FolderOf(kind) / (name + ".json");
+    for (const std::string& folder : FolderList()) {
+        auto p = Paths::AssetsFolder() / folder / (name + ".json");
         if (std::filesystem::exists(p)) return p;
     }
     return {};
@@ -189,19 +194,21 @@ std::filesystem::path FindFile(const std::string& name) {
 
 void TemplateLoader::RegisterComponent(const std::string& type, ComponentReader reader) { Readers()[type] = std::move(reader); }
 
-const char* TemplateLoader::FolderOf(Kind kind) {
-    switch (kind) {
-        case Kind::OBJECT: return "objects";
-        case Kind::KNIFE: return "knives";
-        case Kind::TRAY: return "trays";
+void TemplateLoader::AddFolder(const std::string& folder) {
+    if (!AssetPath::IsSafe(folder)) {
+        Log::Warning("#TemplateLoader# Not a folder of the assets: " + folder);
+        return;
     }
-    return "objects";
+    auto& folders = FolderList();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
 }
 
-std::vector<std::string> TemplateLoader::List(Kind kind) {
+const std::vector<std::string>& TemplateLoader::Folders() { return FolderList(); }
+
+std::vector<std::string> TemplateLoader::List(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    auto dir = Paths::AssetsFolder() / FolderOf(kind);
+    auto dir = Paths::AssetsFolder() / folder;
     for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
     }
@@ -250,8 +257,8 @@ size_t TemplateLoader::ReleaseUnusedMaterials() {
 }
 
 void TemplateLoader::RegisterAll() {
-    for (auto kind : {Kind::OBJECT, Kind::KNIFE, Kind::TRAY}) {
-        for (auto& n : List(kind)) RegisterFile(n, Paths::AssetsFolder() / FolderOf(kind) / (n + ".json"));
+    for (const std::string& folder : FolderList()) {
+        for (auto& n : List(folder)) RegisterFile(n, Paths::AssetsFolder() / folder / (n + ".json"));
     }
     Templates::SetResolver([](const std::string& name) {
         auto p = FindFile(name);

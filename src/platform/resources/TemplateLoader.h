@@ -13,17 +13,17 @@ class Mesh;
 class SceneObject;
 class Texture2D;
 
-// Data templates: a JSON file per template in the assets' "objects/", "knives/" and "trays/"
-// folders (the file name is the template name), describing a tree of scene objects with meshes
+// Data templates: a JSON file per template in the template folders of the assets that the code
+// owning them names (the file name is the template name), describing a tree of scene objects with meshes
 // (glTF) and materials. Loaded on first use through the Templates resolver; materials are made
 // once per template and shared by its instances, as an engine's shared materials are.
 //
-//   { "materials": { "crust": { "shader": "Object", "color": [r,g,b,a], "texture": "textures/x.png",
+//   { "materials": { "outer": { "shader": "Object", "color": [r,g,b,a], "texture": "textures/x.png",
 //                               "floats": {...}, "vectors": {...}, "textures": {...},
 //                               "keywords": [...], "queue": 2000 } },
 //     "root": { "name": "...", "position": [x,y,z], "rotation": [deg x,y,z], "scale": [x,y,z],
 //               "layer": "Objects", "active": true,
-//               "mesh": "objects/Loaf.gltf", "meshName": "", "materials": ["crust", "crumb"],
+//               "mesh": "models/Box.gltf", "meshName": "", "materials": ["outer", "inner"],
 //               "castShadows": true, "receiveShadows": true,
 //               "components": { "SliceableObject": {...} },
 //               "children": [ ... ] } }
@@ -32,8 +32,6 @@ class Texture2D;
 // game classes. Bad values get a log line naming the template and a safe default.
 class TemplateLoader {
 public:
-    enum class Kind { OBJECT, KNIFE, TRAY };
-
     // What a component reader gets besides its own JSON block.
     class Context {
     public:
@@ -48,11 +46,13 @@ public:
     using ComponentReader = std::function<void(SceneObject& object, const nlohmann::json& data, const Context& context)>;
     static void RegisterComponent(const std::string& type, ComponentReader reader);
 
-    // Installs the Templates resolver and registers every template file found.
+    // A folder of the assets that holds data templates; named once, before RegisterAll.
+    static void AddFolder(const std::string& folder);
+    static const std::vector<std::string>& Folders();
+    // Installs the Templates resolver and registers every template file of the named folders.
     static void RegisterAll();
-    // Template names by kind, sorted (from the folders, whether loaded or not).
-    static std::vector<std::string> List(Kind kind);
-    static const char* FolderOf(Kind kind);
+    // Template names of one folder, sorted (from the folder, whether loaded or not).
+    static std::vector<std::string> List(const std::string& folder);
     // Drops the materials of every template none of whose materials any object holds; they are
     // made again with its next copy. Returns how many were dropped.
     static size_t ReleaseUnusedMaterials();

@@ -21,7 +21,7 @@ struct Slot {
 
 // Plain static memory: nothing here is allocated or freed once the handler can run.
 Slot ring[CrashReport::CAPACITY];
-std::atomic<long> written{0};  // breadcrumbs ever added; the slot of crumb n is n % CAPACITY
+std::atomic<long> written{0};  // breadcrumbs ever added; the slot of breadcrumb n is n % CAPACITY
 char folder[FOLDER_SIZE];
 std::atomic<bool> installed{false};
 std::atomic<bool> inHandler{false};

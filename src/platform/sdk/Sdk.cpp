@@ -9,6 +9,7 @@
 #include "platform/sdk/AdvertSlot.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
+#include "platform/sdk/InterstitialPacing.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/sdk/SdkOverlay.h"
 #include "platform/sdk/SdkViews.h"
@@ -53,6 +54,8 @@ struct SdkState {
     std::function<bool(const std::string&)> opener;
     std::vector<Ref<SdkOverlay>> overlays;
     bool views = true;
+    // One session's pacing, from Initialize to Shutdown.
+    InterstitialPacing pacing{{}, [] { return Time::RealTime(); }};
 };
 
 SdkState& S() {
@@ -79,6 +82,7 @@ void FetchRemoteConfig() {
             Log::Warning("#MoxaP# Remote configuration '" + s.config.remoteConfig + "' " + why);
         } else {
             s.remote = std::move(*parsed);
+            s.pacing.ApplyRemote([&s](std::string_view key) { return s.remote.Value(key); });
             ok = true;
         }
     }
@@ -145,6 +149,7 @@ void Sdk::Initialize() {
     if (Object()) return;
     s.remoteFetched = false;
     s.remote = RemoteConfig();
+    s.pacing = InterstitialPacing(s.config.pacing, [] { return Time::RealTime(); });
     SceneObject* o = SceneObject::Create(std::string(OBJECT_NAME));
     SceneObject::DontDestroyOnLoad(o);
     auto* sdk = o->AddComponent<SdkObject>();
@@ -183,12 +188,23 @@ void Sdk::ShowInterstitial(const std::string& placement, std::function<void()> o
         if (onClosed) onClosed();
         return;
     }
+    // The game asks at every placement; the SDK paces what it shows.
+    InterstitialPacing& pacing = S().pacing;
+    InterstitialPacing::Decision decision = pacing.Decide();
+    if (!decision.show) {
+        Log::Info("#MoxaP# Interstitial '" + placement + "' not shown: " + decision.reason);
+        if (onClosed) onClosed();
+        return;
+    }
+    Log::Info("#MoxaP# Interstitial '" + placement + "' allowed: " + decision.reason);
     o->interstitial->Consume();
+    pacing.OnInterstitialShown();
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::INTERSTITIAL, placement);
     ov->title = "Advertisement";
     ov->countdown = o->config.interstitialLength;
     ov->autoClose = o->config.autoClose;
     ov->onClosed = [onClosed = std::move(onClosed)](const std::string&, bool) {
+        S().pacing.OnInterstitialClosed();
         OnAdvertPlaying().Raise(false);
         if (onClosed) onClosed();
     };
@@ -215,6 +231,7 @@ void Sdk::ShowRewarded(const std::string& placement, std::function<void(bool)> o
     ov->countdown = o->config.rewardedLength;
     ov->autoClose = o->config.autoClose;
     ov->onClosed = [onResult = std::move(onResult)](const std::string&, bool completed) {
+        S().pacing.OnRewardedClosed();
         OnAdvertPlaying().Raise(false);
         if (onResult) onResult(completed);
     };
@@ -241,7 +258,14 @@ bool Sdk::IsBannerShown() {
 
 void Sdk::LogEvent(int target, std::string_view eventName, const SdkParameters& parameters, bool, bool) {
     Analytics::LogEvent(target, eventName, parameters);
+    // The level the player is on comes from the game's own mission events, as with real SDKs.
+    if (eventName != "missionStarted") return;
+    for (const auto& [name, value] : parameters) {
+        if (name == "missionID" && std::holds_alternative<int>(value)) S().pacing.OnLevelStarted(std::get<int>(value));
+    }
 }
+
+const InterstitialPacing& Sdk::Pacing() { return S().pacing; }
 
 Event<bool>& Sdk::OnRemoteFetchCompleted() {
     static Event<bool> event;
@@ -312,6 +336,8 @@ void Sdk::ShowRatingPrompt() {
 bool Sdk::IsCrossPromoReady() {
     return UpObject() && IsOnline() && S().remote.HasCrossPromo();
 }
+
+bool Sdk::HasCrossPromoApps() { return S().remoteFetched && !S().remote.CrossPromo().empty(); }
 
 void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onClose) {
     if (!IsCrossPromoReady()) {

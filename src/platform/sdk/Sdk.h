@@ -10,6 +10,7 @@
 
 namespace MoxaP {
 
+class InterstitialPacing;
 class SdkOverlay;
 
 // The local publisher SDK: adverts shown as full-screen overlays with configurable fill, latency
@@ -39,9 +40,13 @@ public:
 
     static bool IsOnline();
 
-    // Interstitials. Shown only when ready; otherwise `onClosed` runs at once.
+    // Interstitials. Shown only when one is loaded and the pacing allows it (each decision is
+    // logged); otherwise `onClosed` runs at once.
     static bool IsInterstitialReady();
     static void ShowInterstitial(const std::string& placement, std::function<void()> onClosed);
+    // This session's pacing: the rules in force (the configuration's, then the remote
+    // configuration's), the level the game last started, the count shown.
+    static const InterstitialPacing& Pacing();
     // Rewarded adverts. `onResult(true)` only when the advert ran to its end; not ready: false at once.
     static bool IsRewardedReady();
     static void ShowRewarded(const std::string& placement, std::function<void(bool)> onResult);
@@ -65,6 +70,8 @@ public:
 
     static void ShowRatingPrompt();
     static bool IsCrossPromoReady();
+    // The remote configuration has arrived and names at least one app to promote.
+    static bool HasCrossPromoApps();
     static void ShowCrossPromo(const std::string& placement, std::function<void()> onClose);
 
     static void AddBreadCrumb(std::string_view text);

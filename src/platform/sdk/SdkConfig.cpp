@@ -32,8 +32,19 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// While CheckOverrides runs, the first problem is kept here instead of being logged.
+thread_local std::string* firstProblem = nullptr;
+
+void Warn(const std::string& message) {
+    if (!firstProblem) {
+        Log::Warning(message);
+    } else if (firstProblem->empty()) {
+        *firstProblem = message;
+    }
+}
+
 void Bad(std::string_view where, std::string_view key, std::string_view value, std::string_view want) {
-    Log::Warning("#MoxaP# " + std::string(where) + ": " + std::string(key) + "=" + std::string(value) + " is not " +
+    Warn("#MoxaP# " + std::string(where) + ": " + std::string(key) + "=" + std::string(value) + " is not " +
                  std::string(want) + "; the default is kept");
 }
 
@@ -76,6 +87,20 @@ bool SdkConfig::Set(std::string_view key, std::string_view value, std::string_vi
     if (key == "coreDelay") return seconds(coreDelay, true);
     if (key == "remoteConfigDelay") return seconds(remoteConfigDelay, true);
     if (key == "consentPrompt") return flag(consentPrompt);
+    if (key == "interstitialFirstLevel" || key == "interstitialCap") {
+        bool level = key == "interstitialFirstLevel";
+        int max = level ? InterstitialPacing::MAX_LEVEL : InterstitialPacing::MAX_CAP;
+        auto v = InterstitialPacing::ParseCount(value, max);
+        if (!v) return Bad(where, key, value, "a whole number from 0 to " + std::to_string(max)), false;
+        (level ? pacing.firstLevel : pacing.sessionCap) = *v;
+        return true;
+    }
+    if (key == "interstitialGap") {
+        auto v = InterstitialPacing::ParseSeconds(value, InterstitialPacing::MAX_GAP_SECONDS);
+        if (!v) return Bad(where, key, value, "seconds from 0 to 3600"), false;
+        pacing.minGapSeconds = *v;
+        return true;
+    }
     if (key == "remoteConfig") {
         if (value.empty()) return Bad(where, key, value, "an asset name"), false;
         remoteConfig = std::string(value);  // resolved inside the assets folder when read
@@ -88,7 +113,7 @@ bool SdkConfig::Set(std::string_view key, std::string_view value, std::string_vi
         seed = v;
         return true;
     }
-    Log::Warning("#MoxaP# " + std::string(where) + ": unknown setting '" + std::string(key) + "' ignored");
+    Warn("#MoxaP# " + std::string(where) + ": unknown setting '" + std::string(key) + "' ignored");
     return false;
 }
 
@@ -123,11 +148,25 @@ void SdkConfig::ApplyOverrides(std::string_view list) {
         if (item.empty()) continue;
         size_t eq = item.find('=');
         if (eq == std::string_view::npos) {
-            Log::Warning("#MoxaP# --sdk: '" + std::string(item) + "' is not KEY=VALUE; ignored");
+            Warn("#MoxaP# --sdk: '" + std::string(item) + "' is not KEY=VALUE; ignored");
             continue;
         }
         Set(Trim(item.substr(0, eq)), Trim(item.substr(eq + 1)), "--sdk");
     }
+}
+
+std::string SdkConfig::CheckOverrides(std::string_view list) {
+    std::string problem;
+    firstProblem = &problem;
+    SdkConfig scratch;
+    scratch.ApplyOverrides(list);
+    firstProblem = nullptr;
+    if (problem.empty()) return {};
+    // "#MoxaP# --sdk: fill=abc is not a percentage ...; the default is kept" -> what it takes.
+    const std::string prefix = "#MoxaP# --sdk: ";
+    if (problem.rfind(prefix, 0) == 0) problem.erase(0, prefix.size());
+    if (auto cut = problem.find("; "); cut != std::string::npos) problem.erase(cut);
+    return "KEY=VALUE settings the SDK knows (" + problem + ")";
 }
 
 SdkConfig SdkConfig::Load(const std::filesystem::path& file, std::string_view overrides) {

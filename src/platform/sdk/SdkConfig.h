@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sdk/InterstitialPacing.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ struct SdkConfig {
     std::string remoteConfig = "sdk/remote_config";  // asset name of the remote configuration JSON
     bool consentPrompt = true;        // ask for consent at start while it is unanswered
     unsigned seed = 1;                // fill draws
+    // Interstitial pacing ("interstitialFirstLevel", "interstitialGap" in seconds,
+    // "interstitialCap"); the remote configuration may override each.
+    InterstitialPacing::Rules pacing;
 
     // Applies one KEY=VALUE; false (with a warning naming `where`) for an unknown key or bad value.
     bool Set(std::string_view key, std::string_view value, std::string_view where);
@@ -32,6 +37,9 @@ struct SdkConfig {
     void ApplyJson(std::string_view text, std::string_view where);
     // Applies "KEY=VALUE[,KEY=VALUE]".
     void ApplyOverrides(std::string_view list);
+    // Empty when every item of an override list would be taken, else what the first bad one
+    // lacks; nothing is logged.
+    static std::string CheckOverrides(std::string_view list);
 
     // The defaults, then `file` when it exists, then `overrides`.
     static SdkConfig Load(const std::filesystem::path& file, std::string_view overrides);

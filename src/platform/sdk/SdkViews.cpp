@@ -67,6 +67,26 @@ Button* MakeButton(SceneObject& parent, const std::string& name, const std::stri
     return b;
 }
 
+const glm::vec4 CLOSE_WAITING{1, 1, 1, 0.18f};
+
+// The advert's close button: live and solid once the advert may close, a countdown ring before.
+void ShowCloseState(const SdkOverlay& o, SceneObject& close) {
+    bool live = o.CanClose();
+    if (auto* button = close.GetComponent<Button>(); button && button->interactable != live) button->SetInteractable(live);
+    if (auto* disc = close.GetComponent<Image>()) {
+        glm::vec4 color = live ? WHITE : CLOSE_WAITING;
+        if (disc->Color() != color) disc->SetColor(color);
+    }
+    if (Transform* icon = close.GetTransform().Find("Icon"); icon && icon->GetSceneObject().ActiveSelf() != live)
+        icon->GetSceneObject().SetActive(live);
+    if (Transform* seconds = close.GetTransform().Find("Seconds")) {
+        if (seconds->GetSceneObject().ActiveSelf() == live) seconds->GetSceneObject().SetActive(!live);
+        auto* t = seconds->GetSceneObject().GetComponent<Text>();
+        std::string text = live ? "" : std::to_string(static_cast<int>(std::ceil(o.Remaining())));
+        if (t && t->GetText() != text) t->SetText(text);
+    }
+}
+
 bool IsAdvert(const SdkOverlay& o) {
     return o.kind == SdkOverlay::Kind::INTERSTITIAL || o.kind == SdkOverlay::Kind::REWARDED;
 }
@@ -88,14 +108,16 @@ void Build(SdkOverlay& o) {
         if (!o.body.empty())
             MakeText(root, "Body", o.body, 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {900, 140}, {0, -170});
         MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {600, 120}, {0, -170});
-        // Top right, inside the safe area.
-        Image* close = MakeImage(root, "Close", "circle", {1, 1, 1, 0.25f}, {1.0f, 1.0f}, {132, 132}, {-120, -170});
+        // Top right, inside the safe area. While it may not close yet the button is a faint ring
+        // with the seconds left in it; then a solid white disc with a dark cross.
+        Image* close = MakeImage(root, "Close", "circle", CLOSE_WAITING, {1.0f, 1.0f}, {132, 132}, {-120, -170});
         auto* closeButton = close->GetSceneObject().AddComponent<Button>();
-        MakeImage(close->GetSceneObject(), "Icon", "close", WHITE, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
+        MakeImage(close->GetSceneObject(), "Icon", "close", INK, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
+        MakeText(close->GetSceneObject(), "Seconds", "", 44.0f, true, {1, 1, 1, 0.85f}, {0.5f, 0.5f}, {120, 120}, {0, 0});
         closeButton->OnClick.Add([life] {
             if (SdkOverlay* ov = life.Get()) ov->Close();
         });
-        close->GetSceneObject().SetActive(o.CanClose());
+        ShowCloseState(o, close->GetSceneObject());
         return;
     }
     shadeImage->SetColor({0, 0, 0, 0.55f});
@@ -133,9 +155,7 @@ void Refresh(SdkOverlay& o) {
                                                std::to_string(seconds) + " s";
         if (t && t->GetText() != text) t->SetText(text);
     }
-    if (Transform* close = canvas->Find("Close")) {
-        if (close->GetSceneObject().ActiveSelf() != o.CanClose()) close->GetSceneObject().SetActive(o.CanClose());
-    }
+    if (Transform* close = canvas->Find("Close")) ShowCloseState(o, close->GetSceneObject());
 }
 
 }  // namespace

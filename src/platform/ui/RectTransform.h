@@ -60,7 +60,7 @@ public:
     // Canvas-space point to window pixels (origin top left).
     glm::vec2 LocalToScreen(glm::vec2 local) const;
 
-    // Drawn after every node of its canvas that is not on top (popups, flying coins).
+    // Drawn after every node of its canvas that is not on top (popups, flying particles).
     void SetOnTop(bool value) { onTop = value; }
     bool OnTop() const { return onTop; }
 

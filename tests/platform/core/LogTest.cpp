@@ -58,3 +58,17 @@ TEST_F(LogTest, AFullLogMovesAsideInsteadOfGrowingForever) {
 }
 
 }  // namespace
+
+// Outside text in a message (a NUL inside sdk.json's remoteConfig, say) used to reach the file
+// raw: a NUL cut the line short and glued the next one to it.
+TEST_F(LogTest, ControlCharactersInAMessageAreEscapedEverywhere) {
+    LogCapture capture;
+    Log::Warning(std::string("#MoxaP# Remote configuration 'sdk/a\0b\r\x1b[2Jc\x7f' cannot be read", 60));
+    Log::Info("next line\n\tsecond part kept");
+    const std::string file = ReadLog();
+    const std::string escaped = "#MoxaP# Remote configuration 'sdk/a\\x00b\\x0d\\x1b[2Jc\\x7f' cannot be read\n";
+    EXPECT_NE(file.find(escaped), std::string::npos) << file;
+    EXPECT_NE(file.find("INFO next line\n\tsecond part kept\n"), std::string::npos) << file;
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[0].text + "\n", escaped);
+}
