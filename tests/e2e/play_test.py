@@ -143,7 +143,9 @@ def save_record(data_dir):
 def tap(g, what, find, left, timeout=APPEAR, settle=0.3):
     """Waits for a tappable widget, taps it as a person would (not in the same instant it shows),
     and requires the screen it should leave to be left within LEAVE seconds."""
-    widget = g.wait_for(what + " to be shown and tappable", find, timeout)
+    first = g.wait_for(what + " to be shown and tappable", lambda s: s if find(s) else None, timeout).frame
+    # Still there a few frames later: the screen has settled (the game may draw slowly).
+    widget = g.wait_for(what + " to stay tappable", lambda s: find(s) if s.frame >= first + 10 else None, timeout)
     time.sleep(settle)
     widget = find(g.screen()) or widget
     g.click(widget)
@@ -169,6 +171,22 @@ def close_advert(g, rewarded):
     tap(g, "the advert's close button", lambda s: tappable(s, "Close", "OverlayCanvas"),
         lambda s: overlay(s) != "advert")
     log("%s advert watched and closed" % ("rewarded" if rewarded else "interstitial"))
+
+
+def advert_if_any(g, next_screen, grace=APPEAR):
+    """Between levels the SDK's pacing decides whether an interstitial shows: watch it if one
+    comes before the next screen does."""
+    end = time.time() + grace
+    while time.time() < end:
+        s = g.screen()
+        if overlay(s) == "advert":
+            close_advert(g, rewarded=False)
+            return
+        if next_screen(s) or overlay(s) == "prompt":
+            return
+        time.sleep(0.05)
+    if not next_screen(g.screen()) and grace >= APPEAR:
+        g.fail("neither an advert nor the next screen within %g s" % grace)
 
 
 def close_prompts(g):
@@ -272,7 +290,10 @@ def retry(g, content, number):
         lambda s: tappable(s, "shade", "LevelFailed") and s.find(name="restartIconBack", under="LevelFailed"),
         lambda s: "LevelFailed" not in s.dialogs())
     log("level %d: retry tapped" % number)
-    close_advert(g, rewarded=False)
+    if content.levels[number]["INTRO"].strip():
+        advert_if_any(g, lambda s: "DialogLevelIntro" in s.dialogs())
+    else:
+        advert_if_any(g, lambda s: False, grace=2.0)
     start_level(g, content, number)
 
 
@@ -320,7 +341,7 @@ def after_win(g, content, number, coins_before):
             tap(g, "mystery dialog: Next",
                 lambda s: tappable(s, "buttonNext", "LevelCompletedMystery/panel/discoverHolder"),
                 lambda s: "LevelCompletedMystery" not in s.dialogs())
-    close_advert(g, rewarded=False)
+    advert_if_any(g, lambda s: level_shown(s) == number + 1)
     return expected
 
 
@@ -409,7 +430,9 @@ def buy_knife(g, content, coins):
         if c["price"] and (c["price"][0] == "buy") != (c["price"][1] <= coins):
             g.fail("a knife for %d shows %s with %d coins" % (c["price"][1], c["price"][0], coins))
     before = save_record(g.data_dir)
-    tap(g, "shop: the knife for %d" % price, lambda s: knife_cards(s)[index]["card"] if knife_cards(s) else None,
+    fully_shown(g, "DialogBlade")
+    tap(g, "shop: the knife for %d" % price,
+        lambda s: knife_cards(s)[index]["card"] if knife_cards(s) and knife_cards(s)[index]["card"].interactable else None,
         lambda s: knife_cards(s) and knife_cards(s)[index]["selected"])
     coins -= price
     g.wait_for("the coins after buying: %d" % coins, lambda s: coins_shown(s) == coins, LEAVE)
@@ -532,14 +555,14 @@ def run(args):
             g.fail("the second launch quit with code %s" % code)
         log("passed at %dx%d in %.0f s" % (width, height, time.time() - START))
         return 0
-    except Exception:
-        if g is not None and g.alive():
-            print("screenshot: %s" % g.screenshot("error"), flush=True)
-        raise
     except StepFailed as e:
         print("FAILED at %dx%d after %.0f s: %s\n(output folder: %s)" % (width, height, time.time() - START, e, out),
               flush=True)
         return 1
+    except Exception:
+        if g is not None and g.alive():
+            print("screenshot: %s" % g.screenshot("error"), flush=True)
+        raise
     finally:
         if g is not None:
             g.stop()

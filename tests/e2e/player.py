@@ -104,6 +104,7 @@ class DumpReader:
         self.offset = 0
         self.pending = b""
         self.latest = None
+        self.seen = []  # (frame, wall time) of the last few dumps, for the game's frame rate
 
     def poll(self):
         try:
@@ -121,8 +122,15 @@ class DumpReader:
         for line in reversed(lines):
             if line.strip():
                 self.latest = Screen(json.loads(line))
+                self.seen = (self.seen + [(self.latest.frame, time.time())])[-8:]
                 break
         return self.latest
+
+    def frame_seconds(self):
+        """Wall seconds per game frame lately (1/60 until two dumps have been seen)."""
+        if len(self.seen) < 2 or self.seen[-1][0] <= self.seen[0][0]:
+            return 1.0 / 60.0
+        return (self.seen[-1][1] - self.seen[0][1]) / (self.seen[-1][0] - self.seen[0][0])
 
 
 class XImage(ctypes.Structure):
@@ -378,8 +386,10 @@ class Game:
     # ---- input ---------------------------------------------------------------------------------
 
     def click_at(self, x, y):
-        self.xdotool("mousemove", "--window", self.window, int(x), int(y), "sleep", 0.05,
-                     "mousedown", 1, "sleep", 0.08, "mouseup", 1)
+        # A finger's tap lasts a few frames, however slowly the game draws on a busy machine.
+        hold = min(0.8, max(0.15, 3.0 * self.reader.frame_seconds()))
+        self.xdotool("mousemove", "--window", self.window, int(x), int(y), "sleep", "%.3f" % hold,
+                     "mousedown", 1, "sleep", "%.3f" % hold, "mouseup", 1)
 
     def click(self, widget):
         x, y = widget.centre
