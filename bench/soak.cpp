@@ -180,11 +180,11 @@ int LiveSceneObjects() {
 }
 
 // "Object/Knife/Tray" of the level in play.
-std::string Setup(const Game& g) {
+std::string Setup(Game& g) {
     auto name = [](const Component* c) { return c ? c->GetSceneObject().Name() : std::string("-"); };
     const SliceableObject* object = g.SliceableObject();
-    return (object ? object->GetSceneObject().TemplateName() : std::string("-")) + "/" + name(g.CurrentBlade()) +
-           "/" + name(g.CurrentBoard());
+    return (object ? object->GetSceneObject().TemplateName() : std::string("-")) + "/" + name(g.Stage().CurrentBlade()) +
+           "/" + name(g.Stage().CurrentBoard());
 }
 
 // "key idle/out" for every pool of every live pooler that holds or lent an instance.

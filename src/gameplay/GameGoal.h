@@ -5,7 +5,7 @@
 class GameModel;
 
 // The rules of a level's goal applied to what the game model holds: whether the level is won,
-// lost (and why) or goes on. The cutting loop decides when to ask (Game::TryEndGame).
+// lost (and why) or goes on. The cutting loop decides when to ask (GameStage::TryEndGame).
 class GameGoal {
 public:
     enum class Verdict { NONE = 0, WIN = 1, LOSE = 2 };

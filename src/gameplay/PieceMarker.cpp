@@ -68,7 +68,7 @@ void PieceMarker::Apply(::SliceableObject& object, const LevelData& level) {
     }
     object.materials = marked;
     // The body was made from the object before this frame: it takes the copies too.
-    SceneObject* body = game.Get() ? game.Get()->MainPart() : nullptr;
+    SceneObject* body = game.Get() ? game.Get()->Cut().MainPart() : nullptr;
     if (MeshRenderer* r = body ? body->GetComponent<MeshRenderer>() : nullptr) {
         auto mats = r->GetMaterials();
         for (auto& m : mats) {

@@ -164,7 +164,7 @@ TEST_F(LevelEnd_, ACutOnAMarkedBandLosesAndSaysSo) {
     bool found = RunUntil(
         [&] {
             DragTo(std::max(G().CuttingBegin(), 0.0f) + 0.05f);
-            return G().CuttingType() == band && G().IsThickEnough();
+            return G().Cut().Probe().type == band && G().Stage().IsThickEnough();
         },
         900);
     ASSERT_TRUE(found) << "no marked band came under the knife";
@@ -211,7 +211,7 @@ TEST_F(LevelEnd_, FingersThatStartOnAWidgetOrLeaveTheWindowLeaveALevelThatStillE
     ASSERT_EQ(G().State(), State::CUTTING);
     Input::InjectTouch(TouchPhase::CANCELED, 0.0f, 0.0f);
     Frames(2);
-    EXPECT_FALSE(G().IsKnifeMoving());
+    EXPECT_FALSE(G().Drive().IsKnifeMoving());
     // The next finger finishes the cut and the level ends.
     Press();
     HoldAt(-1.0f, [&] { return C().LastEnd() != End::NONE; }, 600);

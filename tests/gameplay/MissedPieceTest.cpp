@@ -17,12 +17,12 @@ TEST_F(MissedPiece_, AForbiddenPieceLosesOnlyTheCutThroughIt) {
     Press();
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
-    EXPECT_EQ(G().LosePosition(), -1.0f) << "the coin is not in this cut";
+    EXPECT_EQ(G().Cut().Marks().losePosition, -1.0f) << "the coin is not in this cut";
     EXPECT_EQ(C().LastEnd(), End::NONE);
 
     ASSERT_TRUE(WaitForSlice(0.65f - 0.02f));  // the next cut goes through the coin
     ASSERT_TRUE(CutThrough());
-    EXPECT_GT(G().LosePosition(), 0.05f);
+    EXPECT_GT(G().Cut().Marks().losePosition, 0.05f);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
     EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_PIECE);
 }

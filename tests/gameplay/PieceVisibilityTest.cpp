@@ -131,7 +131,7 @@ TEST_F(PieceVisibility, TheMarkFollowsTheLevelOnTheSameObject) {
     EXPECT_NEAR(mark->second, -0.88f, 0.005f);
     // The body on the tray draws marked; a new picture of the cake (dialogs photograph templates)
     // does not.
-    MeshRenderer* body = G().MainPart() ? G().MainPart()->GetComponent<MeshRenderer>() : nullptr;
+    MeshRenderer* body = G().Cut().MainPart() ? G().Cut().MainPart()->GetComponent<MeshRenderer>() : nullptr;
     ASSERT_TRUE(body && !body->GetMaterials().empty());
     for (const auto& m : body->GetMaterials()) EXPECT_TRUE(m && m->IsKeywordEnabled(PieceMarker::KEYWORD));
     SceneObject* picture = Templates::Instantiate("Cake", nullptr);
@@ -142,7 +142,7 @@ TEST_F(PieceVisibility, TheMarkFollowsTheLevelOnTheSameObject) {
     // After a cut the next body and the slice keep the mark.
     Press();
     ASSERT_TRUE(CutThrough());
-    body = G().MainPart() ? G().MainPart()->GetComponent<MeshRenderer>() : nullptr;
+    body = G().Cut().MainPart() ? G().Cut().MainPart()->GetComponent<MeshRenderer>() : nullptr;
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->GetMaterials().front()->IsKeywordEnabled(PieceMarker::KEYWORD));
 

@@ -79,7 +79,7 @@ TEST_F(PlayScene_, ZenWinsWhenUsedUpOrAtItsCutLimitAndNeverLoses) {
     Press();
     ASSERT_TRUE(CutThrough());  // through the forbidden coin
     EXPECT_EQ(C().LastEnd(), End::NONE);
-    EXPECT_EQ(G().LosePosition(), -1.0f);
+    EXPECT_EQ(G().Cut().Marks().losePosition, -1.0f);
     HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::WIN);
 }
@@ -174,14 +174,14 @@ TEST_F(PlayScene_, FoundPieceCountsWhenItArrivesAndMissingItLoses) {
     Press();
     // The knife stays down in the object after the cut, so the tray waits for the piece.
     ASSERT_TRUE(HoldAt(-1.0f, [&] { return M().TotalCuts() == 1; }));
-    EXPECT_EQ(G().SubmeshesCut(), std::set<int>{3});
+    EXPECT_EQ(G().Stage().Found().SubmeshesCut(), std::set<int>{3});
     EXPECT_TRUE(M().Finds.empty()) << "counted only once the piece has flown to the display";
     EXPECT_EQ(C().LastEnd(), End::NONE);
     ASSERT_TRUE(RunUntil([&] { return !M().Finds.empty(); }, 240));
     EXPECT_EQ(M().Finds, std::set<int>{3});
     EXPECT_EQ(VerdictWithin(10), End::WIN);
     // The piece left both parts: no triangles of the coin or its cut face remain in the body.
-    MeshRenderer* body = G().MainPart() ? G().MainPart()->GetComponent<MeshRenderer>() : nullptr;
+    MeshRenderer* body = G().Cut().MainPart() ? G().Cut().MainPart()->GetComponent<MeshRenderer>() : nullptr;
     ASSERT_TRUE(body && body->GetMesh());
     EXPECT_TRUE(body->GetMesh()->GetIndices(3).empty());
     EXPECT_TRUE(body->GetMesh()->GetIndices(3 + 4).empty());
@@ -209,14 +209,14 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     Press();
     DragTo(-1.0f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
-    ASSERT_EQ(G().CutTargets().size(), 2u);
-    EXPECT_GT(G().CutTargets()[0], G().CutTargets()[1]);
-    EXPECT_NEAR(G().CutTargets()[0], 0.18f, 0.01f);
-    EXPECT_NEAR(G().CutTargets()[1], 0.013f, 0.01f);
+    ASSERT_EQ(G().Cut().Marks().cutTargets.size(), 2u);
+    EXPECT_GT(G().Cut().Marks().cutTargets[0], G().Cut().Marks().cutTargets[1]);
+    EXPECT_NEAR(G().Cut().Marks().cutTargets[0], 0.18f, 0.01f);
+    EXPECT_NEAR(G().Cut().Marks().cutTargets[1], 0.013f, 0.01f);
     std::vector<std::pair<int, float>> scored;  // score, cut front when it rose
     int last = 0;
     RunUntil([&] {
-        if (M().Score != last) scored.push_back({last = M().Score, G().CutPosition()});
+        if (M().Score != last) scored.push_back({last = M().Score, G().Cut().CutPosition()});
         return G().State() == State::NONE;
     }, 120);
     ASSERT_EQ(scored.size(), 2u);
@@ -337,7 +337,7 @@ TEST_F(PlayScene_, TooThinASliceAndTheKnifeRestsOnTheObject) {
         Frames(1);
         if (G().State() == State::CUTTING) break;
         EXPECT_NEAR(G().BladePosition().y, G().CuttingBegin() + 0.01f, 1e-4f);
-        EXPECT_EQ(G().BladeSpeedPercent(), 0.0f);
+        EXPECT_EQ(G().Drive().BladeSpeedPercent(), 0.0f);
         EXPECT_LT(G().TrayPosition() - G().BladePosition().x, 0.4f);
     }
     EXPECT_GT(G().TrayPosition(), tray);
@@ -378,17 +378,17 @@ TEST_F(PlayScene_, ALiftedKnifeLetsTheCutTearOnAtTearSpeed) {
         DragTo(0.45f);
         ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING && G().BladePosition().y <= 0.46f; }, 60));
         Release();
-        float front = G().CutPosition();
+        float front = G().Cut().CutPosition();
         Frames(15);
         if (level == 1) {
-            EXPECT_TRUE(G().IsLifted());
+            EXPECT_TRUE(G().Cut().IsLifted());
             // Accelerating by 4 up to 1 per second: torn on, well below the knife.
-            EXPECT_LT(G().CutPosition(), front - 0.1f);
-            EXPECT_GT(G().CutPosition(), front - 0.25f);
+            EXPECT_LT(G().Cut().CutPosition(), front - 0.1f);
+            EXPECT_GT(G().Cut().CutPosition(), front - 0.25f);
             ASSERT_TRUE(RunUntil([&] { return M().TotalCuts() == 1; }, 120)) << "the tear reaches the bottom";
             EXPECT_GT(G().BladePosition().y, 0.4f) << "without the knife";
         } else {
-            EXPECT_EQ(G().CutPosition(), front) << "without a tear speed the cut waits for the knife";
+            EXPECT_EQ(G().Cut().CutPosition(), front) << "without a tear speed the cut waits for the knife";
             EXPECT_EQ(G().State(), State::CUTTING);
         }
     }
@@ -405,16 +405,16 @@ TEST_F(PlayScene_, AMulticutGroupCountsAsOneCut) {
     // Lifted half the rest height above the top before the cut is through: broken off.
     DragTo(G().CuttingBegin() + 0.2f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::NONE; }, 60));
-    ASSERT_EQ(G().Slices().size(), 1u);
-    EXPECT_TRUE(G().Slices()[0].active);
+    ASSERT_EQ(G().Cut().Slices().All().size(), 1u);
+    EXPECT_TRUE(G().Cut().Slices().All()[0].active);
     EXPECT_EQ(M().TotalCuts(), 0);
-    float first = G().Slices()[0].thickness;
+    float first = G().Cut().Slices().All()[0].thickness;
 
     ASSERT_TRUE(WaitForSlice(0.2f));
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
     EXPECT_EQ(M().Score, 1) << "one point per completed cut, not per slice";
-    EXPECT_TRUE(G().Slices().empty()) << "both slices dropped together";
+    EXPECT_TRUE(G().Cut().Slices().All().empty()) << "both slices dropped together";
     EXPECT_GT(M().Cuts[0].size.thickness, first + 0.15f);
 
     // Elsewhere lifting leaves the cut open; it goes on when the knife comes down again.
@@ -438,10 +438,10 @@ TEST_F(PlayScene_, CuttingIntoTheTrayLosesWhenTheGoalForbidsIt) {
     Press();
     DragTo(-1.0f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING; }, 60));
-    EXPECT_FLOAT_EQ(G().LosePosition(), 0.001f);
+    EXPECT_FLOAT_EQ(G().Cut().Marks().losePosition, 0.001f);
     EXPECT_EQ(VerdictWithin(120), End::LOSE);
     EXPECT_EQ(C().LastLoseCause(), LoseCause::FORBIDDEN_PIECE);
-    EXPECT_LE(G().CutPosition(), 0.001f);
+    EXPECT_LE(G().Cut().CutPosition(), 0.001f);
     EXPECT_EQ(M().TotalCuts(), 0) << "lost in the middle of the cut";
 }
 
@@ -451,20 +451,20 @@ TEST_F(PlayScene_, TryEndGameWaitsForTheFirstTouchAndStopsWithStopGame) {
     auto past = std::map<std::string, std::string>{{"MODE", "ZEN"}, {"TRAY_START", "2"}, {"THICKNESS", "0.02,0.6,0"}};
     rows.Add(past).Add(past);
     Play(rows, 1);
-    EXPECT_FALSE(G().TryEndGame());
+    EXPECT_FALSE(G().Stage().TryEndGame());
     Frames(120);
     EXPECT_EQ(C().LastEnd(), End::NONE) << "nothing is decided before the first touch";
     Press();
     EXPECT_EQ(VerdictWithin(5), End::WIN);
     EXPECT_FALSE(G().IsRunning());
-    EXPECT_FALSE(G().TryEndGame()) << "after StopGame";
+    EXPECT_FALSE(G().Stage().TryEndGame()) << "after StopGame";
 
     ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
     Press();
     G().StopGame(0.0f, false);
     EXPECT_EQ(G().BladePosition().y, 5.0f);
     EXPECT_FLOAT_EQ(G().TrayPosition(), G().ObjectBounds().max.x - G().ObjectBounds().min.x);
-    EXPECT_FALSE(G().TryEndGame());
+    EXPECT_FALSE(G().Stage().TryEndGame());
 }
 
 }  // namespace
@@ -509,7 +509,7 @@ TEST_F(PlayFeedback, ACutSoundsAndRumblesAndTheWinIsHeard) {
     EXPECT_GT(loop->Volume(), 0.0f) << "the knife's loop follows the cutting speed";
     EXPECT_TRUE(Haptic(HapticRecord::Kind::CONTINUOUS_START));
     EXPECT_EQ(AudioDevice::Generation(), device) << "the cut played on the device the scene opened";
-    Blade* blade = G().CurrentBlade();
+    Blade* blade = G().Stage().CurrentBlade();
     ASSERT_TRUE(blade && blade->particles && blade->particlesMove);
     EXPECT_TRUE(blade->particles->IsEmitting()) << "crumbs while cutting";
     EXPECT_TRUE(blade->particlesMove->IsEmitting()) << "dust while going down";
@@ -734,7 +734,7 @@ TEST_F(PlayLevels, SettingALevelDuringTheSetUpOfAnotherStartsCleanly) {
     ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 240));
     EXPECT_EQ(M().CurrentLevel()->level, 3);
     EXPECT_EQ(G().SliceableObject()->GetSceneObject().TemplateName(), "Roll");
-    EXPECT_EQ(G().CurrentBoard()->GetSceneObject().Name(), "TrayWood");
+    EXPECT_EQ(G().Stage().CurrentBoard()->GetSceneObject().Name(), "TrayWood");
     // One body, one knife, one tray in the scene: nothing of level 2 was left behind.
     int bodies = 0, boards = 0, blades = 0;
     for (Transform* c : G().holder->Children()) bodies += c->GetSceneObject().Name() == "main";

@@ -139,7 +139,7 @@ std::string RobotPlayer::DescribeState() {
     std::string s =
         Format("knife at x %.3f y %.3f %s, surface under it %.3f..%.3f; tray %.3f, last cut %.3f, object %.3f long",
                knife.x, knife.y, g->State() == Game::KnifeState::CUTTING ? "CUTTING" : "not cutting", g->CuttingBegin(),
-               g->CuttingEnd(), g->TrayPosition(), g->LastCutPosition(), length);
+               g->Cut().Probe().end, g->TrayPosition(), g->LastCutPosition(), length);
     // The plain readings of those numbers, as far as they go.
     if (!g->IsRunning()) s += "; not running";
     if (m && m->IsPaused()) s += "; paused";
@@ -149,7 +149,7 @@ std::string RobotPlayer::DescribeState() {
     // The body lies between x = tray - length and its cut face at x = tray - last cut.
     if (g->TrayPosition() - g->LastCutPosition() <= knife.x) s += "; the body's face has not reached the knife";
     if (g->TrayPosition() - length > knife.x) s += "; the whole object has passed the knife";
-    if (g->State() != Game::KnifeState::CUTTING && g->CuttingBegin() >= 0.0f && !g->IsThickEnough())
+    if (g->State() != Game::KnifeState::CUTTING && g->CuttingBegin() >= 0.0f && !g->Stage().IsThickEnough())
         s += "; the slice under the knife is too thin to start";
     if (m) s += Format("; %d cuts, score %d, %zu finds", m->TotalCuts(), m->Score, m->Finds.size());
     return s;
