@@ -12,8 +12,10 @@
 // planes) and with 20 planes for every slice, the slicer's heaviest call. The play scene makes
 // one throwaway cut while it loads, so the first cut of the run is not paid cold.
 //
-// Usage: bench_play [WORKERS] [display]   (default 2 worker threads; "display" builds and draws
-// the heads-up display over the game, as the game shows it)
+// Usage: bench_play [WORKERS] [display|world]   (default 2 worker threads; "display" builds and
+// draws the heads-up display over the game, as the game shows it; "world" draws the world too
+// and times each whole frame as the app shell makes it: the step, the rasteriser finishing the
+// picture and the swap, so a cut frame carries its new meshes' uploads and first draws)
 //        bench_play WORKERS alone OBJECT [PLANES [ROUNDS]]   only the two slicer calls of a later
 // cut on OBJECT (default 20 planes, 50 rounds), for profilers; prints their median and the
 // slice's triangle count
@@ -25,6 +27,7 @@
 #include "gameplay/PlayScene.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
+#include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -41,6 +44,8 @@
 #include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
 #include "ui/GameScreen.h"
+
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,7 +87,8 @@ struct Run {
 
 class Player {
 public:
-    explicit Player(Run& into) : run(into) {}
+    // With a window, every frame is drawn, finished and swapped inside its time.
+    Player(Run& into, Window* drawTo) : run(into), window(drawTo) {}
 
     Game& G() { return *GameController::Game(); }
 
@@ -94,6 +100,10 @@ public:
         int cutsBefore = cuts();
         auto t0 = Clock::now();
         Engine::Step(DT);
+        if (window) {
+            glFinish();
+            window->Swap();
+        }
         double ms = Ms(Clock::now() - t0);
         run.frames.push_back(ms);
         if (!GameController::Game()) {
@@ -137,6 +147,7 @@ public:
 
 private:
     Run& run;
+    Window* window;
 };
 
 struct Alone {
@@ -210,7 +221,8 @@ int main(int argc, char** argv) {
     if (!headless.Start()) return 1;
     const AppOptions& options = headless.Options();
     GameTemplates::RegisterFiles();
-    bool display = argc > 2 && std::string(argv[2]) == "display";
+    const bool world = argc > 2 && std::string(argv[2]) == "world";
+    bool display = world || (argc > 2 && std::string(argv[2]) == "display");
     if (display) {
         PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
             return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
@@ -229,8 +241,10 @@ int main(int argc, char** argv) {
         return alone.later > 0.0 ? 0 : 1;
     }
     const std::vector<std::string> objects = TemplateLoader::List(GameTemplates::OBJECTS);
-    std::printf("bench_play: %d worker threads, %dx%d, game frames without drawing the world%s\n", workers, WIDTH, HEIGHT,
-                display ? ", the heads-up display drawn" : "");
+    std::printf("bench_play: %d worker threads, %dx%d, %s\n", workers, WIDTH, HEIGHT,
+                world ? "whole frames, the world and the heads-up display drawn"
+                : display ? "game frames without drawing the world, the heads-up display drawn"
+                          : "game frames without drawing the world");
     bool ok = true;
     struct Pass {
         const char* name;
@@ -250,9 +264,9 @@ int main(int argc, char** argv) {
             Input::SetScreenSize(WIDTH, HEIGHT);
             PlayScene::SetStartLevel(static_cast<int>(i) + 1);
             if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return 1;
-            GameController::CameraWorld()->SetEnabled(false);
+            if (!world) GameController::CameraWorld()->SetEnabled(false);
             Run run;
-            Player player(run);
+            Player player(run, world ? &headless.GetApp().GetWindow() : nullptr);
             if (!player.Until([&] { return player.G().IsReadyToStart(); }, 300)) return 1;
             run = Run{};  // set-up is not play
             player.Play(0.2f, 5);
@@ -278,9 +292,12 @@ int main(int argc, char** argv) {
         for (double c : all.dropFrames) std::printf(" %.1f", c);
         std::printf("\n");
         double worst = Worst(all.frames);
-        std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f   (%zu cuts; worst frame %s 8 ms)\n", "all", all.frames.size(),
+        // Drawn, a frame has the display's 16.6 ms; the game's own work alone, 8 ms of it.
+        const double limit = world ? 16.6 : 8.0;
+        const double judged = world ? Worst(all.cutFrames) : worst;
+        std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f   (%zu cuts; worst %s %s %.1f ms)\n", "all", all.frames.size(),
                     Median(all.frames), worst, Worst(all.cutFrames), Worst(all.dropFrames), Worst(all.otherFrames),
-                    all.cutFrames.size(), worst < 8.0 ? "under" : "OVER");
+                    all.cutFrames.size(), world ? "cut frame" : "frame", judged < limit ? "under" : "OVER", limit);
         ok = ok && !all.cutFrames.empty();
     }
     Engine::Reset();

@@ -5,7 +5,13 @@
 //          swaying by a hundredth of a degree, so that the map is drawn every frame as while the
 //          knife moves.
 //  viewer  the viewer scene (an object on its tray, the knife raised, two finished cuts curled)
-// Every scene is measured in steps of zero time, so it holds still (a cut would tear on).
+//  playing real play with time advancing 1/60 s a frame (see PlayFrames): the knife moving, a cut
+//          every second or two with its meshes uploaded, slices falling, levels won and the next
+//          one built; median, p99 and worst of the playing frames, of the frames that started a
+//          cut and of the frames from a win to the next level's first touch. Played twice: with
+//          the render scale chosen from the frame times as the app chooses it (after it settled),
+//          and fixed (full size, or --render-scale).
+// The held-still scenes are measured in steps of zero time, so they hold still (a cut would tear on).
 // Each prints the median and 99th percentile wall time of a few hundred frames, the CPU time a
 // frame costs every thread of the process together (less sensitive to a busy machine), and its
 // ratio to a frame that only clears, measured in the same run. Then each scene is drawn again
@@ -16,11 +22,15 @@
 // the rasteriser and the swap, to tell what a spike is made of.
 //
 // Usage: bench_render [FRAMES] [TEMPLATE] [--screenshot PNG] [--play-only] [--draws] [--size WxH]
+//                     [--render-scale S] [--playing-only] [--play-frames N]
 //   defaults: 300 frames, the viewer shows the Roll; LP_NUM_THREADS sets llvmpipe's threads.
 //   --screenshot writes the first measured play frame as the benchmark drew it.
 //   --draws      after the table, each draw of the play frame waited for on its own: object and
 //                submesh, shader and keywords, triangles, fragments, time (means over frames).
 //   --size       another window size (default 540x960).
+//   --render-scale  the 3D world at S of the window (0.5 to 1) in the held-still rows and the
+//                fixed playing rows (default 1).
+//   --playing-only  only the playing rows; --play-frames their measured frames (default 900).
 // On a busy machine wall times swing; instruction counts do not. Under callgrind
 // (valgrind --tool=callgrind --instr-atstart=no bench_render 5 --play-only) only the timed
 // frames of each row are counted, one dump per row in the order of the table.
@@ -45,6 +55,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderScaleGovernor.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
@@ -63,6 +74,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,10 +118,12 @@ double CpuMs() {
 // draws every camera), wait for the picture, swap.
 double Frame(App& app, float dt, const std::string& screenshot = {}) {
     auto t0 = std::chrono::steady_clock::now();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, WIDTH, HEIGHT);
-    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!RenderPipeline::WindowCovered()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     Engine::Step(dt);
     auto t1 = std::chrono::steady_clock::now();
     glFinish();
@@ -278,7 +292,12 @@ class Finger {
 public:
     Game& G() { return *GameController::Game(); }
 
-    void Step() { Engine::Step(DT); }
+    // Set-up steps the engine alone; the playing rows draw and time every step instead.
+    std::function<void()> step;
+    void Step() {
+        if (step) step();
+        else Engine::Step(DT);
+    }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
         return done();
@@ -290,9 +309,9 @@ public:
     }
     // Holds the knife above until the tray has brought `thickness` past where it will enter the
     // object: off the cut the knife slides sideways by its vertical step (the starter knives).
-    bool WaitForSlice(float thickness) {
+    bool WaitForSlice(float thickness, float above = 0.3f) {
         float target = G().LastCutPosition() + thickness;
-        Touch(TouchPhase::MOVED, G().ObjectTop() + 0.3f);
+        Touch(TouchPhase::MOVED, G().ObjectTop() + above);
         auto entry = [&] { return G().BladePosition().x - std::max(0.0f, G().BladePosition().y - G().ObjectTop()); };
         return Until([&] { return !G().IsRunning() || G().TrayPosition() - entry() >= target; }, 900);
     }
@@ -336,17 +355,173 @@ bool PlayToThirdCut() {
     return ok && f.G().IsRunning();
 }
 
+// Frames of real play, time advancing 1/60 s a frame and every frame drawn and swapped, the
+// render scale chosen as the app chooses it (or fixed): the finger lifts the knife, waits for
+// the tray to bring a 0.1 slice, and drags the knife down through the object, over and over; so
+// the knife moves, a cut starts about every second (both slicer calls and the new meshes'
+// uploads in that frame) and slices fall into the bucket. Levels are won and the next is built
+// while the frames go on.
+struct PlayRows {
+    std::vector<double> playing;      // frames while a level runs
+    std::vector<double> cuts;         // frames in which a cut started
+    std::vector<double> levelChange;  // frames from a level's end to the next level's first touch
+    int levels = 0;                   // level changes seen
+    float lastScale = 1.0f;
+    int worldW = 0, worldH = 0;
+};
+
+// The built-in levels with the tray and the knife at a pace that makes a cut about every second
+// (the first levels are slow for a beginner), without their intros and mystery points (whose
+// dialog would wait for a tap): the objects, goals and level changes are the game's.
+std::string BriskLevels() {
+    std::ifstream in(std::filesystem::path(PARING_ASSETS_DIR) / "tables" / "1.0.8.tsv");
+    std::string first, header, line, out;
+    if (!std::getline(in, first) || !std::getline(in, header)) return {};
+    std::vector<std::string> names;
+    for (size_t a = 0, b; a <= header.size(); a = b + 1) {
+        b = std::min(header.find('\t', a), header.size());
+        names.push_back(header.substr(a, b - a));
+    }
+    out = first + "\n" + header + "\n";
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        for (size_t a = 0, b; a <= line.size(); a = b + 1) {
+            b = std::min(line.find('\t', a), line.size());
+            cells.push_back(line.substr(a, b - a));
+        }
+        for (size_t i = 0; i < cells.size() && i < names.size(); ++i) {
+            if (names[i] == "TRAY_SPEED") cells[i] = "1.5";
+            else if (names[i] == "KNIFE_SPEED") cells[i] = "3";
+            else if (names[i] == "INTRO") cells[i].clear();
+            else if (names[i] == "MYSTERY_POINTS") cells[i] = "0";  // a win goes straight on to the next level
+        }
+        for (size_t i = 0; i < cells.size(); ++i) out += (i ? "\t" : "") + cells[i];
+        out += "\n";
+    }
+    return out;
+}
+
+PlayRows PlayFrames(App& app, int frames, bool automatic, float fixedScale) {
+    PlayRows out;
+    Engine::Reset();
+    PlayScene::ResetAppModel();
+    PlayScene::SetTables(BriskLevels(), {});
+    Input::Reset();
+    Input::SetScreenSize(WIDTH, HEIGHT);
+    RenderScaleGovernor& governor = app.RenderScale();
+    if (automatic) governor.SetAuto();
+    else governor.Fix(fixedScale);
+    RenderPipeline::SetRenderScale(governor.Scale());
+    if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return out;
+    Finger f;
+    int measured = 0;
+    bool wasRunning = false, changing = false;
+    const int settle = automatic ? 180 : 30;  // the governor finds its scale first, as in the game
+    int stepped = 0;
+    f.step = [&] {
+        const bool running = GameController::Game() && f.G().IsRunning();
+        const bool cutting = running && f.G().State() == Game::KnifeState::CUTTING;
+        const double ms = Frame(app, DT);
+        RenderPipeline::SetRenderScale(governor.Frame(ms));
+        ++stepped;
+        if (stepped <= settle) return;
+        ++measured;
+        const bool nowRunning = GameController::Game() && f.G().IsRunning();
+        if (wasRunning && !nowRunning) {
+            changing = true;
+            ++out.levels;
+        }
+        wasRunning = nowRunning;
+        if (changing) out.levelChange.push_back(ms);
+        else if (running) out.playing.push_back(ms);
+        if (running && !cutting && nowRunning && f.G().State() == Game::KnifeState::CUTTING) out.cuts.push_back(ms);
+    };
+    auto done = [&] { return measured >= frames; };
+    // Ends the level as a win does (a zen level never ends by itself) and plays on into the next.
+    auto win = [&] {
+        if (!GameController::Game() || !f.G().IsRunning()) return;
+        Input::InjectTouch(TouchPhase::ENDED, 0.0f, 0.0f);
+        GameController::Instance()->EndGame(GameController::GameEnd::WIN);
+    };
+    auto start = [&] {
+        if (!f.Until([&] { return f.G().IsReadyToStart(); }, 1200)) return false;
+        // Intros and end-of-level dialogs would take the finger.
+        if (IGameDisplay* ui = GameController::UI()) ui->ClearDialogs();
+        f.Step();
+        changing = false;
+        f.Touch(TouchPhase::BEGAN, f.G().BladePosition().y);
+        return true;
+    };
+    bool started = start();
+    while (started && !done()) {
+        for (int cut = 0; cut < 4 && !done() && f.G().IsRunning(); ++cut) {
+            // Lifted for a moment, then pressed down again: the knife cuts as soon as the tray has
+            // brought enough of the object past it.
+            const float top = f.G().ObjectTop();
+            for (int i = 0; i < 12 && f.G().IsRunning(); ++i) f.Touch(TouchPhase::MOVED, top + 0.3f);
+            if (!f.G().IsRunning()) break;
+            f.CutThrough();
+        }
+        if (done()) break;
+        win();
+        started = start();
+    }
+    // However the frames ended, one more level change: from the win to the next level's touch.
+    if (started) {
+        win();
+        start();
+        f.Until([] { return false; }, 30);
+    }
+    PlayScene::ResetAppModel();
+    PlayScene::SetTables({}, {});
+    out.lastScale = governor.Scale();
+    out.worldW = RenderPipeline::FrameStats().worldWidth;
+    out.worldH = RenderPipeline::FrameStats().worldHeight;
+    return out;
+}
+
+struct Spread {
+    double median = 0.0, p99 = 0.0, worst = 0.0;
+    int over = 0;  // frames over `limit`
+};
+Spread SpreadOf(std::vector<double> v, double limit) {
+    Spread s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.median = v[v.size() / 2];
+    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    s.worst = v.back();
+    s.over = static_cast<int>(std::count_if(v.begin(), v.end(), [&](double x) { return x > limit; }));
+    return s;
+}
+
+void PrintPlay(const char* label, const PlayRows& r) {
+    Spread p = SpreadOf(r.playing, 20.0), c = SpreadOf(r.cuts, 16.6), l = SpreadOf(r.levelChange, 33.0);
+    std::printf("  %-30s scale %.2f (%dx%d)\n", label, r.lastScale, r.worldW, r.worldH);
+    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 20 ms)\n", "playing, knife moving",
+                r.playing.size(), p.median, p.p99, p.worst, p.over);
+    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 16.6 ms)\n", "cut frames", r.cuts.size(),
+                c.median, c.p99, c.worst, c.over);
+    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 33 ms; %d changes)\n",
+                "level change", r.levelChange.size(), l.median, l.p99, l.worst, l.over, r.levels);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 300;
     std::string name = "Roll";
     std::string screenshot;
-    bool playOnly = false, draws = false;
+    bool playOnly = false, draws = false, playingOnly = false;
+    float fixedScale = 0.0f;
+    int playFrames = 900;
     for (int i = 1, positional = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
         else if (std::strcmp(argv[i], "--play-only") == 0) playOnly = true;
         else if (std::strcmp(argv[i], "--draws") == 0) draws = true;
+        else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc) fixedScale = std::strtof(argv[++i], nullptr);
+        else if (std::strcmp(argv[i], "--playing-only") == 0) playingOnly = true;
+        else if (std::strcmp(argv[i], "--play-frames") == 0 && i + 1 < argc) playFrames = std::max(60, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             int w = 0, h = 0;
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
@@ -365,6 +540,10 @@ int main(int argc, char** argv) {
     if (!headless.Start()) return 1;
     App& app = headless.GetApp();
     const AppOptions& options = headless.Options();
+    if (fixedScale > 0.0f) {
+        app.RenderScale().Fix(fixedScale);
+        RenderPipeline::SetRenderScale(app.RenderScale().Scale());
+    }
     // A sound device mixes on its own thread at the wall clock's pace, which under valgrind would
     // count as much as the frames; mixed once a frame instead, it costs the same every run.
     if (RUNNING_ON_VALGRIND) AudioDevice::OpenLoopback(44100, AudioDevice::Pace::FRAME_PACED);
@@ -380,6 +559,17 @@ int main(int argc, char** argv) {
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
         return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
     });
+    PlayRows playingAuto = PlayFrames(app, playFrames, true, 1.0f);
+    PlayRows playingFixed = PlayFrames(app, playFrames, false, fixedScale > 0.0f ? fixedScale : 1.0f);
+    RenderPipeline::SetRenderScale(fixedScale > 0.0f ? app.RenderScale().Scale() : 1.0f);
+    if (playingOnly) {
+        std::printf("playing (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n", playFrames);
+        PrintPlay("render scale chosen", playingAuto);
+        PrintPlay("render scale fixed", playingFixed);
+        Engine::Reset();
+        PlayScene::ResetAppModel();
+        return 0;
+    }
     if (!PlayToThirdCut()) {
         std::fprintf(stderr, "bench_render: the play scene's level did not reach its third cut\n");
         return 1;
@@ -410,6 +600,9 @@ int main(int argc, char** argv) {
         Print("viewer (2 cuts)", viewer, clear);
         Print("viewer, no shadows", viewerFlat, clear);
     }
+    std::printf("\nplaying (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n", playFrames);
+    PrintPlay("render scale chosen", playingAuto);
+    PrintPlay("render scale fixed", playingFixed);
     std::printf("\nparts of the median frame / of the frames at or above the 99th percentile:\n");
     PrintParts("play scene, mid third cut", play);
     PrintParts("  the same, casters moving", playMoving);

@@ -6,7 +6,8 @@
 //   bench_slicer [--quick]      the table (--quick leaves out the 320 k sphere)
 //   bench_slicer --game-cut [N [W]]  only the game cut; with N, N cuts on W workers (default 1)
 //                                    and no timing (for instruction counters such as callgrind)
-//   bench_slicer --objects [NAME]    only the game's objects' later cuts (NAME: one of them)
+//   bench_slicer --objects [NAME [N [W]]]  only the game's objects' later cuts (NAME: one of them);
+//                                    with N, N later cuts of NAME on W workers (default 2), untimed
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -261,6 +262,22 @@ void FirstCut(const LaterCut& cut, bool warm, double& ms, long& faults)
     faults = counts[counts.size() / 2];
 }
 
+// N later cuts of one object, untimed (for instruction counters and profilers).
+int RunObject(const char* name, int calls, int workers)
+{
+    std::shared_ptr<Mesh> mesh = MeshLoader::Load(std::string("objects/") + name + ".gltf");
+    if (!mesh) {
+        std::fprintf(stderr, "bench_slicer: no object %s\n", name);
+        return 1;
+    }
+    const LaterCut cut(mesh);
+    JobSystem::SetWorkerCount(workers);
+    for (int i = 0; i < calls; ++i) {
+        cut.Run();
+    }
+    return 0;
+}
+
 void ObjectRows(const char* only)
 {
     std::printf("\nLater cuts of the game's objects: both slicer calls of a cut at the middle, after a first cut\n");
@@ -313,6 +330,9 @@ int main(int argc, char** argv)
     const int gameCutCalls = gameCutOnly && argc > 2 ? std::atoi(argv[2]) : 0;
     Log::SetStderrEnabled(false);
     if (argc > 1 && std::strcmp(argv[1], "--objects") == 0) {
+        if (argc > 3) {
+            return RunObject(argv[2], std::atoi(argv[3]), argc > 4 ? std::atoi(argv[4]) : 2);
+        }
         ObjectRows(argc > 2 ? argv[2] : nullptr);
         return 0;
     }

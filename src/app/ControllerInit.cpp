@@ -21,13 +21,15 @@ const glm::vec4 BACKGROUND{0.96f, 0.87f, 0.70f, 1.0f};
 const glm::vec4 INK{0.35f, 0.22f, 0.12f, 1.0f};
 const glm::vec4 ACCENT{0.29f, 0.76f, 0.48f, 1.0f};
 
-// The loading text in the device's language from the built-in table, so the first frame already
-// reads in it; the model's own choice replaces it once the content is read.
+// The loading text in the player's language (the stored choice, else the device's) from the
+// built-in table, so the first frame already reads in it; the model's own table replaces it once
+// the content is read.
 std::string EarlyLoadingText() {
     Translations table;
     auto text = TextResources::Load(ControllerModel::TRANSLATIONS_SHEET);
     if (!text || !table.Parse(*text)) return std::string(Translations::MISSING_TRANSLATION);
-    table.SetLanguage(Translations::GetSystemLanguage());
+    const ControllerModel* model = Controller::Model();
+    table.SetLanguage(model ? model->StartLanguage() : Translations::GetSystemLanguage());
     return table.Get("loading");
 }
 

@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/AppServices.h"
+#include "app/AppTexts.h"
+#include "app/NoInternetPopup.h"
 #include "app/AppSettings.h"
 #include "app/ControllerInit.h"
 #include "app/Loader.h"
@@ -27,6 +29,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
+#include "platform/app/App.h"
 #include "platform/sdk/Sdk.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
@@ -78,32 +81,21 @@ void BuildInitScene() {
     loader->mainSceneName = Controller::GAME_SCENE;
 }
 
-// The no-internet popup: a dimmed screen with a panel and an OK button that closes it.
-SceneObject* BuildNoInternetPopup(SceneObject* parent) {
-    Canvas* canvas = UiFactory::CreateCanvas("NoInternetPopup", 900, parent);
-    SceneObject& root = canvas->GetSceneObject();
-    RectTransform& shade = UiFactory::Fill("Shade", root);
-    shade.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.55f});
-    Image* panel = UiFactory::AddImage(root, "Panel", "panel", {1, 1, 1, 1}, {0.5f, 0.5f}, {900, 640});
-    SceneObject& p = panel->GetSceneObject();
-    const glm::vec4 ink{0.13f, 0.13f, 0.16f, 1.0f};
-    UiFactory::AddText(p, "Title", "No internet connection", 64.0f, true, ink, {0.5f, 1.0f}, {780, 160}, {0, -130});
-    UiFactory::AddText(p, "Body", "Connect to the internet and try again.", 44.0f, false, ink, {0.5f, 1.0f}, {780, 160},
-                       {0, -300});
-    UiFactory::AddButton(p, "Ok", "OK", {0.5f, 0.0f}, {480, 150}, {0, 130}, [] { MoxaW::Services::NoInternetHUD::Close(); });
-    root.AddComponent<MoxaW::Services::NoInternetHUD>();
-    return &root;
-}
-
-// Logs, once per run, the time from launch to the first frame the game scene renders.
+// Logs, once per run, the time from launch to the first frame of the game scene the player sees:
+// the frame the scene renders, marked once its picture is swapped to the window.
 void TimeFirstGameFrame(Scene& scene) {
     if (S().timed || scene.Name() != PlayScene::NAME) return;
     S().timed = true;
     static int stage = 0;
     stage = Engine::AddStage(FrameStage::RENDER, [] {
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
-        Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
         Engine::RemoveStage(stage);
+        static Event<>::ListenerId shown = 0;
+        shown = App::OnFrameShown().Add([] {
+            App::OnFrameShown().Remove(shown);
+            App::PaceHeadless(false);
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
+            Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
+        });
     });
 }
 
@@ -158,13 +150,17 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     MoxaP::CrashReport::Install(Paths::UserDataFolder());
 
     Scene::Register(INIT_SCENE, [](Scene&) { BuildInitScene(); });
-    Templates::Register(std::string(MoxaW::Services::NoInternetHUD::path), BuildNoInternetPopup);
+    NoInternetPopup::Register();
+    // The SDK's screens read the game's translation table.
+    AppTexts::InstallSdkLookup();
     static const bool listening = [] {
         Scene::OnSceneLoaded().Add([](Scene& scene) { TimeFirstGameFrame(scene); });
         return true;
     }();
     (void)listening;
     // The game scene is entered through start-up; any other scene asked for starts alone.
-    if (requestedScene == PlayScene::NAME) return INIT_SCENE;
-    return requestedScene;
+    if (requestedScene != PlayScene::NAME) return requestedScene;
+    // Loading keeps a window's pace headless too, until the game's first frame is shown.
+    App::PaceHeadless(true);
+    return INIT_SCENE;
 }

@@ -124,7 +124,7 @@ bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, 
                                   const std::optional<std::string>& translationsText, std::string_view levelsResource) {
     bool ok = ParseWithFallback("translations", translationsText, TRANSLATIONS_SHEET, [&](const std::string& t) {
         if (!translations.Parse(t)) return false;
-        translations.SetLanguage(Translations::GetSystemLanguage());
+        translations.SetLanguage(StartLanguage());
         return translations.Get("loading") != Translations::MISSING_TRANSLATION;
     }, loadError);
     // Only levels whose object, tray and knife the game has are kept, so the first one can start.
@@ -136,6 +136,39 @@ bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, 
         return blades.Parse(t) && !blades.Defs.empty();
     }, loadError);
     return ok;
+}
+
+std::vector<std::string_view> ControllerModel::PlayerLanguages() {
+    std::vector<std::string_view> out;
+    for (std::string_view code : Translations::languages)
+        if (code != "DEBUG") out.push_back(code);
+    return out;
+}
+
+std::string ControllerModel::StartLanguage() const {
+    std::string stored = prefs.GetString(LANGUAGE_KEY);
+    if (stored.empty()) return Translations::GetSystemLanguage();
+    auto codes = PlayerLanguages();
+    if (std::find(codes.begin(), codes.end(), stored) != codes.end()) return stored;
+    ::Log::Warning("#ControllerModel# Stored language '" + stored + "' is not one of the game's; the device's language is used");
+    return Translations::GetSystemLanguage();
+}
+
+bool ControllerModel::ChooseLanguage(std::string_view code) {
+    auto codes = PlayerLanguages();
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+        ::Log::Warning("#ControllerModel# Language '" + std::string(code) + "' is not one of the game's; not changed");
+        return false;
+    }
+    Log("Language chosen: " + std::string(code));
+    prefs.SetString(LANGUAGE_KEY, std::string(code));
+    prefs.Save();
+    try {
+        translations.SetLanguage(code);
+    } catch (const std::exception& e) {
+        ::Log::Warning(std::string("#ControllerModel# The translations table cannot be read again: ") + e.what());
+    }
+    return true;
 }
 
 void ControllerModel::Log(std::string_view message) const { ::Log::Info("#ControllerModel# " + std::string(message)); }

@@ -54,6 +54,8 @@ public:
     // only come from a damaged or edited record).
     static constexpr int MAX_LEVEL = 1000000;
     static constexpr int MAX_COINS = 1000000000;
+    // The player's chosen language code, in the preferences store.
+    static constexpr std::string_view LANGUAGE_KEY = "language";
 
     // `prefs` must outlive the model.
     explicit ControllerModel(PlayerPrefs& prefs);
@@ -80,6 +82,16 @@ public:
     // Reads the saved state over the loaded tables; true only when a stored record was read.
     bool Load();
     void Save();
+
+    // The languages a player can choose, in the order the choice lists them (the developer
+    // language is not one of them).
+    static std::vector<std::string_view> PlayerLanguages();
+    // The language to start in: the stored choice when it is one of PlayerLanguages(), else the
+    // device's (an unknown stored value is reported and left alone).
+    std::string StartLanguage() const;
+    // Switches the texts to `code` and stores it as the player's choice; false (nothing changed)
+    // for a code that is not one of PlayerLanguages().
+    bool ChooseLanguage(std::string_view code);
 
     int Level() const { return ResLevel.Amount(); }
     // Stores at least 1, then saves.

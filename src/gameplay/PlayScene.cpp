@@ -125,14 +125,14 @@ void OpenDevices() {
 }
 
 // Every text on screen goes through the table by key; without it each would read "N/A".
-void LoadTranslations(Translations& translations) {
+void LoadTranslations(Translations& translations, const ControllerModel& model) {
     auto table = TextResources::Load("1.0.8_TRANS");
     if (!table || !translations.Parse(*table)) {
         Log::Warning("#PlayScene# The translations table 1.0.8_TRANS cannot be read; texts show their fallbacks");
         return;
     }
     try {
-        translations.SetLanguage(Translations::GetSystemLanguage());
+        translations.SetLanguage(model.StartLanguage());
     } catch (const std::exception& e) {
         Log::Warning(std::string("#PlayScene# The translations table 1.0.8_TRANS has a broken header: ") + e.what());
     }
@@ -145,17 +145,18 @@ void BuildControllerScreen(SceneObject& root, GameController& controller) {
     o->AddComponent<Canvas>()->sortingOrder = 500;
     o->AddComponent<CanvasScaler>();
 
+    // The hand above its hint, never over its words (German and Russian take two lines).
     RectTransform& tutorial = Canvas::CreateNode("Tutorial", o);
-    tutorial.Place({0.5f, 0.0f}, {900, 420}, {0, 420});
+    tutorial.Place({0.5f, 0.0f}, {860, 420}, {0, 420});
     controller.Tutorial = tutorial.GetSceneObject().AddComponent<CanvasGroup>();
     controller.Tutorial->blocksRaycasts = false;
     RectTransform& hand = Canvas::CreateNode("Hand", &tutorial.GetSceneObject());
-    hand.Place({0.5f, 1.0f}, {200, 200}, {0, -110});
+    hand.Place({0.5f, 1.0f}, {200, 200}, {0, 0});
     auto* handImage = hand.GetSceneObject().AddComponent<Image>();
     handImage->SetSprite("hand");
     handImage->SetRaycastTarget(false);
     RectTransform& text = Canvas::CreateNode("TutorialText", &tutorial.GetSceneObject());
-    text.Place({0.5f, 0.0f}, {900, 160}, {0, 90});
+    text.Place({0.5f, 0.0f}, {860, 184}, {0, 12});
     controller.TutorialText = text.GetSceneObject().AddComponent<Text>();
     controller.TutorialText->SetFontSize(52.0f);
     controller.TutorialText->SetWeight(FontWeight::BOLD);
@@ -253,7 +254,7 @@ ControllerModel& PlayScene::AppModel() {
         auto blades = s.blades.empty() ? TextResources::Load("BLADES") : std::optional<std::string>(s.blades);
         s.model->Levels().Parse(levels ? *levels : std::string());
         s.model->Blades().Parse(blades ? *blades : std::string());
-        LoadTranslations(s.model->Translations());
+        LoadTranslations(s.model->Translations(), *s.model);
         s.model->Load();
     }
     return *s.model;

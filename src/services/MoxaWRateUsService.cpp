@@ -30,7 +30,7 @@ void MoxaWRateUsService::Show(int level) {
 }
 
 void MoxaWRateUsService::Show() {
-    if (MoxaWrapper::Network().HasInternetConnection()) MoxaP::Sdk::ShowRatingPrompt();
+    if (MoxaWrapper::Network().HasInternetConnection()) MoxaP::Sdk::ShowRatingPrompt(true);
     else MoxaWrapper::Network().ShowNoInternetConnectionMessage();
 }
 

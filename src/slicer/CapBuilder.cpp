@@ -1,7 +1,8 @@
-// Cap triangulation: the outline is chained from the cut edges, then handed whole to the GLU
+// Cap triangulation: the outline is chained from the cut edges; an outline that neither crosses
+// nor touches itself is triangulated by SweepTriangulator, any other is handed whole to the GLU
 // tessellator (libtess, the sweep-line triangulator of Eric Veach's SIGGRAPH 1991 "An
-// Algorithm for Polygon Tessellation"), which handles holes and self-overlap under the
-// even-odd rule.
+// Algorithm for Polygon Tessellation"), which handles holes, touching points and self-overlap
+// under the even-odd rule.
 #include "slicer/CapBuilder.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/tess/Tessellator.h"
 #include "slicer/OutlineCrossings.h"
+#include "slicer/SweepTriangulator.h"
 
 namespace {
 
@@ -569,6 +571,69 @@ bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::v
     return true;
 }
 
+// The cap of an outline that neither crosses nor touches itself, by the sweep; false when the
+// outline is not such (or the sweep cannot vouch for it), with `crossed` when it crosses itself.
+bool SweptCap(const std::vector<CapBuilder::Mapped2D>& mapped, const std::vector<size_t>& sizes,
+              std::vector<int>& corners, bool& crossed) {
+    std::vector<glm::vec2> points;
+    points.reserve(mapped.size());
+    std::vector<OutlineCrossings::Segment> segments;
+    segments.reserve(mapped.size());
+    for (size_t c = 0, base = 0; c < sizes.size(); base += sizes[c], ++c) {
+        for (size_t i = 0; i < sizes[c]; ++i) {
+            // Turned a quarter so that the sweep runs along the first axis, as the general
+            // tessellator's does: pieces then reach across the height, where the rows cut.
+            const glm::vec2& q = mapped[base + i].position;
+            points.push_back({q.y, -q.x});
+            segments.push_back({mapped[base + i].position, mapped[base + (i + 1) % sizes[c]].position});
+        }
+    }
+    crossed = !OutlineCrossings::Find(segments).empty();
+    return !crossed && SweepTriangulator::Triangulate(points, sizes, corners);
+}
+
+// The cap by the general tessellator under the even-odd rule: corners as outline point indices
+// (NO_DATA where it invented a point), with their positions; `crossed` when it found the outline
+// crossing itself. False, with `error`, when it fails.
+bool Tessellate(const std::vector<CapBuilder::Mapped2D>& mapped, const std::vector<size_t>& sizes,
+                std::vector<int>& corners, std::vector<glm::vec2>& positions, bool& crossed, std::string& error) {
+    Tessellator tess;
+    std::vector<TessVertex> contourVertices;
+    for (size_t c = 0, base = 0; c < sizes.size(); base += sizes[c], ++c) {
+        contourVertices.clear();
+        for (size_t i = 0; i < sizes[c]; ++i) {
+            contourVertices.push_back({glm::vec3(mapped[base + i].position, 0.0f), static_cast<int>(base + i)});
+        }
+        tess.AddContour(contourVertices, ContourOrientation::CLOCKWISE);
+    }
+    // The tessellator merges outline points that coincide (an outline through one vertex twice,
+    // where the plane meets a saddle) and splits edges where they cross. A merged point must be
+    // one of the outline's own, or the cap's border gains a point the side's seam lacks (or loses
+    // the triangles around it): it takes the nearest of its source points. A crossing sends the
+    // cap down the winding path.
+    auto combine = [&mapped, &crossed](const glm::vec3& position, const std::array<int, 4>& data,
+                                       const std::array<float, 4>&) {
+        crossed = crossed || IsCrossing(data);
+        return NearestSource(mapped, position, data);
+    };
+    try {
+        tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    const std::vector<int>& elements = tess.Elements();
+    const std::vector<TessVertex>& vertices = tess.Vertices();
+    corners.resize(elements.size() / 3 * 3);
+    positions.resize(corners.size());
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const TessVertex& t = vertices[static_cast<size_t>(elements[k])];
+        corners[k] = t.Data;
+        positions[k] = glm::vec2(t.Position);
+    }
+    return true;
+}
+
 }  // namespace
 
 float CapBuilder::TriArea2D(float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -667,39 +732,35 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         outline += contour.size();
     }
     mapped.reserve(outline);
-    Tessellator tess;
-    std::vector<TessVertex> contourVertices;
+    std::vector<size_t> contourSizes;
     for (const std::vector<Edge>& contour : contours) {
-        contourVertices.clear();
         for (size_t i = 0; i < contour.size(); ++i) {
             const Vertex& a = contour[i].vA;
             glm::vec2 p(glm::dot(u, a.pos), glm::dot(v, a.pos));
             Vertex data(maxVertexId + 1 + static_cast<int32_t>(i), a.pos, a.uv, a.normal, a.color);
-            contourVertices.push_back({glm::vec3(p, 0.0f), static_cast<int>(mapped.size())});
             mapped.push_back({data, p});
             uvMap.minLocal = glm::min(uvMap.minLocal, p);
             uvMap.maxLocal = glm::max(uvMap.maxLocal, p);
         }
         maxVertexId += static_cast<int32_t>(contour.size());
-        tess.AddContour(contourVertices, ContourOrientation::CLOCKWISE);
+        contourSizes.push_back(contour.size());
     }
-    // The tessellator merges outline points that coincide (an outline through one vertex twice,
-    // where the plane meets a saddle) and splits edges where they cross. A merged point must be
-    // one of the outline's own, or the cap's border gains a point the side's seam lacks (or loses
-    // the triangles around it): it takes the nearest of its source points. A crossing sends the
-    // cap down the winding path below.
+    // Three outline point indices per triangle (NO_DATA for a point the tessellator invented),
+    // with the positions the triangles were made of.
+    std::vector<int> corners;
+    std::vector<glm::vec2> cornerPositions;
+    // A crossing outline goes down the winding path, which has no use for an even-odd cap.
     bool crossed = false;
-    auto combine = [&mapped, &crossed](const glm::vec3& position, const std::array<int, 4>& data,
-                                       const std::array<float, 4>&) {
-        crossed = crossed || IsCrossing(data);
-        return NearestSource(mapped, position, data);
-    };
-    try {
-        tess.Tessellate(WindingRule::EVEN_ODD, ElementType::POLYGONS, 3, combine);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return firstId;
+    bool covered = SweptCap(mapped, contourSizes, corners, crossed);
+    if (!covered && !crossed) {
+        if (!Tessellate(mapped, contourSizes, corners, cornerPositions, crossed, error)) {
+            return firstId;
+        }
+        covered = true;
     }
+    auto cornerAt = [&](size_t k) {
+        return cornerPositions.empty() ? mapped[static_cast<size_t>(corners[k])].position : cornerPositions[k];
+    };
     // Even-odd covers what the winding covers only where the outline winds round no region
     // twice, nor the wrong way: else the area it covers differs from the winding's.
     bool known = false;
@@ -719,12 +780,10 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             outlineArea += std::fabs(SignedArea(mapped, base, n));
         }
         double coveredArea = 0.0;
-        const std::vector<int>& el = tess.Elements();
-        const std::vector<TessVertex>& tv = tess.Vertices();
-        for (size_t e = 0; e + 2 < el.size(); e += 3) {
-            const glm::vec3& a = tv[static_cast<size_t>(el[e])].Position;
-            const glm::vec3& b = tv[static_cast<size_t>(el[e + 1])].Position;
-            const glm::vec3& c = tv[static_cast<size_t>(el[e + 2])].Position;
+        for (size_t e = 0; e + 2 < corners.size(); e += 3) {
+            const glm::vec2 a = cornerAt(e);
+            const glm::vec2 b = cornerAt(e + 1);
+            const glm::vec2 c = cornerAt(e + 2);
             coveredArea += static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
         }
         nested = std::fabs(windingArea - coveredArea) > 1e-3 * outlineArea;
@@ -746,11 +805,12 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
             return ids;
         }
     }
+    if (!covered && !Tessellate(mapped, contourSizes, corners, cornerPositions, crossed, error)) {
+        return firstId;
+    }
 
     const glm::vec2 d = uvMap.Diff();
     const glm::vec2 mn = uvMap.Min();
-    const std::vector<int>& elements = tess.Elements();
-    const std::vector<TessVertex>& vertices = tess.Vertices();
     const glm::vec3 capNormal = -normal;
     // Each outline point's cap vertex, made once rather than once per triangle corner.
     std::vector<Vertex> capVertices;
@@ -759,12 +819,12 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         const glm::vec2 uv = texRegion.Map({(m.position.x - mn.x) / d.x, (m.position.y - mn.y) / d.y});
         capVertices.emplace_back(m.vertex.id, m.vertex.pos, uv, capNormal, m.vertex.color);
     }
-    triangles.reserve(triangles.size() + elements.size() / 3);
-    for (size_t e = 0; e + 2 < elements.size(); e += 3) {
+    triangles.reserve(triangles.size() + corners.size() / 3);
+    for (size_t e = 0; e + 2 < corners.size(); e += 3) {
         int data[3];
         bool invented = false;
         for (int k = 0; k < 3; ++k) {
-            data[k] = vertices[static_cast<size_t>(elements[e + static_cast<size_t>(k)])].Data;
+            data[k] = corners[e + static_cast<size_t>(k)];
             invented = invented || data[k] == TessVertex::NO_DATA;
         }
         // A triangle that a merge or a snapped crossing collapsed onto one point covers nothing.

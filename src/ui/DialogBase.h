@@ -42,6 +42,8 @@ public:
 
     virtual void OnMovedToFront() {}
     virtual void OnMovedToBack() {}
+    // The player's language changed while the dialog is on the stack: show its texts again.
+    virtual void OnLanguageChanged() {}
     // Handled (true) by default, by hiding.
     virtual bool OnBackPress();
     virtual void OnShadeClick();

@@ -40,11 +40,7 @@ void DialogButtons::Init() {
     if (ButtonShop) ButtonShop->OnClicked.Add(this, [this](ButtonBase& b) { OnShopClicked(b); });
     if (ButtonMystery) ButtonMystery->OnClicked.Add(this, [this](ButtonBase& b) { OnMysteryClicked(b); });
     if (ButtonZen) ButtonZen->OnClicked.Add(this, [this](ButtonBase& b) { OnZenClicked(b); });
-    SetLabel(ButtonRestart, host.Translate("restart"));
-    if (textAds) textAds->SetText(host.Translate("no_ads"));
-    SetLabel(ButtonShop, host.Translate("shop"));
-    SetLabel(ButtonMystery, host.Translate("mystery"));
-    UpdateButtons();
+    ShowLabels();
     boundApp = host.App();
     if (ControllerModel* app = boundApp) {
         app->Settings().OnSettingsChanged.Add(this, &DialogButtons::OnSettingsChanged);
@@ -61,6 +57,15 @@ void DialogButtons::Init() {
                              .SetEase(Ease::OUT_BACK, 10.0f)
                              .SetTarget(this);
     }
+}
+
+void DialogButtons::ShowLabels() {
+    const DialogHost& host = DialogHost::Current();
+    SetLabel(ButtonRestart, host.Translate("restart"));
+    if (textAds) textAds->SetText(host.Translate("no_ads"));
+    SetLabel(ButtonShop, host.Translate("shop"));
+    SetLabel(ButtonMystery, host.Translate("mystery"));
+    UpdateButtons();
 }
 
 void DialogButtons::UpdateButtons() {

@@ -27,6 +27,8 @@ public:
     void Init();
     void Destroy();
     void UpdateButtons();
+    // The labels in the current language (and UpdateButtons).
+    void ShowLabels();
     void OnSettingsChanged();
     void OnCoinsChanged(Resource& res);
     void OnMysteryChanged();

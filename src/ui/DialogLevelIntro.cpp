@@ -1,6 +1,7 @@
 #include "ui/DialogLevelIntro.h"
 
 #include "content/LevelData.h"
+#include "content/Translations.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -12,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 
 using Quillfen::DialogState;
@@ -39,6 +42,12 @@ const std::map<std::string, std::string>& IntroPictures() {
 
 DialogLevelIntro::IntroData DialogLevelIntro::IntroData::Parse(const std::string& json, IntroData defaults) {
     IntroData result = std::move(defaults);
+    // A bare key (or text) names the intro's text alone.
+    size_t first = json.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && json[first] != '{' && json[first] != '[' && json[first] != '"') {
+        result.text = json;
+        return result;
+    }
     nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("#DialogLevelIntro# Intro is not a JSON object; defaults kept: " + json);
@@ -62,6 +71,19 @@ std::string DialogLevelIntro::SpriteNameOf(const std::string& iconName) {
     return it != IntroPictures().end() ? it->second : name;
 }
 
+std::string DialogLevelIntro::Resolve(const std::string& text, const std::function<std::string(const std::string&)>& translate) {
+    if (text.empty() || !translate) return text;
+    std::string shown = translate(text);
+    if (shown != Translations::MISSING_TRANSLATION) return shown;
+    bool keyLike = std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    static std::set<std::string> warned;
+    if (keyLike && warned.insert(text).second)
+        Log::Warning("#DialogLevelIntro# The translation table has no text for the intro key \"" + text + "\"; shown as written");
+    return text;
+}
+
 DialogLevelIntro* DialogLevelIntro::Init(const std::shared_ptr<LevelData>& level) {
     shadeOpacity = 0.0f;
     SetSizeStretched();
@@ -70,16 +92,16 @@ DialogLevelIntro* DialogLevelIntro::Init(const std::shared_ptr<LevelData>& level
     glm::vec4 bottom = level && level->Def ? level->Def->Colors.ColorBottom : glm::vec4(1.0f);
     if (background) background->SetColor({bottom.r, bottom.g, bottom.b, 0.7f});
     const DialogHost& host = DialogHost::Current();
-    // The defaults are shown in the player's language; a row's own texts are shown as written.
+    // The defaults are the table's keys for them where it has them, so they follow the language.
     IntroData defaults;
     for (auto [key, field] : {std::pair{"intro_text", &defaults.text}, std::pair{"intro_button", &defaults.button}}) {
         std::string t = host.Translate(key);
-        if (!t.empty() && t != "N/A" && t != key) *field = t;
+        if (!t.empty() && t != Translations::MISSING_TRANSLATION && t != key) *field = key;
     }
     std::string intro = level && level->Def ? level->Def->Intro : std::string();
     Log("Intro: " + intro);
     data = intro.empty() ? defaults : IntroData::Parse(intro, defaults);
-    if (textTitle) textTitle->SetText(data.text);
+    ShowTexts();
     if (icon) {
         std::shared_ptr<Sprite> picture;
         if (!data.icon.empty()) {
@@ -92,7 +114,6 @@ DialogLevelIntro* DialogLevelIntro::Init(const std::shared_ptr<LevelData>& level
         pictureRow.Apply(picture != nullptr);
     }
     if (buttonOk) {
-        if (buttonOk->Text()) buttonOk->Text()->SetText(data.button);
         if (!wired) {
             buttonOk->OnClicked.Add(this, [this](ButtonBase&) { OnClick(); });
             wired = true;
@@ -101,6 +122,15 @@ DialogLevelIntro* DialogLevelIntro::Init(const std::shared_ptr<LevelData>& level
     DialogBase::Init();
     return this;
 }
+
+void DialogLevelIntro::ShowTexts() {
+    const DialogHost& host = DialogHost::Current();
+    auto translate = [&host](const std::string& key) { return host.Translate(key); };
+    if (textTitle) textTitle->SetText(Resolve(data.text, translate));
+    if (buttonOk && buttonOk->Text()) buttonOk->Text()->SetText(Resolve(data.button, translate));
+}
+
+void DialogLevelIntro::OnLanguageChanged() { ShowTexts(); }
 
 void DialogLevelIntro::OnClick() { Hide(); }
 

@@ -3,6 +3,7 @@
 #include "ui/DialogBase.h"
 #include "ui/PanelRows.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@ class LevelData;
 class Text;
 
 // A one-screen explanation shown when a level with an intro starts. Its content is the small JSON
-// object of the level row's intro column, shown as written (not translated).
+// object of the level row's intro column (or a bare translation key for its text). Each text may
+// name a translation key, shown in the player's language; any other text is shown as written.
 class DialogLevelIntro : public Quillfen::DialogBase {
 public:
     static constexpr const char* ICON_FOLDER = "intro/";
@@ -45,11 +47,19 @@ public:
     void Destroy() override;
 
     const IntroData& Data() const { return data; }
+    // The texts again in the current language (the language changed while the intro is open).
+    void OnLanguageChanged() override;
+    // What an intro text shows: the translation of the key it names, or the text as written.
+    // A key-like text (lower case, digits, underscores) the table lacks is shown as written with
+    // one warning per key for the process; `translate` gives "N/A" for a missing key.
+    static std::string Resolve(const std::string& text, const std::function<std::string(const std::string&)>& translate);
     // The atlas picture an intro icon names, or empty. The name may carry the "intro/" folder or
     // not; it only ever selects a picture of the interface atlas.
     static std::string SpriteNameOf(const std::string& icon);
 
 private:
+    void ShowTexts();
+
     IntroData data;
     TweenHandle alphaFade;
     bool wired = false;

@@ -7,13 +7,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/IMoxaWMoreAppsService.h"
-#include "services/IMoxaWPrivacyService.h"
 #include "services/IMoxaWRateUsService.h"
 #include "services/MoxaWrapper.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogFade.h"
 #include "ui/DialogHost.h"
+#include "ui/DialogLanguage.h"
+#include "ui/DialogView.h"
 #include "ui/GameUI.h"
 #include "ui/ResourceUI.h"
 
@@ -35,12 +36,8 @@ void DialogMenu::Init() {
     alphaFade.Kill();
     DialogFade::Set(canvasGroup, 0.0f);
     SetSizeStretched();
-    SetLabel(ButtonRate, host.Translate("rate_us"));
-    SetLabel(ButtonPolicy, host.Translate("policy"));
-    SetLabel(ButtonTOS, host.Translate("tos"));
-    SetLabel(ButtonPrivacy, host.Translate("privacy_settings"));
-    if (textThankYou) textThankYou->SetText(host.Translate("thank_you"));
     boundApp = host.App();
+    ShowLabels();
     startZenMode = boundApp && boundApp->Settings().ZenMode();
     if (buttons) buttons->Init();
     if (!bound) {
@@ -49,15 +46,37 @@ void DialogMenu::Init() {
         if (ButtonAudio) ButtonAudio->OnClicked.Add(this, [this](ButtonBase& b) { OnAudioClicked(b); });
         if (ButtonHaptic) ButtonHaptic->OnClicked.Add(this, [this](ButtonBase& b) { OnHapticClicked(b); });
         if (ButtonRate) ButtonRate->OnClicked.Add(this, [this](ButtonBase& b) { OnRateClicked(b); });
+        if (ButtonLanguage) ButtonLanguage->OnClicked.Add(this, [this](ButtonBase& b) { OnLanguageClicked(b); });
     }
     // Which of the privacy button and the terms and policy links show, and what they open, is
-    // the template's PrivacySettingsManager's; the rows below only close up for the button.
-    bool privacy = MoxaWrapper::Privacy().ShouldShowPrivacyPolicyOption();
-    privacyRow.Apply(privacy);
+    // the template's PrivacySettingsManager's; they share a row.
     if (ButtonMoreApps) ButtonMoreApps->GetSceneObject().SetActive(MoxaWrapper::MoreApps().HasAppsToShow());
     UpdateButtons();
     if (boundApp) boundApp->Settings().OnSettingsChanged.Add(this, &DialogMenu::OnSettingsChanged);
     DialogBase::Init();
+}
+
+void DialogMenu::ShowLabels() {
+    const DialogHost& host = DialogHost::Current();
+    SetLabel(ButtonRate, host.Translate("rate_us"));
+    SetLabel(ButtonPolicy, host.Translate("policy"));
+    SetLabel(ButtonTOS, host.Translate("tos"));
+    SetLabel(ButtonPrivacy, host.Translate("privacy_settings"));
+    if (textThankYou) textThankYou->SetText(host.Translate("thank_you"));
+    if (ButtonLanguage && boundApp) {
+        const Translations& t = boundApp->Translations();
+        SetLabel(ButtonLanguage, t.Get("language_current", t.Get("language_" + t.CurrentLanguage())));
+    }
+}
+
+void DialogMenu::OnLanguageChanged() {
+    ShowLabels();
+    if (buttons) buttons->ShowLabels();
+}
+
+void DialogMenu::OnLanguageClicked(ButtonBase&) {
+    if (Quillfen::DialogView* view = DialogHost::Current().dialogView)
+        view->AddDialog<DialogLanguage>([](DialogLanguage& d) { d.Init(); });
 }
 
 void DialogMenu::ShowSwitch(ButtonBase* button, bool on, const glm::vec4& onColor, const glm::vec4& offColor) {
@@ -126,7 +145,7 @@ void DialogMenu::Destroy() {
     hapticShake.Kill(true);
     if (buttons) buttons->Destroy();
     if (ControllerModel* app = std::exchange(boundApp, nullptr)) app->Settings().OnSettingsChanged.RemoveAll(this);
-    for (ButtonBase* b : {ButtonExit, ButtonAudio, ButtonHaptic, ButtonRate, ButtonPrivacy}) {
+    for (ButtonBase* b : {ButtonExit, ButtonAudio, ButtonHaptic, ButtonRate, ButtonPrivacy, ButtonLanguage}) {
         if (b) b->OnClicked.RemoveAll(this);
     }
     bound = false;

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/tween/TweenHandle.h"
 #include "ui/DialogBase.h"
-#include "ui/PanelRows.h"
 
 #include <glm/vec4.hpp>
 
@@ -22,6 +21,8 @@ public:
     ButtonBase* ButtonRate = nullptr;
     ButtonBase* ButtonTOS = nullptr;
     ButtonBase* ButtonPolicy = nullptr;
+    // Opens the language choice; its label names the language shown.
+    ButtonBase* ButtonLanguage = nullptr;
     // Cross-promotion; shown only while the remote configuration names apps to promote.
     ButtonBase* ButtonMoreApps = nullptr;
     Text* textThankYou = nullptr;
@@ -29,8 +30,6 @@ public:
     // The switches' backs while on and off, so the state reads at a glance and not by the icon only.
     glm::vec4 switchOnColor{1.0f};
     glm::vec4 switchOffColor{1.0f};
-    // The rows under the privacy button close up while it is hidden.
-    PanelRows privacyRow;
 
     void Init();
     void UpdateButtons();
@@ -41,6 +40,8 @@ public:
     void OnAudioClicked(ButtonBase& button);
     void OnHapticClicked(ButtonBase& button);
     void OnRateClicked(ButtonBase& button);
+    void OnLanguageClicked(ButtonBase& button);
+    void OnLanguageChanged() override;
 
     void Show() override;
     void Hide() override;
@@ -49,6 +50,7 @@ public:
     bool StartZenMode() const { return startZenMode; }
 
 private:
+    void ShowLabels();
     // Ends the game for a mode change when the mode differs from the one the dialog opened with;
     // true when that gave this dialog back.
     bool ApplyModeChange();

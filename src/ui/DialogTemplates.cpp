@@ -1,5 +1,6 @@
 #include "ui/DialogTemplates.h"
 
+#include "content/ControllerModel.h"
 #include "services/PrivacySettingsManager.h"
 #include "services/UI_MoreAppsButton.h"
 
@@ -19,6 +20,7 @@
 #include "ui/ButtonBase.h"
 #include "ui/DialogBeat.h"
 #include "ui/DialogButtons.h"
+#include "ui/DialogLanguage.h"
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogWheel.h"
@@ -114,7 +116,9 @@ ButtonBase* CapsuleButton(SceneObject* parent, const std::string& name, glm::vec
     float iconRoom = 0.0f;
     if (!icon.empty()) {
         RectTransform& i = Node("icon", &rt.GetSceneObject());
-        i.Place({0.0f, 0.5f}, {ICON * 0.8f, ICON * 0.8f}, {48.0f + ICON * 0.4f, 0.0f});
+        // Place puts the pivot on the anchor: this is the icon's left edge, and the label starts
+        // a grid step and more right of its right edge.
+        i.Place({0.0f, 0.5f}, {ICON * 0.8f, ICON * 0.8f}, {36.0f, 0.0f});
         b->icon = AddImage(i, icon, WHITE);
         iconRoom = ICON;
     }
@@ -237,7 +241,8 @@ SceneObject* BuildLevelCompleted(SceneObject* parent) {
     auto* d = DialogRoot<LevelCompleted>(parent);
     d->canvasGroup->SetBlocksRaycasts(false);
     RectTransform& text = Node("description", &d->GetSceneObject());
-    text.Place({0.5f, 0.5f}, {960.0f, 200.0f}, {0.0f, 260.0f});
+    // Inside the safe area of the narrowest canvas (a 9:20 phone is about 966 units wide).
+    text.Place({0.5f, 0.5f}, {860.0f, 200.0f}, {0.0f, 260.0f});
     AddText(text, TITLE, FontWeight::BOLD, WHITE, true)->SetOutline({0.0f, 0.0f, 0.0f, 0.35f}, 4.0f);
     d->description = text.GetSceneObject().AddComponent<TextAnim>();
     return &d->GetSceneObject();
@@ -254,11 +259,14 @@ SceneObject* BuildLevelFailed(SceneObject* parent) {
     retry->targetGraphic = d->shade;
     retry->OnClick.Add(d, [d] { d->OnClick(); });
     RectTransform& text = Node("description", &root);
-    text.Place({0.5f, 0.5f}, {960.0f, 200.0f}, {0.0f, 380.0f});
-    AddText(text, TITLE, FontWeight::BOLD, WHITE, true)->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 4.0f);
+    text.Place({0.5f, 0.5f}, {860.0f, 200.0f}, {0.0f, 380.0f});
+    // One line (shrunk where long), so a second one never meets the reason below it.
+    Text* title = AddText(text, TITLE, FontWeight::BOLD, WHITE, false);
+    title->SetBestFit(TITLE * 0.75f, TITLE);
+    title->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 4.0f);
     d->description = text.GetSceneObject().AddComponent<TextAnim>();
     RectTransform& reason = Node("reason", &root);
-    reason.Place({0.5f, 0.5f}, {900.0f, 130.0f}, {0.0f, 250.0f});
+    reason.Place({0.5f, 0.5f}, {860.0f, 130.0f}, {0.0f, 250.0f});
     d->reason = AddText(reason, BODY, FontWeight::BOLD, WHITE, true);
     d->reason->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 3.0f);
     RectTransform& back = Node("restartIconBack", &root);
@@ -372,7 +380,7 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
 SceneObject* BuildDialogMenu(SceneObject* parent) {
     auto* d = DialogRoot<DialogMenu>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {920.0f, 1240.0f});
+    RectTransform& panel = Panel(&root, {920.0f, 1212.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
@@ -394,33 +402,59 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -160.0f});
     d->switchOnColor = ACCENT;
     d->switchOffColor = GREY;
-    d->ButtonRate = CapsuleButton(p, "ButtonRate", {600.0f, 140.0f}, ACCENT, "star");
-    PlaceAt(d->ButtonRate, 392.0f, {600.0f, 140.0f});
-    d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {600.0f, 140.0f}, DARK);
-    PlaceAt(d->ButtonPrivacy, 556.0f, {600.0f, 140.0f});
+    // The language under the switches: the player who cannot read the texts finds it first.
+    d->ButtonLanguage = CapsuleButton(p, "ButtonLanguage", {680.0f, 140.0f}, DARK);
+    PlaceAt(d->ButtonLanguage, 364.0f, {680.0f, 140.0f});
+    d->ButtonLanguage->text->SetBestFit(39.0f, BUTTON_TEXT);  // one line in every language
+    d->ButtonRate = CapsuleButton(p, "ButtonRate", {680.0f, 140.0f}, ACCENT, "star");
+    PlaceAt(d->ButtonRate, 528.0f, {680.0f, 140.0f});
+    d->ButtonPrivacy = CapsuleButton(p, "ButtonPrivacy", {680.0f, 140.0f}, DARK);
+    PlaceAt(d->ButtonPrivacy, 692.0f, {680.0f, 140.0f});
     d->ButtonPrivacy->text->SetWrap(true);  // two lines where the name is long
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -720.0f});
+    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -692.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
     // The two links take two lines where their names are long.
     d->ButtonTOS->text->SetWrap(true);
     d->ButtonPolicy->text->SetWrap(true);
-    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -720.0f});
-    RectTransform& thanks = Row("textThankYou", p, 864.0f, {820.0f, 80.0f});
+    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -692.0f});
+    RectTransform& thanks = Row("textThankYou", p, 856.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);
     d->buttons = ButtonBar(p, 840.0f);
-    PlaceAt(d->buttons, 990.0f, {840.0f, BAR_HEIGHT});
-    // Without the privacy button the rows below it close up by its height and spacing.
-    d->privacyRow.panelParts = PanelParts(root, panel);
-    d->privacyRow.room = 164.0f;
-    d->privacyRow.below = {d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>(),
-                       d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>(), &thanks,
-                       d->buttons->GetSceneObject().GetComponent<RectTransform>()};
-    // The privacy settings, or the terms and policy links, by the player's consent.
+    PlaceAt(d->buttons, 960.0f, {840.0f, BAR_HEIGHT});
+    // The privacy settings, or the terms and policy links, by the player's consent: never both,
+    // so they share one row.
     auto* links = root.AddComponent<MoxaW::Services::PrivacySettingsManager>();
     links->btnTermsOfUse = d->ButtonTOS->Button();
     links->btnPrivacyPolicy = d->ButtonPolicy->Button();
     links->btnPrivacySettings = d->ButtonPrivacy->Button();
+    return &root;
+}
+
+SceneObject* BuildDialogLanguage(SceneObject* parent) {
+    auto* d = DialogRoot<DialogLanguage>(parent);
+    SceneObject& root = d->GetSceneObject();
+    const size_t count = ControllerModel::PlayerLanguages().size();
+    const size_t rows = (count + 1) / 2;
+    constexpr float OPTION_W = 416.0f, OPTION_H = TOUCH, GAP = 24.0f, FIRST = 196.0f;
+    float height = FIRST + static_cast<float>(rows) * (OPTION_H + GAP) - GAP + 60.0f;
+    RectTransform& panel = Panel(&root, {920.0f, height});
+    SceneObject* p = &panel.GetSceneObject();
+    d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    // Clear of the close button on both sides, so the title stays centred.
+    RectTransform& title = Row("textTitle", p, 48.0f, {920.0f - 2.0f * (TOUCH + 48.0f), 110.0f});
+    d->textTitle = AddText(title, HEADING, FontWeight::BOLD, DARK);
+    d->chosenColor = ACCENT;
+    d->otherColor = GREY;
+    for (size_t i = 0; i < count; ++i) {
+        ButtonBase* b = CapsuleButton(p, "Language" + std::to_string(i), {OPTION_W, OPTION_H}, GREY);
+        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (OPTION_W + GAP) * 0.5f;
+        float top = FIRST + static_cast<float>(i / 2) * (OPTION_H + GAP);
+        b->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {OPTION_W, OPTION_H}, {x, -top});
+        b->text->SetWrap(true);  // "Português (Brasil)" takes two lines
+        d->options.push_back(b);
+    }
     return &root;
 }
 
@@ -452,7 +486,8 @@ SceneObject* BuildDialogLevelIntro(SceneObject* parent) {
 SceneObject* BuildDialogWheel(SceneObject* parent) {
     auto* d = DialogRoot<DialogWheel>(parent);
     SceneObject& root = d->GetSceneObject();
-    RectTransform& panel = Panel(&root, {960.0f, 1200.0f});
+    // As wide as the safe area of the narrowest canvas (about 966 units on a 9:20 phone) allows.
+    RectTransform& panel = Panel(&root, {860.0f, 1200.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
     d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
@@ -513,10 +548,11 @@ void DialogTemplates::Register() {
     Templates::Register("DialogMenu", BuildDialogMenu);
     Templates::Register("DialogLevelIntro", BuildDialogLevelIntro);
     Templates::Register("DialogWheel", BuildDialogWheel);
+    Templates::Register("DialogLanguage", BuildDialogLanguage);
 }
 
 std::vector<PoolDefinition> DialogTemplates::Pools() {
     return {PoolDefinition::Of("LevelCompleted", 1, 2), PoolDefinition::Of("LevelFailed", 1, 2),       PoolDefinition::Of("DialogBeat", 0, 1),
             PoolDefinition::Of("LevelCompletedMystery", 1, 2), PoolDefinition::Of("DialogMenu", 0, 1), PoolDefinition::Of("DialogLevelIntro", 0, 1),
-            PoolDefinition::Of("DialogWheel", 0, 1)};
+            PoolDefinition::Of("DialogWheel", 0, 1), PoolDefinition::Of("DialogLanguage", 0, 1)};
 }

@@ -2,6 +2,8 @@
 
 #include "content/ControllerModel.h"
 #include "content/LevelData.h"
+#include "content/Translations.h"
+#include "gameplay/GameController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -60,7 +62,9 @@ constexpr float TOUCH = 132.0f;
 constexpr float ICON = 96.0f;
 constexpr float BAR_HEIGHT = 48.0f;
 constexpr float WIDGET_HEIGHT = 72.0f;
-constexpr float TITLE_SIZE = 72.0f, HEADING = 64.0f, BUTTON_TEXT = 52.0f, BODY = 44.0f, CAPTION = 34.0f;
+// The display's title sits above the knife on a tablet: a size between heading and button.
+constexpr float TITLE_TEXT = 56.0f;
+constexpr float HEADING = 64.0f, BUTTON_TEXT = 52.0f, BODY = 44.0f, CAPTION = 34.0f;
 const glm::vec4 WHITE{1.0f};
 const glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
 
@@ -339,27 +343,34 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
     level.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     // Wide enough for a mystery object's name between the settings button and the coins; long
     // names shrink further than other texts.
-    level.SetSizeDelta({480.0f, TOUCH});
+    level.SetSizeDelta({456.0f, TOUCH});
     ui->textLevel = AddText(level, BUTTON_TEXT, FontWeight::BOLD, WHITE);
     ui->textLevel->SetBestFit(30.0f, BUTTON_TEXT);
 
-    RectTransform& progress = TopRow("progressHolder", &safe.GetSceneObject(), TOUCH + 24.0f, WIDGET_HEIGHT);
+    // The goal, then one row that the title and, once it is gone, the instructions take in turn:
+    // on a tablet the knife's handle and the object's top reach up to about 23 % of the screen,
+    // and the display keeps above them.
+    RectTransform& progress = TopRow("progressHolder", &safe.GetSceneObject(), TOUCH, WIDGET_HEIGHT);
     progress.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     progress.SetSizeDelta({720.0f, WIDGET_HEIGHT});
     ui->progressHolder = &progress;
 
-    float below = TOUCH + 24.0f + WIDGET_HEIGHT + 12.0f;
-    RectTransform& title = TopRow("textTitle", &texts.GetSceneObject(), below, 88.0f);
-    Text* titleText = AddText(title, TITLE_SIZE, FontWeight::BOLD, WHITE);
+    const float below = TOUCH + WIDGET_HEIGHT + 12.0f;
+    RectTransform& title = TopRow("textTitle", &texts.GetSceneObject(), below, 80.0f);
+    title.SetSizeDelta({-48.0f, 80.0f});
+    Text* titleText = AddText(title, TITLE_TEXT, FontWeight::BOLD, WHITE, TextAnchor::UPPER_CENTER);
+    titleText->SetBestFit(42.0f, TITLE_TEXT);
     titleText->SetOutline({0.0f, 0.0f, 0.0f, 0.35f}, 3.0f);
     ui->textTitle = title.GetSceneObject().AddComponent<TextAnim>();
-    RectTransform& instructions = TopRow("textInstructions", &texts.GetSceneObject(), below + 88.0f, 100.0f);
-    instructions.SetSizeDelta({-48.0f, 100.0f});
-    AddText(instructions, BODY, FontWeight::REGULAR, WHITE, TextAnchor::UPPER_CENTER, true)
-        ->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 2.0f);
+    RectTransform& instructions = TopRow("textInstructions", &texts.GetSceneObject(), below, 80.0f);
+    instructions.SetSizeDelta({-48.0f, 80.0f});
+    // One line where it fits at three quarters of its size; two lines only beyond.
+    Text* instructionsText = AddText(instructions, BODY, FontWeight::REGULAR, WHITE, TextAnchor::UPPER_CENTER, true);
+    instructionsText->SetBestFit(33.0f, BODY);
+    instructionsText->SetOutline({0.0f, 0.0f, 0.0f, 0.3f}, 2.0f);
     ui->textInstructions = instructions.GetSceneObject().AddComponent<TextAnim>();
 
-    RectTransform& messages = TopRow("messageHolder", &safe.GetSceneObject(), below + 200.0f, 160.0f);
+    RectTransform& messages = TopRow("messageHolder", &safe.GetSceneObject(), 440.0f, 160.0f);
     ui->messageHolder = &messages;
 
     RectTransform& tutorial = Node("textTutorial", &safe.GetSceneObject());
@@ -409,7 +420,17 @@ void GameScreen::Init() {
     host.dialogView = dialogView;
     DialogHost::Set(std::move(host));
     if (ui) ui->Init({model, app, dialogView, cameraWorld});
+    if (app) app->Translations().OnTranslationChange.Add(this, &GameScreen::OnLanguageChanged);
     WarmUpTexts();
+}
+
+void GameScreen::OnLanguageChanged() {
+    if (ui) ui->OnLanguageChanged();
+    if (dialogView)
+        for (Quillfen::DialogBase* d : std::vector<Quillfen::DialogBase*>(dialogView->ActiveDialogs())) d->OnLanguageChanged();
+    // The controller's tutorial hint lies outside the display.
+    if (GameController* c = GameController::Instance(); c && c->TutorialText && app)
+        c->TutorialText->SetText(app->Translations().Get("tutorial"));
 }
 
 void GameScreen::WarmUpTexts() {
@@ -434,6 +455,7 @@ void GameScreen::WarmUpTexts() {
 void GameScreen::Destroy() {
     if (!inited) return;
     inited = false;
+    if (app) app->Translations().OnTranslationChange.RemoveAll(this);
     if (ui) ui->Destroy();
     if (dialogView) dialogView->Destroy();
     if (DialogHost::Current().dialogView == dialogView) DialogHost::Clear();

@@ -57,6 +57,8 @@ public:
 
 private:
     void WarmUpTexts();
+    // Every open screen part shows its texts again in the new language.
+    void OnLanguageChanged();
 
     ::GameUI* ui = nullptr;
     Quillfen::DialogView* dialogView = nullptr;

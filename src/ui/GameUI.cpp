@@ -4,6 +4,7 @@
 #include "content/LevelData.h"
 #include "gameplay/GameModel.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,8 @@
 #include "ui/TextAnim.h"
 #include "util/ParticleTarget.h"
 #include "util/Pooler.h"
+
+#include <algorithm>
 
 using Quillfen::Utils::IPoolable;
 using Quillfen::Utils::Pooler;
@@ -111,6 +114,7 @@ void GameUI::OnDestroy() { Destroy(); }
 void GameUI::SetLevel(const std::shared_ptr<LevelData>& data) {
     level = data;
     Clear();
+    titleShownAt = -1.0;
     if (!level || !level->Def) return;
     const auto& colors = level->Def->Colors;
     const Quillfen::Slicer::Settings* settings = parts.app ? &parts.app->Settings() : nullptr;
@@ -123,7 +127,8 @@ void GameUI::SetLevel(const std::shared_ptr<LevelData>& data) {
     if (textTitle && (!settings || settings->HasLevelName())) {
         SetActive(textTitle, true);
         textTitle->Init(Translate(level->Def->Title), 0.3f, 1.0f, glm::vec4(1.0f));
-        textTitle->FadeOut(2.3f);
+        textTitle->FadeOut(TITLE_FADE_DELAY);
+        titleShownAt = Time::GameTime();
     }
     if (textTutorial) {
         textTutorial->SetColor(colors.ColorUIMessage);
@@ -143,6 +148,27 @@ void GameUI::SetLevel(const std::shared_ptr<LevelData>& data) {
     if (progressHolder) progressHolder->GetSceneObject().SetActive(!settings || settings->HasLevelProgress());
     ShowInstructions();
     Log("Level " + std::to_string(level->level) + ": " + Translate(level->Def->Title));
+}
+
+void GameUI::OnLanguageChanged() {
+    if (!level || !level->Def) return;
+    auto retext = [](TextAnim* anim, const std::string& text) {
+        if (!anim || !anim->Text() || !anim->GetSceneObject().ActiveSelf()) return;
+        // A text still popping in starts its pop again; a shown one only changes its words.
+        if (!anim->Entries().empty()) anim->Init(text, 0.0f, 0.3f);
+        else anim->Text()->SetText(text);
+    };
+    bool titlePopping = textTitle && !textTitle->Entries().empty();
+    retext(textTitle, Translate(level->Def->Title));
+    if (titlePopping) textTitle->FadeOut(std::max(0.0f, static_cast<float>(titleShownAt + TITLE_FADE_DELAY - Time::GameTime())));
+    // Instructions still waiting for the title keep waiting for it.
+    if (textInstructions && !textInstructions->Entries().empty()) ShowInstructions();
+    else if (!level->Def->Instructions.empty()) retext(textInstructions, Translate(level->Def->Instructions));
+    if (textTutorial) textTutorial->SetText(Translate("tutorial"));
+    if (textLevel)
+        textLevel->SetText(level->Def->IsMystery() ? Translate(level->Def->Title)
+                                                   : (parts.app ? parts.app->Translations().Get("level", level->level)
+                                                                : std::to_string(level->level)));
 }
 
 void GameUI::SpawnProgress() {
@@ -176,7 +202,10 @@ void GameUI::ShowInstructions() {
     SetActive(textInstructions, show);
     if (!show) return;
     textInstructions->GetTransform().SetAsFirstSibling();
-    textInstructions->Init(Translate(level->Def->Instructions), 0.3f, 0.8f, level->Def->Colors.ColorUIText);
+    // While the title holds the row, the instructions wait until it has gone.
+    float delay = 0.3f;
+    if (titleShownAt >= 0.0) delay = std::max(delay, static_cast<float>(titleShownAt + INSTRUCTIONS_AFTER_TITLE - Time::GameTime()));
+    textInstructions->Init(Translate(level->Def->Instructions), delay, 0.8f, level->Def->Colors.ColorUIText);
 }
 
 void GameUI::Clear() {

@@ -36,6 +36,10 @@ class ParticleTarget;
 class GameUI : public Quillfen::Utils::BaseBehaviour {
 public:
     static constexpr float PROGRESS_DELAY = 0.3f;
+    // The title shows until it fades out; the instructions share its row and pop in once it is
+    // gone (the row lies above the knife on every screen, and there is room for one text only).
+    static constexpr float TITLE_FADE_DELAY = 2.3f;
+    static constexpr float INSTRUCTIONS_AFTER_TITLE = TITLE_FADE_DELAY + 0.2f;
 
     // What the scene hands in.
     struct Parts {
@@ -86,6 +90,8 @@ public:
     void OnCoinsChanged(Resource& resource);
     void OnMysteryChange();
     void OnSettingsChanged();
+    // Shows the level's texts again in the current language, without replaying what has shown.
+    void OnLanguageChanged();
     void UpdateNotification();
 
     IProgress* Progress() const { return progress; }
@@ -106,4 +112,5 @@ private:
     IProgress* progress = nullptr;
     std::unordered_set<Quillfen::Utils::IPoolable*> messages;
     bool inited = false;
+    double titleShownAt = -1.0;  // game time the level's title began, or -1 without one
 };

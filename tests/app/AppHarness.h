@@ -225,6 +225,7 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             Engine::Step(DT);
+            App::OnFrameShown().Raise();  // as the app shell does after its swap
         }
         return done();
     }

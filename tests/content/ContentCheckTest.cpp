@@ -37,7 +37,8 @@ protected:
             std::string mode = modes[i % 8];
             std::string targets = mode == "SUBMESH_FIND" || mode == "SUBMESH_CUT" ? "3" : "";
             std::string goal = mode == "EQUAL_TARGET" ? "0.2" : mode == "SUM_SLICE" ? "0.5" : "1";
-            levels += Row(std::to_string(i) + "\t0\tt\tinstr\t\t0\t0\tCake\t" + mode + "\tTHICKNESS\tTRUE\t" + targets + "\t3\t2\t0.1\t" +
+            // Piece 3 of the cake is its coin, which the instruction names.
+            levels += Row(std::to_string(i) + "\t0\tt\tinstr_coin\t\t0\t0\tCake\t" + mode + "\tTHICKNESS\tTRUE\t" + targets + "\t3\t2\t0.1\t" +
                           goal + "\tTrayWood\tKnifeChef");
         }
         for (int m = 1; m <= 6; ++m)
@@ -54,7 +55,8 @@ protected:
             for (int i = 0; i < 13; ++i) r += "\t" + text;
             return r + "\n";
         };
-        Write("1.0.8_TRANS", head + full("t", "", "Title {0}") + full("instr", "", "Cut") + full("", "CONGRATS", "Yes!") +
+        Write("1.0.8_TRANS", head + full("t", "", "Title {0}") + full("instr", "", "Cut") + full("instr_coin", "", "Not the coin") +
+                                 full("intro_coin", "", "A coin inside") + full("", "CONGRATS", "Yes!") +
                                  full("", "CONGRATS", "Nice!") + full("", "CONGRATS", "Good!"));
     }
     bool Has(const ContentCheck& c, const std::string& text) {
@@ -98,6 +100,39 @@ TEST_F(ContentCheckTest, EachFaultIsNamedByRowAndColumn) {
     EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column DE: no text"));
     EXPECT_TRUE(Has(check, "1.0.8_TRANS row t column RU: placeholders differ from EN"));
     EXPECT_TRUE(Has(check, "1.0.8_TRANS GROUP CONGRATS column JP: fewer than 3 phrases"));
+}
+
+TEST_F(ContentCheckTest, TargetAndForbiddenPiecesAreNamedByTheLevelsTexts) {
+    WriteComplete();
+    std::string levels = std::string("levels\n") + LEVEL_HEADER + "\n";
+    struct Case {
+        const char* instructions;
+        const char* intro;
+        const char* targets;
+        const char* targetsLose;
+    };
+    const Case cases[] = {
+        {"instr", "", "", "3"},                             // 1: the coin is forbidden and named nowhere
+        {"instr", R"({"text":"intro_coin"})", "", "3"},  // 2: the intro's key names it
+        {"instr_coin", "", "", "3"},                        // 3: the instruction's key names it
+        {"instr", "", "3", ""},                             // 4: a target named nowhere
+        {"instr", "intro_coin", "3", "-1"},                 // 5: a bare intro key names it; the tray needs no name
+        {"instr", R"({"text":"intro_gone"})", "", ""},   // 6: an intro key without a row
+    };
+    int id = 0;
+    for (const Case& c : cases)
+        levels += Row(std::to_string(++id) + "\t0\tt\t" + c.instructions + "\t" + c.intro + "\t0\t0\tCake\tSUBMESH_CUT\tNONE\tFALSE\t" +
+                      c.targets + "\t" + c.targetsLose + "\t0\t0\t1\tTrayWood\tKnifeChef");
+    Write("1.0.8", levels);
+    ContentCheck check(assets());
+    check.Run();
+    EXPECT_TRUE(Has(check, "1.0.8 ID 1 TARGETS_LOSE: the forbidden piece 3 (coin) is named neither"));
+    EXPECT_FALSE(Has(check, "1.0.8 ID 2 TARGETS_LOSE: the forbidden"));
+    EXPECT_FALSE(Has(check, "1.0.8 ID 3 TARGETS_LOSE: the forbidden"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 4 TARGETS: the target piece 3 (coin) is named neither"));
+    EXPECT_FALSE(Has(check, "1.0.8 ID 5 TARGETS: the target"));
+    EXPECT_FALSE(Has(check, "1.0.8 ID 5 TARGETS_LOSE"));
+    EXPECT_TRUE(Has(check, "1.0.8 ID 6 INTRO text: key 'intro_gone' has no row in 1.0.8_TRANS"));
 }
 
 TEST_F(ContentCheckTest, IntroIconsAreLookedUpByTheInterfacesRule) {

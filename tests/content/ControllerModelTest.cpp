@@ -2,6 +2,9 @@
 #include "content/ControllerModel.h"
 #include "content/SaveData.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -341,6 +344,38 @@ TEST_F(ControllerModelTest, SettingsEventsAndDeveloperStore) {
     order.clear();
     s.SetHasSound(true);
     EXPECT_TRUE(order.empty());
+}
+
+TEST_F(ControllerModelTest, ChosenLanguageIsAppliedStoredAndKeptOverARestart) {
+    const char* texts =
+        "Texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
+        "hello\t\tHello\t[hello]\t\t\tBonjour\tHallo\t\tこんにちは\t\t\tПривет\t\t\n";
+    ASSERT_TRUE(model->Translations().Parse(texts));
+    model->Translations().SetLanguage(model->StartLanguage());
+    int changes = 0;
+    model->Translations().OnTranslationChange.Add([&] { ++changes; });
+
+    EXPECT_TRUE(model->ChooseLanguage("JP"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model->Translations().Get("hello"), "こんにちは");
+    // The developer language and unknown codes are no player's choice: nothing changes.
+    for (const char* refused : {"DEBUG", "XX", ""}) {
+        EXPECT_FALSE(model->ChooseLanguage(refused)) << refused;
+        EXPECT_EQ(model->Translations().CurrentLanguage(), "JP") << refused;
+    }
+    EXPECT_EQ(changes, 1);
+    auto codes = ControllerModel::PlayerLanguages();
+    EXPECT_EQ(codes.size(), 12u);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "DEBUG"), 0);
+
+    Reopen();
+    EXPECT_EQ(model->StartLanguage(), "JP");
+
+    // A stored value the game does not know falls back to the device's language, with a warning.
+    prefs->SetString(ControllerModel::LANGUAGE_KEY, "Klingon");
+    LogCapture log;
+    EXPECT_EQ(model->StartLanguage(), Translations::GetSystemLanguage());
+    EXPECT_TRUE(log.Has(LogLevel::WARNING, "Stored language 'Klingon'"));
 }
 
 TEST(ResourceTest, Operations) {

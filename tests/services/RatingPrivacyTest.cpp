@@ -1,6 +1,11 @@
 #include "ServicesFixture.h"
 
+#include "platform/sdk/SdkTexts.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -45,6 +50,52 @@ TEST_F(RatingPrivacy, TheAutomaticPromptAsksOncePerChosenLevelAndOnlyOnline) {
     EXPECT_EQ(opened, std::vector<std::string>{"https://paring.example/store"});
     rateUs->Show(3);
     EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+}
+
+TEST_F(RatingPrivacy, AfterRateNowThePromptDoesNotComeBackAndTheMenuGoesToTheStore) {
+    Start();
+    Frames(2);
+    rateUs->Show(3);
+    ASSERT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_TRUE(MoxaP::Sdk::TopOverlay()->Choose("rate"));
+    EXPECT_TRUE(MoxaP::Sdk::HasRated());
+    opened.clear();
+    // A later chosen level: marked as offered, but the player has rated.
+    rateUs->Show(10);
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_TRUE(rateUs->WasOffered(10));
+    // The menu's button takes the player to the store instead of asking again.
+    rateUs->Show();
+    EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://paring.example/store"});
+    // Kept over a restart.
+    PlayerPrefs::ResetDefault();
+    EXPECT_TRUE(MoxaP::Sdk::HasRated());
+}
+
+TEST_F(RatingPrivacy, NotNowLeavesTheLaterPromptsAndThePromptsFollowTheAppsTexts) {
+    Start();
+    Frames(2);
+    std::map<std::string, std::string> texts{{"sdk_rating_title", "Нравится игра?"}, {"sdk_rating_later", "Не сейчас"}};
+    MoxaP::SdkTexts::SetLookup([&texts](std::string_view key) -> std::optional<std::string> {
+        auto it = texts.find(std::string(key));
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    });
+    rateUs->Show(3);
+    MoxaP::SdkOverlay* prompt = MoxaP::Sdk::TopOverlay();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->ShownTitle(), "Нравится игра?");
+    EXPECT_EQ(prompt->ShownBody(), "Rate it in the store") << "a key the app lacks keeps the English text";
+    EXPECT_EQ(prompt->ShownLabel(1), "Не сейчас");
+    // The texts follow a change while the prompt is up.
+    texts["sdk_rating_title"] = "Gefällt dir das Spiel?";
+    EXPECT_EQ(prompt->ShownTitle(), "Gefällt dir das Spiel?");
+    EXPECT_TRUE(prompt->Choose("later"));
+    EXPECT_FALSE(MoxaP::Sdk::HasRated());
+    rateUs->Show(10);
+    EXPECT_NE(MoxaP::Sdk::TopOverlay(), nullptr);
+    MoxaP::SdkTexts::SetLookup(nullptr);
 }
 
 TEST_F(RatingPrivacy, ConsentIsKeptInThePreferencesAndDecidesThePrivacyOption) {

@@ -1,8 +1,10 @@
 #include "EndDialogsFixture.h"
 
+#include "content/ControllerModel.h"
 #include "content/LevelData.h"
 #include "platform/resources/TextResources.h"
 #include "platform/ui/Text.h"
+#include "support/LogCapture.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,6 +14,7 @@
 #include "services/PrivacySettingsManager.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogButtons.h"
+#include "ui/DialogLanguage.h"
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
 #include "ui/LevelCompleted.h"
@@ -281,7 +284,7 @@ TEST_F(EndDialogsTest, IntroDataKeepsDefaultsForWhatIsMissingOrBroken) {
     const std::vector<Case> cases{
         {R"({"text":"Only text"})", "Only text", "", "GOT IT!"},
         {R"({"text":"T","icon":"intro/swipe","button":"OK"})", "T", "intro/swipe", "OK"},
-        {"not json", "Cut object", "", "GOT IT!"},
+        {"not json", "not json", "", "GOT IT!"},  // a bare cell names the text (a translation key)
         {R"(["text"])", "Cut object", "", "GOT IT!"},
         {R"({"text":5,"button":"Go"})", "Cut object", "", "Go"},
         {R"({"text":"a")", "Cut object", "", "GOT IT!"},
@@ -321,6 +324,88 @@ TEST_F(EndDialogsTest, IntroShowsTheRowAndHidesAMissingPicture) {
     EXPECT_NE(d->icon->GetSprite(), nullptr);
     EXPECT_LT(d->icon->Color().r, 0.5f);
     EXPECT_NEAR(topWithout - title->AnchoredPosition().y, d->pictureRow.room, 0.01f);
+}
+
+TEST_F(EndDialogsTest, IntroTextsNameTranslationKeysAndFollowTheLanguage) {
+    ASSERT_TRUE(App().Translations().Parse(
+        "Texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
+        "intro_coin\t\tFind the coin\t[intro_coin]\t\t\tTrouve la pièce\tFinde die Münze\t\t\t\t\t\t\t\n"
+        "ok\t\tOK\t[ok]\t\t\t\tOK\t\t\t\t\t\t\t\n"
+        "intro_button\t\tGOT IT!\t[intro_button]\t\t\tCOMPRIS !\tVERSTANDEN!\t\t\t\t\t\t\t\n"));
+    App().Translations().SetLanguage("FR");
+    auto level = Level(1);
+    auto def = std::make_shared<LevelDef>(*level->Def);
+    level->Def = def;
+    struct Case {
+        std::string intro, title, button;
+    };
+    const std::vector<Case> cases{
+        {R"({"text":"intro_coin","button":"ok"})", "Trouve la pièce", "OK"},  // FR has no "ok": its English text
+        {"intro_coin", "Trouve la pièce", "COMPRIS !"},                         // a bare key; the default button translated
+        {R"({"text":"Plain words, as written"})", "Plain words, as written", "COMPRIS !"},
+        {R"({"text":"intro_gone"})", "intro_gone", "COMPRIS !"},  // a key the table lacks: as written
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        def->Intro = c.intro;
+        auto* d = view->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& i) { i.Init(level); });
+        ASSERT_NE(d, nullptr) << c.intro;
+        EXPECT_EQ(d->textTitle->GetText(), c.title) << c.intro;
+        EXPECT_EQ(d->buttonOk->Text()->GetText(), c.button) << c.intro;
+        view->Clear(true);
+    }
+    // The missing key warns once however often it is shown; plain text never does.
+    def->Intro = R"({"text":"intro_gone"})";
+    auto* d = view->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& i) { i.Init(level); });
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "intro key \"intro_gone\""), 1);
+    EXPECT_EQ(log.Count(LogLevel::WARNING, "Plain words"), 0);
+    view->Clear(true);
+
+    // A language change while the intro is up shows it in the new language.
+    def->Intro = "intro_coin";
+    d = view->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& i) { i.Init(level); });
+    ASSERT_NE(d, nullptr);
+    App().Translations().SetLanguage("DE");
+    d->OnLanguageChanged();
+    EXPECT_EQ(d->textTitle->GetText(), "Finde die Münze");
+    EXPECT_EQ(d->buttonOk->Text()->GetText(), "VERSTANDEN!");
+}
+
+TEST_F(EndDialogsTest, LanguageChoiceFromTheMenuSwitchesAndStoresTheLanguage) {
+    ASSERT_TRUE(App().Translations().Parse(
+        "Texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
+        "language_current\t\tLanguage: {0}\t\t\t\t\tSprache: {0}\t\t\t\t\t\t\t\n"
+        "language_EN\t\tEnglish\n"
+        "language_DE\t\tDeutsch\n"
+        "rate_us\t\tRate us\t\t\t\t\tBewerte uns\t\t\t\t\t\t\t\n"));
+    App().Translations().SetLanguage("EN");
+    auto* menu = view->AddDialog<DialogMenu>([](DialogMenu& m) { m.Init(); });
+    ASSERT_NE(menu, nullptr);
+    Frames(30);
+    ASSERT_NE(menu->ButtonLanguage, nullptr);
+    EXPECT_EQ(menu->ButtonLanguage->Text()->GetText(), "Language: English");
+    menu->OnLanguageClicked(*menu->ButtonLanguage);
+    Frames(40);
+    auto* choice = view->GetDialog<DialogLanguage>();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->options.size(), ControllerModel::PlayerLanguages().size());
+    size_t german = 0;
+    while (german < choice->options.size() && DialogLanguage::CodeOf(german) != "DE") ++german;
+    ASSERT_LT(german, choice->options.size());
+    EXPECT_EQ(choice->options[german]->Text()->GetText(), "Deutsch");
+    // The shown language is marked.
+    EXPECT_NE(choice->options[0]->Back()->Color(), choice->options[german]->Back()->Color());
+
+    choice->OnOptionClicked(german);
+    EXPECT_EQ(App().Translations().CurrentLanguage(), "DE");
+    EXPECT_EQ(App().StartLanguage(), "DE") << "stored for the next launch";
+    // The screens answer the change (the game screen hands it to every open dialog).
+    for (Quillfen::DialogBase* open : std::vector<Quillfen::DialogBase*>(view->ActiveDialogs())) open->OnLanguageChanged();
+    EXPECT_EQ(menu->ButtonLanguage->Text()->GetText(), "Sprache: Deutsch");
+    EXPECT_EQ(menu->ButtonRate->Text()->GetText(), "Bewerte uns");
+    Frames(40);
+    EXPECT_EQ(view->GetDialog<DialogLanguage>(), nullptr) << "a choice closes the list";
 }
 
 TEST_F(EndDialogsTest, MenuModeSwitchEndsTheGameOnlyWhenTheModeDiffersOnExit) {

@@ -3,9 +3,22 @@
 // screen a player can reach on it with its real texts: the heads-up display of every level and
 // mystery level (and in zen mode), the congratulations, the tutorial hint, the loading screen,
 // every end-of-level dialog, the intros, the unlock announcement, the wheel, the menu in both
-// modes and with either consent, the shop and the collection with their cards in each state. Prints every text that does
-// not fit its widget (language, translation row, widget path, sizes) and exits 1 when any does.
+// modes and with either consent, the language choice, the shop and the collection with their
+// cards in each state, the no-internet popup and the SDK's screens (consent, privacy, rating,
+// adverts). Prints every text that does not fit its widget (language, translation row, widget
+// path, sizes) and every breach of the screen guide's layout rules (LayoutCheck: texts against
+// other widgets, tappables' size, overlap and safe area, display texts over the knife or the
+// object), and exits 1 when there is any.
+#include "LayoutCheck.h"
 #include "TextFitCheck.h"
+
+#include "app/AppTexts.h"
+#include "app/NoInternetPopup.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/SdkOverlay.h"
+#include "platform/sdk/SdkViews.h"
+#include "services/NoInternetHUD.h"
+#include "ui/DialogLanguage.h"
 
 #include "app/ControllerInit.h"
 #include "content/BladeData.h"
@@ -43,6 +56,7 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -56,13 +70,42 @@ constexpr float DT = 1.0f / 60.0f;
 
 GameScreen* screen = nullptr;
 
+// The knife and the object as the world camera shows them at rest (taken once: neither moves
+// while the display's levels are put on).
+const std::vector<LayoutCheck::WorldShape>& WorldShapes() {
+    static std::vector<LayoutCheck::WorldShape> shapes;
+    static bool taken = false;
+    if (taken) return shapes;
+    taken = true;
+    Game* game = GameController::Game();
+    Camera* camera = GameController::CameraWorld();
+    if (!game || !camera) return shapes;
+    if (game->bladeHolder)
+        if (auto shape = LayoutCheck::ScreenShape("the knife", *game->bladeHolder, *camera)) shapes.push_back(*shape);
+    if (std::getenv("CHECK_TEXTS_SHAPES"))
+        for (auto& sh : shapes) std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height << "\n";
+    if (game->holder)
+        if (auto shape = LayoutCheck::ScreenShape("the object", *game->holder, *camera)) shapes.push_back(*shape);
+    if (std::getenv("CHECK_TEXTS_SHAPES"))
+        for (auto& sh : shapes) std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height << "\n";
+    return shapes;
+}
+
 struct Report {
     const TextFitCheck* table = nullptr;
     std::string language;
     std::set<std::string> seen;  // language, path and text: one line for each
     int failures = 0;
 
-    void Check(const std::string& where) {
+    // `world`: the display is on screen alone, so its texts must keep off the knife and the object.
+    void Check(const std::string& where, bool world = false) {
+        static const std::vector<LayoutCheck::WorldShape> none;
+        for (const LayoutCheck::Finding& f : LayoutCheck::Find(world ? WorldShapes() : none)) {
+            if (!seen.insert(language + "\n" + f.rule + "\n" + f.path + "\n" + f.other).second) continue;
+            ++failures;
+            std::cout << "FAIL " << language << " layout, " << f.rule << ": " << f.path << (f.text.empty() ? "" : " \"" + f.text + "\"")
+                      << (f.other.empty() ? "" : " with " + f.other) << " " << f.detail << " (" << where << ")\n";
+        }
         for (const TextFitCheck::Overflow& o : TextFitCheck::Find()) {
             if (!seen.insert(language + "\n" + o.path + "\n" + o.text).second) continue;
             ++failures;
@@ -96,6 +139,38 @@ void CheckDialog(Report& report, const std::string& name, const std::function<vo
     Engine::RunFrames(1, DT);
 }
 
+Ref<MoxaP::SdkOverlay> advert;
+
+// An advert screen as the SDK opens one, its countdown running or ended.
+void OpenAdvert(MoxaP::SdkOverlay::Kind kind, bool ended) {
+    SceneObject* o = SceneObject::Create("Overlay check");
+    auto* ov = o->AddComponent<MoxaP::SdkOverlay>();
+    advert = ov;
+    ov->kind = kind;
+    ov->title = "Advertisement";
+    ov->titleKey = "sdk_ad_title";
+    if (kind == MoxaP::SdkOverlay::Kind::REWARDED) {
+        ov->body = "Watch to the end for your reward";
+        ov->bodyKey = "sdk_ad_reward_body";
+    }
+    ov->countdown = ended ? 0.0f : 30.0f;
+    ov->Open();
+}
+
+// A screen of its own canvas: opened, settled, checked and closed; one that did not open fails.
+void CheckOverlay(Report& report, const std::string& name, const std::function<void()>& open, const std::function<void()>& close,
+                  const std::function<bool()>& shown) {
+    open();
+    Settle();
+    if (!shown()) {
+        ++report.failures;
+        std::cout << "FAIL " << report.language << ": the " << name << " did not open\n";
+    }
+    report.Check(name);
+    close();
+    Engine::RunFrames(1, DT);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +192,9 @@ int main(int argc, char** argv) {
     }
     TextFitCheck lookup(*table);
 
+    NoInternetPopup::Register();
+    AppTexts::InstallSdkLookup();
+    MoxaP::SdkViews::Install();
     SliceableObject::RegisterTemplateReader();
     GameTemplates::RegisterFiles();
     PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
@@ -149,24 +227,31 @@ int main(int argc, char** argv) {
         model.Translations().SetLanguage(code);
         model.Settings().SetZenMode(false);
 
-        // The heads-up display of every level, then one in zen mode.
+        // The heads-up display of every level, then one in zen mode, with a five-figure coin
+        // count beside the level number.
+        const int coinsBefore = model.ResCoins.Amount();
+        model.ResCoins.AddAmount(99999 - coinsBefore);
         int number = 0;
         for (auto& def : levels.Defs) {
             auto data = std::make_shared<LevelData>(++number, def, &model.Settings());
             screen->SetLevel(data);
             Settle(2);
-            report.Check("display of level " + std::to_string(number));
+            report.Check("display of level " + std::to_string(number), true);
+            // Once the title has gone, the instructions in its row.
+            Settle(24);
+            report.Check("display of level " + std::to_string(number) + " with its instructions", true);
         }
         for (auto& def : levels.MysteryDefs) {
             screen->SetLevel(levelData(def));
             Settle(2);
-            report.Check("display of mystery " + std::to_string(def->Id));
+            report.Check("display of mystery " + std::to_string(def->Id), true);
         }
         model.Settings().SetZenMode(true);
         screen->SetLevel(levelData(levels.Defs.back()));
         Settle(2);
         report.Check("display in zen mode");
         model.Settings().SetZenMode(false);
+        model.ResCoins.AddAmount(coinsBefore - model.ResCoins.Amount());
 
         // Every congratulation in the message the display pops up after a cut.
         auto level = levelData(levels.Defs.back());
@@ -186,10 +271,18 @@ int main(int argc, char** argv) {
         }
         Settle(20);
 
-        // The controller's tutorial hint.
+        // The controller's tutorial hint, shown as before the first touch.
         if (GameController* c = GameController::Instance(); c && c->TutorialText) {
             c->TutorialText->SetText(model.Translations().Get("tutorial"));
+            if (c->Tutorial) {
+                c->Tutorial->GetSceneObject().SetActive(true);
+                c->Tutorial->alpha = 1.0f;
+            }
             report.Check("tutorial hint");
+            if (c->Tutorial) {
+                c->Tutorial->alpha = 0.0f;
+                c->Tutorial->GetSceneObject().SetActive(false);
+            }
         }
 
         // The loading screen, as the first scene builds it.
@@ -219,6 +312,9 @@ int main(int argc, char** argv) {
             CheckDialog(report, zen ? "menu in zen mode" : "menu", [&] { screen->ShowMenu(); });
         }
         model.Settings().SetZenMode(false);
+        CheckDialog(report, "language choice", [&] {
+            if (screen->Dialogs()) screen->Dialogs()->AddDialog<DialogLanguage>([](DialogLanguage& d) { d.Init(); });
+        });
         // By the player's consent the menu shows the privacy settings button instead of the links.
         CheckDialog(report, "menu with the privacy settings", [&] {
             screen->ShowMenu();
@@ -255,8 +351,28 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < mysteries.size(); ++i) model.MysteryObjects[i]->State = mysteries[i];
             model.ResCoins.AddAmount(coins - model.ResCoins.Amount());
         }
+
+        // The app's and the SDK's screens over the game.
+        CheckOverlay(report, "no-internet popup", [] { MoxaW::Services::NoInternetHUD::Show(); },
+                     [] { MoxaW::Services::NoInternetHUD::Close(); }, [] { return MoxaW::Services::NoInternetHUD::IsShown(); });
+        auto closeSdk = [] {
+            while (MoxaP::SdkOverlay* o = MoxaP::Sdk::TopOverlay()) o->Dismiss();
+        };
+        auto sdkShown = [] { return MoxaP::Sdk::TopOverlay() != nullptr; };
+        CheckOverlay(report, "consent prompt", [] { MoxaP::Sdk::ShowConsentPrompt(); }, closeSdk, sdkShown);
+        CheckOverlay(report, "privacy settings", [] { MoxaP::Sdk::ShowPrivacySettings(); }, closeSdk, sdkShown);
+        CheckOverlay(report, "rating prompt", [] { MoxaP::Sdk::ShowRatingPrompt(); }, closeSdk, sdkShown);
+        for (auto kind : {MoxaP::SdkOverlay::Kind::INTERSTITIAL, MoxaP::SdkOverlay::Kind::REWARDED})
+            for (bool done : {false, true})
+                CheckOverlay(
+                    report, std::string(MoxaP::ToString(kind)) + (done ? " ended" : " playing"), [kind, done] { OpenAdvert(kind, done); },
+                    [] {
+                        if (MoxaP::SdkOverlay* o = advert.Get()) o->Dismiss();
+                        advert.Reset();
+                    },
+                    [] { return advert.Get() != nullptr && advert->IsOpen(); });
     }
-    std::cout << (report.failures == 0 ? "check-texts: every text fits its widget at " : "check-texts: " + std::to_string(report.failures) + " texts overflow at ")
+    std::cout << (report.failures == 0 ? "check-texts: every text fits its widget and every screen keeps the layout rules at " : "check-texts: " + std::to_string(report.failures) + " texts overflow or layout rules broken at ")
               << width << "x" << height << "\n";
     GlContext::SetCurrent(true);
     Engine::Reset();

@@ -40,6 +40,11 @@ std::set<int> Placeholders(const std::string& s) {
     return out;
 }
 
+// A translation key as the tables write one: lower-case letters, digits and underscores.
+bool IsKeyLike(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 const char* ModeName(Mode m) {
     switch (m) {
         case Mode::ZEN: return "ZEN";
@@ -102,6 +107,7 @@ bool ContentCheck::ReadObject(const std::string& name, ObjectInfo& info) {
         nlohmann::json j = nlohmann::json::parse(in);
         const auto& so = j.at("root").at("components").at("SliceableObject");
         info.submeshes = static_cast<int>(so.at("materials").size());
+        for (const auto& m : so.at("materials")) info.materials.push_back(m.is_string() ? m.get<std::string>() : std::string());
         info.pattern = so.contains("Pattern") && so["Pattern"].is_string() &&
                        std::filesystem::is_regular_file(assets / so["Pattern"].get<std::string>());
         if (so.at("materialsCross").size() != so.at("materials").size())
@@ -173,10 +179,21 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
             else usedKeys.push_back(d.Title), usedWhere.push_back(row + " TEXT");
             if (!d.Instructions.empty()) usedKeys.push_back(d.Instructions), usedWhere.push_back(row + " TITLE");
         }
-        if (!d.Intro.empty()) {
+        std::vector<std::string> introKeys;
+        if (!d.Intro.empty() && d.Intro.find_first_not_of(" \t") != std::string::npos && d.Intro[d.Intro.find_first_not_of(" \t")] != '{') {
+            // A bare key names the intro's text.
+            if (IsKeyLike(d.Intro)) introKeys.push_back(d.Intro), usedKeys.push_back(d.Intro), usedWhere.push_back(row + " INTRO");
+        } else if (!d.Intro.empty()) {
             try {
                 auto j = nlohmann::json::parse(d.Intro);
                 if (!j.is_object()) Fail(row + " INTRO", "not a JSON object");
+                // The texts the intro names by key must have their rows; other texts show as written.
+                for (const char* field : {"text", "button"})
+                    if (j.is_object() && j.contains(field) && j[field].is_string() && IsKeyLike(j[field].get<std::string>())) {
+                        introKeys.push_back(j[field].get<std::string>());
+                        usedKeys.push_back(introKeys.back());
+                        usedWhere.push_back(row + " INTRO " + field);
+                    }
                 if (j.contains("icon")) {
                     std::string icon = j["icon"].is_string() ? j["icon"].get<std::string>() : "";
                     if (!j["icon"].is_string()) Fail(row + " INTRO", "icon is not a text");
@@ -188,6 +205,7 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
         }
         const GameDef& g = d.Game;
         modes.insert(g.mode);
+        if (release) CheckPiecesNamed(row, d, info, introKeys);
         const int n = info.submeshes;
         auto validPiece = [&](int t) { return t >= 0 && t < n; };
         for (int t : g.targets)
@@ -243,6 +261,30 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
     for (size_t i = 1; i < levels.MysteryDefs.size(); ++i)
         if (levels.MysteryDefs[i]->MysteryUnlock < levels.MysteryDefs[i - 1]->MysteryUnlock)
             Fail(table + " ID " + std::to_string(levels.MysteryDefs[i]->Id) + " MYSTERY_UNLOCK", "lower than the mystery object before it");
+}
+
+void ContentCheck::CheckPiecesNamed(const std::string& row, const LevelDef& d, const ObjectInfo& info,
+                                    const std::vector<std::string>& introKeys) {
+    std::vector<std::string> keys = introKeys;
+    if (!d.Instructions.empty()) keys.push_back(d.Instructions);
+    auto named = [&](const std::string& material) {
+        for (const std::string& key : keys) {
+            std::istringstream words(key);
+            std::string word;
+            while (std::getline(words, word, '_'))
+                if (word == material) return true;
+        }
+        return false;
+    };
+    auto check = [&](int piece, const char* column, const char* what) {
+        if (piece < 0 || piece >= static_cast<int>(info.materials.size())) return;  // the tray, or reported above
+        const std::string& material = info.materials[static_cast<size_t>(piece)];
+        if (!material.empty() && !named(material))
+            Fail(row + " " + column, std::string("the ") + what + " piece " + std::to_string(piece) + " (" + material +
+                                         ") is named neither by the instruction key nor by an intro key");
+    };
+    for (int t : d.Game.targets) check(t, "TARGETS", "target");
+    for (int t : d.Game.targetsLose) check(t, "TARGETS_LOSE", "forbidden");
 }
 
 void ContentCheck::CheckKnives() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class LevelDef;
+
 // Checks the release content as the game will load it: the level table "1.0.8", the development
 // table "LEVELS", the knife table "BLADES" and the translations "1.0.8_TRANS", against the
 // object, tray and knife templates in the assets folder. Each failure names its table, row and
@@ -24,6 +26,7 @@ public:
 private:
     struct ObjectInfo {
         int submeshes = 0;  // body materials of the sliceable object (one per submesh)
+        std::vector<std::string> materials;  // their names, by submesh
         bool pattern = false;
     };
 
@@ -35,6 +38,9 @@ private:
     std::string ReadTable(const std::string& name);
     void Fail(const std::string& where, const std::string& what);
     void CheckIntroIcon(const std::string& where, const std::string& icon);
+    // A level with a target or forbidden piece names it: the piece's material name is a word of
+    // its instruction key or of an intro key (whose rows must then have every language).
+    void CheckPiecesNamed(const std::string& row, const LevelDef& d, const ObjectInfo& info, const std::vector<std::string>& introKeys);
 
     IntroIconRule introIcon;
     std::set<std::string> atlasPictures;  // read on the first icon

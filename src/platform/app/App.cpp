@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -49,6 +50,10 @@ bool App::Start(const AppOptions& o) {
     ws.offscreen = headless;
     if (!window.Create(ws)) return false;
     if (options.showFps) frameTimes = std::make_unique<FrameTimeDisplay>();
+    if (options.renderScale > 0.0f) renderScale.Fix(options.renderScale);
+    else if (headless && !options.renderScaleAuto) renderScale.Fix(1.0f);
+    else renderScale.SetAuto();
+    RenderPipeline::SetRenderScale(renderScale.Scale());
     // Rendering is an engine-wide system: it stays registered across Engine::Reset and draws
     // nothing while no context is current.
     static const bool renderSystem = [] {
@@ -78,6 +83,11 @@ bool App::PumpEvents() {
     return keepGoing;
 }
 
+Event<>& App::OnFrameShown() {
+    static Event<> event;
+    return event;
+}
+
 Event<bool>& App::OnApplicationPause() {
     static Event<bool> event;
     return event;
@@ -103,22 +113,37 @@ int App::Run() {
         if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) must not jump the game ahead
         last = now;
         // A frame without any camera still shows a defined picture.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!RenderPipeline::WindowCovered()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, w, h);
+            glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         Engine::Step(dt);
         ++frame;
         bool last_frame = options.frames > 0 && frame >= options.frames;
         if (last_frame && !options.screenshot.empty() && !WriteScreenshot()) status = 1;
+        // A swap that waits for the display would count the wait as work: the picture's end is
+        // taken before it then (a software rasteriser finishes it at the swap anyway).
+        if (window.HasVSync() && renderScale.IsAuto()) glFinish();
+        const auto drawn = Clock::now();
         window.Swap();
+        const auto end = Clock::now();
+        OnFrameShown().Raise();
+        const double workMs = std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
+        const float scale = renderScale.Frame(workMs);
+        if (scale != RenderPipeline::RenderScale()) {
+            char line[96];
+            std::snprintf(line, sizeof line, "#App# Render scale %.2f of the window for the 3D world", scale);
+            Log::Info(line);
+        }
+        RenderPipeline::SetRenderScale(scale);
         if (frameTimes) {
-            auto end = Clock::now();
             frameTimes->Frame(std::chrono::duration<double>(end - started).count(),
                               std::chrono::duration<double, std::milli>(end - frameStart).count());
         }
         if (last_frame) break;
-        if (!headless && !window.HasVSync()) {
+        if ((!headless || paceHeadless) && !window.HasVSync()) {
             auto spent = Clock::now() - now;
             if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
         }

@@ -15,6 +15,10 @@ struct AppOptions {
     std::string view;
     bool listTemplates = false;
     bool showFps = false;
+    // The 3D world's render scale: 0 chooses it from the frame time (windowed runs) or keeps full
+    // size (headless runs, whose pictures tests compare); otherwise fixed at this value.
+    float renderScale = 0.0f;
+    bool renderScaleAuto = false;  // --render-scale auto: chosen from the frame time, headless too
     std::string snapshotTemplate;
     std::string snapshotFile;
     bool help = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -69,6 +70,9 @@ std::string CommandLine::Usage() {
         "  --show-fps              show the frame time (median and worst of the last second) in a\n"
         "                          corner, and log a summary every 10 s\n"
         "  --snapshot TEMPLATE FILE  write a thumbnail PNG of a template\n"
+        "  --render-scale S|auto   draw the 3D world at S (0.5 to 1) of the window's size, the\n"
+        "                          interface at full size; auto chooses S from the frame time\n"
+        "                          (the default in a window; headless runs default to 1)\n"
         "  --help                  this text\n";
     for (auto& [name, o] : Extras()) {
         std::string left = "  --" + name + (o.valueName.empty() ? "" : " " + o.valueName);
@@ -125,6 +129,20 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return Fail("--size needs WIDTHxHEIGHT between 16 and 8192, got '" + *v + "'");
             o.width = w;
             o.height = h;
+        } else if (a == "--render-scale") {
+            const std::string* v = value("S");
+            if (!v) return Fail("--render-scale needs a number from 0.5 to 1, or auto");
+            if (*v == "auto") {
+                o.renderScaleAuto = true;
+                o.renderScale = 0.0f;
+            } else {
+                char* end = nullptr;
+                float f = std::strtof(v->c_str(), &end);
+                if (v->empty() || end != v->c_str() + v->size() || !(f >= 0.5f && f <= 1.0f))
+                    return Fail("--render-scale needs a number from 0.5 to 1, or auto, got '" + *v + "'");
+                o.renderScale = f;
+                o.renderScaleAuto = false;
+            }
         } else if (a == "--data-dir") {
             const std::string* v = value("DIR");
             if (!v || v->empty()) return Fail("--data-dir needs a folder");

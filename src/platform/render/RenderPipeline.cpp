@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -51,8 +52,19 @@ struct ShadowMap {
     glm::mat4 lightVP{1.0f};
 };
 
+// The smaller picture that cameras drawing to the window fill while the render scale is below 1;
+// it is stretched over the window before the interface is drawn.
+struct WorldTarget {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    unsigned generation = 0;
+};
+
 struct PipelineState {
     GpuMeshCache meshes;
+    float renderScale = 1.0f;
+    WorldTarget world;
+    bool drawingWorld = false;  // inside RenderAll, cameras without a target draw into `world`
     std::shared_ptr<Texture2D> white, black, gray;
     ShadowMap shadow;
     unsigned skyVao = 0;
@@ -378,6 +390,43 @@ void Issue(const Draw& d, const Shader& shader, const std::set<std::string>& key
     pass.triangles += tris;
 }
 
+void ReleaseWorldTarget() {
+    auto& w = State().world;
+    if (w.fbo && GlContext::IsCurrent() && w.generation == GlContext::Generation()) {
+        glDeleteFramebuffers(1, &w.fbo);
+        glDeleteRenderbuffers(1, &w.color);
+        glDeleteRenderbuffers(1, &w.depth);
+    }
+    w = WorldTarget{};
+}
+
+bool EnsureWorldTarget(int width, int height) {
+    auto& w = State().world;
+    if (w.fbo && w.width == width && w.height == height && w.generation == GlContext::Generation()) return true;
+    ReleaseWorldTarget();
+    w.width = width;
+    w.height = height;
+    w.generation = GlContext::Generation();
+    glGenRenderbuffers(1, &w.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, w.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Depth with stencil, as the window's: cameras clear both in whole words (see RenderCamera).
+    glGenRenderbuffers(1, &w.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, w.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &w.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, w.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, w.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::Error("#RenderPipeline# World framebuffer incomplete for " + std::to_string(width) + "x" + std::to_string(height));
+        ReleaseWorldTarget();
+    }
+    return ok;
+}
+
 bool EnsureShadowMap(int size) {
     auto& sm = State().shadow;
     if (sm.fbo && sm.size == size && sm.generation == GlContext::Generation()) return true;
@@ -586,11 +635,56 @@ void RenderPipeline::RenderAll() {
     State().meshes.Sweep();
     std::vector<Camera*> cams = Camera::All();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    auto& s = State();
+    const int screenW = Screen::Width(), screenH = Screen::Height();
+    const int worldW = std::max(1, static_cast<int>(std::lround(screenW * s.renderScale)));
+    const int worldH = std::max(1, static_cast<int>(std::lround(screenH * s.renderScale)));
+    bool toWindow = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; });
+    s.drawingWorld = toWindow && !RenderTexture::Active() && (worldW < screenW || worldH < screenH) &&
+                     EnsureWorldTarget(worldW, worldH);
+    s.stats.worldWidth = s.drawingWorld ? worldW : screenW;
+    s.stats.worldHeight = s.drawingWorld ? worldH : screenH;
+    if (s.drawingWorld) {
+        // What the window would show where no camera draws (the app shell clears it so).
+        glBindFramebuffer(GL_FRAMEBUFFER, s.world.fbo);
+        glViewport(0, 0, worldW, worldH);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     for (Camera* c : cams) {
         RenderCamera(*c, nullptr);
-        DebugDraw::Render(*c);
+        if (!s.drawingWorld) DebugDraw::Render(*c);
     }
+    if (!s.drawingWorld) {
+        if (s.renderScale < 1.0f && !toWindow && !RenderTexture::Active()) {
+            // Nothing draws to the window, and the app shell leaves it to this stage (WindowCovered).
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, screenW, screenH);
+            glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        return;
+    }
+    s.drawingWorld = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.world.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, worldW, worldH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The debug lines stay one pixel wide: drawn over the stretched picture, without depth.
+    for (Camera* c : cams) DebugDraw::Render(*c);
 }
+
+void RenderPipeline::SetRenderScale(float scale) {
+    if (!std::isfinite(scale)) scale = 1.0f;
+    State().renderScale = std::clamp(scale, MIN_RENDER_SCALE, 1.0f);
+}
+
+float RenderPipeline::RenderScale() { return State().renderScale; }
+
+bool RenderPipeline::WindowCovered() { return State().renderScale < 1.0f; }
 
 void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replacement) {
     if (!GlContext::IsCurrent()) return;
@@ -610,10 +704,12 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
     }
 
     RenderTexture* target = cam.targetTexture ? cam.targetTexture : RenderTexture::Active();
+    // The camera's pixels (projection, screen points) stay the window's; only the picture is smaller.
+    const bool world = !target && s.drawingWorld;
     if (target) target->BindForDrawing();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int w = target ? target->Width() : Screen::Width();
-    int h = target ? target->Height() : Screen::Height();
+    else glBindFramebuffer(GL_FRAMEBUFFER, world ? s.world.fbo : 0);
+    int w = target ? target->Width() : world ? s.world.width : Screen::Width();
+    int h = target ? target->Height() : world ? s.world.height : Screen::Height();
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -694,6 +790,7 @@ void RenderPipeline::Shutdown() {
     if (GlContext::IsCurrent() && s.skyVao && s.skyGeneration == GlContext::Generation()) glDeleteVertexArrays(1, &s.skyVao);
     if (GlContext::IsCurrent() && s.query && s.queryGeneration == GlContext::Generation()) glDeleteQueries(1, &s.query);
     s.query = 0;
+    ReleaseWorldTarget();
     s.shadow = ShadowMap{};
     s.skyVao = 0;
     s.white.reset();

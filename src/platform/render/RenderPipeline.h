@@ -27,6 +27,17 @@ public:
     static void Shutdown();
     static GpuMeshCache& Meshes();
 
+    // The 3D world's share of the window's size along each side (1: full size). Below 1 the
+    // cameras that draw to the window fill a smaller picture, which is stretched over the window
+    // before the interface is drawn at full size; cameras keep the window's pixels for their
+    // projection and screen points. Clamped to [MIN_RENDER_SCALE, 1].
+    static constexpr float MIN_RENDER_SCALE = 0.5f;
+    static void SetRenderScale(float scale);
+    static float RenderScale();
+    // True when RenderAll sets every pixel of the window itself (the stretched picture, or a
+    // plain clear when no camera draws to it), so the app shell need not clear it first.
+    static bool WindowCovered();
+
     enum class Pass { SHADOW, OPAQUE, SKY, TRANSPARENT, COUNT };
     struct PassStats {
         int draws = 0;
@@ -41,6 +52,7 @@ public:
         std::uint64_t triangles = 0;
         int shadowMapsDrawn = 0;
         int shadowMapsReused = 0;  // the casters had not moved since the map was drawn
+        int worldWidth = 0, worldHeight = 0;  // the picture the window's cameras drew
         PassStats passes[static_cast<int>(Pass::COUNT)];
         const PassStats& Of(Pass p) const { return passes[static_cast<int>(p)]; }
         // Filled only while draw timing is on: one record per draw, in the order issued.

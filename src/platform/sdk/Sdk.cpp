@@ -201,6 +201,7 @@ void Sdk::ShowInterstitial(const std::string& placement, std::function<void()> o
     pacing.OnInterstitialShown();
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::INTERSTITIAL, placement);
     ov->title = "Advertisement";
+    ov->titleKey = "sdk_ad_title";
     ov->countdown = o->config.interstitialLength;
     ov->autoClose = o->config.autoClose;
     ov->onClosed = [onClosed = std::move(onClosed)](const std::string&, bool) {
@@ -227,7 +228,9 @@ void Sdk::ShowRewarded(const std::string& placement, std::function<void(bool)> o
     o->rewarded->Consume();
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::REWARDED, placement);
     ov->title = "Advertisement";
+    ov->titleKey = "sdk_ad_title";
     ov->body = "Watch to the end for your reward";
+    ov->bodyKey = "sdk_ad_reward_body";
     ov->countdown = o->config.rewardedLength;
     ov->autoClose = o->config.autoClose;
     ov->onClosed = [onResult = std::move(onResult)](const std::string&, bool completed) {
@@ -295,8 +298,10 @@ void Sdk::SetConsentState(ConsentState state) {
 void Sdk::ShowConsentPrompt() {
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::CONSENT, "");
     ov->title = "Your privacy";
+    ov->titleKey = "sdk_consent_title";
     ov->body = "May we use your data to show adverts that suit you?";
-    ov->choices = {{"personalised", "Yes, personalise"}, {"non-personalised", "No, thanks"}};
+    ov->bodyKey = "sdk_consent_body";
+    ov->choices = {{"personalised", "Yes, personalise", "sdk_consent_yes"}, {"non-personalised", "No, thanks", "sdk_consent_no"}};
     ov->onClosed = [](const std::string& choice, bool) {
         if (choice == "personalised") SetConsentState(ConsentState::PERSONALISED);
         else if (choice == "non-personalised") SetConsentState(ConsentState::NON_PERSONALISED);
@@ -307,9 +312,12 @@ void Sdk::ShowConsentPrompt() {
 void Sdk::ShowPrivacySettings() {
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::PRIVACY, "");
     ov->title = "Privacy settings";
-    ov->body = GetConsentState() == ConsentState::PERSONALISED ? "Adverts are personalised." : "Adverts are not personalised.";
-    ov->choices = {{"personalised", "Personalise adverts"}, {"non-personalised", "Do not personalise"}};
-    if (auto url = RemoteValue("privacyPolicyUrl")) ov->choices.push_back({"policy", "Privacy policy"});
+    ov->titleKey = "privacy_settings";
+    bool personalised = GetConsentState() == ConsentState::PERSONALISED;
+    ov->body = personalised ? "Adverts are personalised." : "Adverts are not personalised.";
+    ov->bodyKey = personalised ? "sdk_privacy_on" : "sdk_privacy_off";
+    ov->choices = {{"personalised", "Personalise adverts", "sdk_privacy_yes"}, {"non-personalised", "Do not personalise", "sdk_privacy_no"}};
+    if (auto url = RemoteValue("privacyPolicyUrl")) ov->choices.push_back({"policy", "Privacy policy", "policy"});
     ov->onClosed = [](const std::string& choice, bool) {
         if (choice == "personalised") SetConsentState(ConsentState::PERSONALISED);
         else if (choice == "non-personalised") SetConsentState(ConsentState::NON_PERSONALISED);
@@ -320,13 +328,30 @@ void Sdk::ShowPrivacySettings() {
     Present(ov);
 }
 
-void Sdk::ShowRatingPrompt() {
+bool Sdk::HasRated() { return PlayerPrefs::Default().GetInt(RATED_KEY, 0) == 1; }
+
+void Sdk::ShowRatingPrompt(bool askedByPlayer) {
+    // As a store's review prompt: once the player went to rate, it does not ask again; a player
+    // who asks for it goes straight to the store page.
+    if (HasRated()) {
+        if (!askedByPlayer) {
+            Log::Info("#MoxaP# Rating prompt not shown: the player has rated");
+            return;
+        }
+        if (auto url = RemoteValue("storeUrl")) OpenUrl(*url);
+        else Log::Warning("#MoxaP# No store address in the remote configuration");
+        return;
+    }
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::RATING, "");
     ov->title = "Enjoying the game?";
+    ov->titleKey = "sdk_rating_title";
     ov->body = "Rate it in the store";
-    ov->choices = {{"rate", "Rate now"}, {"later", "Not now"}};
+    ov->bodyKey = "sdk_rating_body";
+    ov->choices = {{"rate", "Rate now", "sdk_rating_rate"}, {"later", "Not now", "sdk_rating_later"}};
     ov->onClosed = [](const std::string& choice, bool) {
         if (choice != "rate") return;
+        PlayerPrefs::Default().SetInt(RATED_KEY, 1);
+        PlayerPrefs::Default().Save();
         if (auto url = RemoteValue("storeUrl")) OpenUrl(*url);
         else Log::Warning("#MoxaP# No store address in the remote configuration");
     };
@@ -347,7 +372,8 @@ void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onC
     }
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::CROSS_PROMO, placement);
     ov->title = "More games";
-    for (auto& app : S().remote.CrossPromo()) ov->choices.push_back({std::move(app.url), std::move(app.name)});
+    ov->titleKey = "sdk_more_games";
+    for (auto& app : S().remote.CrossPromo()) ov->choices.push_back({std::move(app.url), std::move(app.name), ""});
     ov->onClosed = [onClose = std::move(onClose)](const std::string& choice, bool) {
         if (!choice.empty() && choice != "close") OpenUrl(choice);
         if (onClose) onClose();

@@ -24,6 +24,7 @@ public:
     enum class ConsentState { NO_ANSWER = 0, NON_PERSONALISED = 1, PERSONALISED = 2, NOT_APPLICABLE = 3, UNDETERMINED = 4 };
 
     static constexpr std::string_view CONSENT_KEY = "MoxaP.consent";
+    static constexpr std::string_view RATED_KEY = "MoxaP.rated";
     static constexpr std::string_view OBJECT_NAME = "MoxaPSdk";
 
     // Before Initialize (a later call applies to the next Initialize).
@@ -68,7 +69,10 @@ public:
     static void ShowConsentPrompt();
     static void ShowPrivacySettings();
 
-    static void ShowRatingPrompt();
+    // Once the player chose to rate (kept in the preferences) the prompt is not shown again; one
+    // the player asked for then opens the store page instead.
+    static void ShowRatingPrompt(bool askedByPlayer = false);
+    static bool HasRated();
     static bool IsCrossPromoReady();
     // The remote configuration has arrived and names at least one app to promote.
     static bool HasCrossPromoApps();

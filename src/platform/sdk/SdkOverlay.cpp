@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/SdkTexts.h"
 
 #include <algorithm>
 
@@ -12,6 +13,14 @@ void SdkOverlay::Open() {
     remaining = countdown;
     completed = countdown <= 0.0f;
     if (BuildView) BuildView(*this);
+}
+
+std::string SdkOverlay::ShownTitle() const { return titleKey.empty() ? title : SdkTexts::Get(titleKey, title); }
+std::string SdkOverlay::ShownBody() const { return bodyKey.empty() ? body : SdkTexts::Get(bodyKey, body); }
+std::string SdkOverlay::ShownLabel(size_t choice) const {
+    if (choice >= choices.size()) return {};
+    const Choice& c = choices[choice];
+    return c.key.empty() ? c.label : SdkTexts::Get(c.key, c.label);
 }
 
 bool SdkOverlay::CanClose() const {

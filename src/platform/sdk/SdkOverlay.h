@@ -16,7 +16,8 @@ public:
 
     struct Choice {
         std::string id;     // what Choose() takes ("close", "accept", "rate", an app's url...)
-        std::string label;  // shown on the button
+        std::string label;  // shown on the button when the app has no text for `key`
+        std::string key;    // the label's text key (SdkTexts); empty: `label` as it stands
     };
 
     // Called once when the overlay goes away: the id of the choice that closed it ("close" for
@@ -28,6 +29,9 @@ public:
     std::string placement;
     std::string title;
     std::string body;
+    // Text keys of title and body (SdkTexts); the fields above are their English texts.
+    std::string titleKey;
+    std::string bodyKey;
     std::vector<Choice> choices;
     float countdown = 0.0f;  // seconds until completed (adverts)
     bool autoClose = false;
@@ -44,6 +48,10 @@ public:
     // Removes the overlay without a choice (tests, shutdown); still calls back once.
     void Dismiss();
     bool IsOpen() const { return open; }
+    // What the screen shows now, in the app's language (which may change while it is up).
+    std::string ShownTitle() const;
+    std::string ShownBody() const;
+    std::string ShownLabel(size_t choice) const;
 
     // Starts the countdown and builds the view; call once the fields above are set.
     void Open();

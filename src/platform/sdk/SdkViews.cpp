@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/sdk/SdkOverlay.h"
+#include "platform/sdk/SdkTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -104,10 +105,12 @@ void Build(SdkOverlay& o) {
     if (IsAdvert(o)) {
         shadeImage->SetColor({0.08f, 0.09f, 0.12f, 1.0f});
         MakeImage(root, "AdIcon", "advert", {1, 1, 1, 0.9f}, {0.5f, 0.5f}, {360, 360}, {0, 240});
-        MakeText(root, "Title", o.title, 84.0f, true, WHITE, {0.5f, 0.5f}, {900, 140}, {0, -40});
+        // Within the safe area of the narrowest canvas (about 966 units wide).
+        MakeText(root, "Title", o.ShownTitle(), 84.0f, true, WHITE, {0.5f, 0.5f}, {860, 140}, {0, -40});
         if (!o.body.empty())
-            MakeText(root, "Body", o.body, 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {900, 140}, {0, -170});
-        MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {600, 120}, {0, -170});
+            MakeText(root, "Body", o.ShownBody(), 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {860, 140}, {0, -170});
+        // Clear of the close button in the corner in every language.
+        MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {400, 120}, {0, -170});
         // Top right, inside the safe area. While it may not close yet the button is a faint ring
         // with the seconds left in it; then a solid white disc with a dark cross.
         Image* close = MakeImage(root, "Close", "circle", CLOSE_WAITING, {1.0f, 1.0f}, {132, 132}, {-120, -170});
@@ -121,38 +124,57 @@ void Build(SdkOverlay& o) {
         return;
     }
     shadeImage->SetColor({0, 0, 0, 0.55f});
-    float height = 520.0f + 180.0f * static_cast<float>(o.choices.size());
+    // The close button keeps the panel's top right corner; title, body and choices each have a
+    // row of their own below it, so no text runs under a button.
+    float height = 534.0f + 180.0f * static_cast<float>(o.choices.size());
     Image* panel = MakeImage(root, "Panel", "panel", WHITE, {0.5f, 0.5f}, {900, height}, {0, 0});
     SceneObject& p = panel->GetSceneObject();
-    MakeText(p, "Title", o.title, 64.0f, true, INK, {0.5f, 1.0f}, {780, 120}, {0, -110});
-    MakeText(p, "Body", o.body, 44.0f, false, INK, {0.5f, 1.0f}, {780, 180}, {0, -260});
-    float y = -440.0f;
+    MakeText(p, "Title", o.ShownTitle(), 64.0f, true, INK, {0.5f, 1.0f}, {780, 120}, {0, -168});
+    MakeText(p, "Body", o.ShownBody(), 44.0f, false, INK, {0.5f, 1.0f}, {780, 180}, {0, -300});
+    float y = -504.0f;
     for (size_t i = 0; i < o.choices.size(); ++i) {
         std::string id = o.choices[i].id;
-        MakeButton(p, "Choice" + std::to_string(i), o.choices[i].label, i == 0 ? ACCENT : glm::vec4(0.55f, 0.58f, 0.64f, 1),
+        MakeButton(p, "Choice" + std::to_string(i), o.ShownLabel(i), i == 0 ? ACCENT : glm::vec4(0.55f, 0.58f, 0.64f, 1),
                    {0.5f, 1.0f}, {700, 150}, {0, y}, [life, id] {
                        if (SdkOverlay* ov = life.Get()) ov->Choose(id);
                    });
         y -= 180.0f;
     }
-    Image* close = MakeImage(p, "Close", "circle", {0.9f, 0.9f, 0.92f, 1}, {1.0f, 1.0f}, {132, 132}, {-30, -30});
+    Image* close = MakeImage(p, "Close", "circle", {0.9f, 0.9f, 0.92f, 1}, {1.0f, 1.0f}, {132, 132}, {-24, -24});
     close->GetSceneObject().AddComponent<Button>()->OnClick.Add([life] {
         if (SdkOverlay* ov = life.Get()) ov->Close();
     });
     MakeImage(close->GetSceneObject(), "Icon", "close", INK, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
 }
 
+void SetText(Transform* node, const std::string& text) {
+    auto* t = node ? node->GetSceneObject().GetComponent<Text>() : nullptr;
+    if (t && t->GetText() != text) t->SetText(text);
+}
+
+// The texts follow the app's language, which may come or change while the screen is up.
+void RefreshTexts(SdkOverlay& o, Transform& canvas) {
+    Transform* holder = IsAdvert(o) ? &canvas : canvas.Find("Panel");
+    if (!holder) return;
+    SetText(holder->Find("Title"), o.ShownTitle());
+    SetText(holder->Find("Body"), o.ShownBody());
+    for (size_t i = 0; i < o.choices.size(); ++i)
+        if (Transform* choice = holder->Find("Choice" + std::to_string(i))) SetText(choice->Find("Label"), o.ShownLabel(i));
+}
+
 void Refresh(SdkOverlay& o) {
-    if (!IsAdvert(o)) return;
     Transform* canvas = o.GetTransform().Find("OverlayCanvas");
     if (!canvas) return;
+    RefreshTexts(o, *canvas);
+    if (!IsAdvert(o)) return;
     Transform* countdown = canvas->Find("Countdown");
     if (countdown) {
         auto* t = countdown->GetSceneObject().GetComponent<Text>();
         int seconds = static_cast<int>(std::ceil(o.Remaining()));
-        std::string text = o.Completed() ? (o.kind == SdkOverlay::Kind::REWARDED ? "Reward earned" : "")
-                                         : (o.kind == SdkOverlay::Kind::REWARDED ? "Reward in " : "Close in ") +
-                                               std::to_string(seconds) + " s";
+        std::string text = o.Completed() ? (o.kind == SdkOverlay::Kind::REWARDED ? SdkTexts::Get("sdk_ad_reward_earned", "Reward earned") : "")
+                           : o.kind == SdkOverlay::Kind::REWARDED
+                               ? SdkTexts::Get("sdk_ad_reward_in", "Reward in {0} s", std::to_string(seconds))
+                               : SdkTexts::Get("sdk_ad_close_in", "Close in {0} s", std::to_string(seconds));
         if (t && t->GetText() != text) t->SetText(text);
     }
     if (Transform* close = canvas->Find("Close")) ShowCloseState(o, close->GetSceneObject());
@@ -175,10 +197,17 @@ void SdkViews::UpdateBanner(SceneObject& parent, bool shown) {
         RectTransform& rt = *strip->GetSceneObject().GetComponent<RectTransform>();
         rt.SetAnchors({0, 0}, {1, 0});
         rt.SetSizeDelta({0, 120});
-        MakeText(strip->GetSceneObject(), "Label", "Advertisement", 34.0f, true, {0.9f, 0.9f, 0.95f, 1}, {0.5f, 0.5f},
+        MakeText(strip->GetSceneObject(), "Label", "", 34.0f, true, {0.9f, 0.9f, 0.95f, 1}, {0.5f, 0.5f},
                  {900, 100}, {0, 0});
         existing = &root.GetTransform();
     }
+    // The label follows the app's language, which may change while the strip shows.
+    Transform* strip = existing->Find("Banner");
+    if (Transform* label = strip ? strip->Find("Label") : nullptr)
+        if (auto* t = label->GetSceneObject().GetComponent<Text>()) {
+            std::string text = SdkTexts::Get("sdk_ad_title", "Advertisement");
+            if (t->GetText() != text) t->SetText(text);
+        }
     if (existing->GetSceneObject().ActiveSelf() != shown) existing->GetSceneObject().SetActive(shown);
 }
 

@@ -4,8 +4,10 @@
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/Layers.h"
 #include "platform/render/RenderPipeline.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -305,6 +307,66 @@ TEST_F(RenderPipelineTest, ReadPixelsCopiesTheActiveTarget) {
     EXPECT_TRUE(Reddish(tex.GetPixel(32, 32)));
     EXPECT_EQ(tex.GetPixel(2, 2).a, 0.0f);
     EXPECT_EQ(tex.GetRawData(), rt.ReadPixels());
+}
+
+}  // namespace
+
+namespace {
+
+// The window's picture after RenderAll, with the camera drawing to the window.
+std::vector<std::uint8_t> RenderWindow(Camera& cam, int& w, int& h) {
+    RenderFixture::GetWindow().DrawableSize(w, h);
+    Screen::SetSize(w, h);
+    cam.SetEnabled(true);
+    RenderPipeline::RenderAll();
+    cam.SetEnabled(false);
+    return RenderFixture::GetWindow().ReadBackBuffer(w, h);
+}
+
+TEST_F(RenderPipelineTest, ARenderScaleShrinksTheWorldsPictureOnlyAndStretchesItOverTheWindow) {
+    AddRenderer("box", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})});
+    Camera* cam = OrthoCamera(1.0f);
+    cam->backgroundColor = {0, 0, 1, 1};
+    int w = 0, h = 0;
+    struct Case {
+        float scale;
+        bool smaller;
+    };
+    for (Case c : {Case{1.0f, false}, Case{0.5f, true}, Case{0.75f, true}}) {
+        SCOPED_TRACE(c.scale);
+        RenderPipeline::SetRenderScale(c.scale);
+        auto px = RenderWindow(*cam, w, h);
+        const auto& stats = RenderPipeline::FrameStats();
+        EXPECT_EQ(stats.worldWidth, c.smaller ? static_cast<int>(std::lround(w * c.scale)) : w);
+        EXPECT_EQ(stats.worldHeight, c.smaller ? static_cast<int>(std::lround(h * c.scale)) : h);
+        // The same picture, in the same place: the box in the middle half, the clear colour
+        // up to every edge of the window.
+        EXPECT_TRUE(Reddish(Pixel(px, w, w / 2, h / 2)));
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{w - 1, 0}, std::pair{w / 8, h / 2}}) {
+            glm::vec4 p = Pixel(px, w, x, y);
+            EXPECT_GT(p.b, 0.9f) << x << "," << y;
+            EXPECT_LT(p.r, 0.1f) << x << "," << y;
+        }
+        int covered = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) covered += Reddish(Pixel(px, w, x, y));
+        EXPECT_NEAR(covered, w * h / 4, w * 4);
+    }
+    // A camera with a target of its own draws at the target's size whatever the scale.
+    RenderPipeline::SetRenderScale(0.5f);
+    auto px = RenderToPixels(*cam, W, H);
+    EXPECT_TRUE(Reddish(Pixel(px, W, 32, 32)));
+    EXPECT_GT(Pixel(px, W, 4, 4).b, 0.9f);
+    int covered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) covered += Reddish(Pixel(px, W, x, y));
+    EXPECT_NEAR(covered, W * H / 4, W * 2);
+    // Out-of-range and non-finite values are clamped.
+    RenderPipeline::SetRenderScale(0.1f);
+    EXPECT_EQ(RenderPipeline::RenderScale(), RenderPipeline::MIN_RENDER_SCALE);
+    RenderPipeline::SetRenderScale(std::nanf(""));
+    EXPECT_EQ(RenderPipeline::RenderScale(), 1.0f);
+    RenderPipeline::SetRenderScale(1.0f);
 }
 
 }  // namespace
