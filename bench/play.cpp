@@ -88,7 +88,7 @@ struct Run {
 class Player {
 public:
     // With a window, every frame is drawn, finished and swapped inside its time.
-    Player(Run& run, Window* window) : run(run), window(window) {}
+    Player(Run& into, Window* drawTo) : run(into), window(drawTo) {}
 
     Game& G() { return *GameController::Game(); }
 

@@ -289,7 +289,7 @@ void Judge(const std::vector<Census>& starts) {
 
 class Player {
 public:
-    Player(int drawEvery, int height) : drawEvery(drawEvery), height(height) {}
+    Player(int drawEveryFrames, int screenHeight) : drawEvery(drawEveryFrames), height(screenHeight) {}
 
     Game* G() { return GameController::Game(); }
     bool Running() { return G() && G()->IsRunning(); }

@@ -18,7 +18,7 @@ bool IsMysteryState(int state) {
 
 }  // namespace
 
-ControllerModel::ControllerModel(PlayerPrefs& prefs) : prefs(prefs), settings(prefs) {}
+ControllerModel::ControllerModel(PlayerPrefs& store) : prefs(store), settings(store) {}
 
 ControllerModel::~ControllerModel() = default;
 

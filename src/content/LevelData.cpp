@@ -2,8 +2,8 @@
 
 #include "content/Settings.h"
 
-LevelData::LevelData(int level, std::shared_ptr<const LevelDef> def, const Quillfen::Slicer::Settings* settings)
-    : level(level), Def(std::move(def)), settings(settings) {
+LevelData::LevelData(int number, std::shared_ptr<const LevelDef> def, const Quillfen::Slicer::Settings* playerSettings)
+    : level(number), Def(std::move(def)), settings(playerSettings) {
     if (Def) game = Def->Game;
     gameZen.mode = GameDef::GameMode::ZEN;
     gameZen.UsePattern = false;

@@ -17,7 +17,7 @@ std::vector<std::shared_ptr<const LevelDef>> Share(std::vector<LevelDef>& defs) 
 
 }  // namespace
 
-Levels::Levels(const Quillfen::Slicer::Settings* settings) : settings(settings) {
+Levels::Levels(const Quillfen::Slicer::Settings* playerSettings) : settings(playerSettings) {
     Defs.reserve(32);
     MysteryDefs.reserve(32);
 }

@@ -9,8 +9,8 @@ class MysteryData {
 public:
     enum class MysteryState { HIDDEN = 0, DISCOVER = 1, LOCKED = 2, UNLOCKED = 3, COMPLETED = 4 };
 
-    MysteryData(std::shared_ptr<const LevelDef> def, int pointsCollected, MysteryState state)
-        : Def(std::move(def)), pointsCollected(pointsCollected), State(state) {}
+    MysteryData(std::shared_ptr<const LevelDef> def, int collected, MysteryState state)
+        : Def(std::move(def)), pointsCollected(collected), State(state) {}
 
     Event<> OnUpdated;
     std::shared_ptr<const LevelDef> Def;

@@ -18,8 +18,8 @@ public:
         int rand;
     };
 
-    // `list` is not owned and must outlive this object (or be released with Destroy).
-    explicit RandomList(const std::vector<T>& list) : list(&list) {}
+    // `items` is not owned and must outlive this object (or be released with Destroy).
+    explicit RandomList(const std::vector<T>& items) : list(&items) {}
 
     // The element for play position `order` (0-based, counting from the first element of the
     // list). The list must hold at least one complete group.

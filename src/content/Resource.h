@@ -8,7 +8,7 @@ public:
     enum class Condition { OVERRIDE = 0, IF_HIGHER = 1, IF_LOWER = 2 };
     using ResourceEvent = Event<Resource&>;
 
-    Resource(Type type, int amount) : type(type), amount(amount) {}
+    Resource(Type kind, int count) : type(kind), amount(count) {}
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
 

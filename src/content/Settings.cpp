@@ -6,7 +6,7 @@
 
 namespace Quillfen::Slicer {
 
-Settings::Settings(PlayerPrefs& prefs) : prefs(prefs) {}
+Settings::Settings(PlayerPrefs& store) : prefs(store) {}
 
 void Settings::SetFlag(bool& field, bool value) {
     field = value;
@@ -30,11 +30,11 @@ void Settings::SetLevelGrouping(int value) {
     OnSettingsChanged.Raise();
 }
 
-void Settings::RestorePlayerOptions(bool hasAds, bool hasSound, bool hasHaptic, bool zenMode) {
-    this->hasAds = hasAds;
-    this->hasSound = hasSound;
-    this->hasHaptic = hasHaptic;
-    this->zenMode = zenMode;
+void Settings::RestorePlayerOptions(bool ads, bool sound, bool haptic, bool zen) {
+    hasAds = ads;
+    hasSound = sound;
+    hasHaptic = haptic;
+    zenMode = zen;
 }
 
 void Settings::Load() {

@@ -143,8 +143,8 @@ void TSVParser::ReportUnsupported(const std::type_info& type) {
 
 // ---- header ----
 
-TSVParser::Header::Header(const std::vector<std::string>& cells, std::string table)
-    : names(cells), table(std::move(table)), length(static_cast<int>(cells.size())) {
+TSVParser::Header::Header(const std::vector<std::string>& cells, std::string tableName)
+    : names(cells), table(std::move(tableName)), length(static_cast<int>(cells.size())) {
     for (int i = 0; i < length; ++i) {
         const std::string& name = cells[i];
         if (name.empty()) continue;
@@ -167,8 +167,8 @@ std::string TSVParser::Header::ColumnName(int idx) const {
 
 // ---- line ----
 
-TSVParser::Line::Line(std::vector<std::string> cells, const Header& header, int row)
-    : line(std::move(cells)), header(header), row(row) {}
+TSVParser::Line::Line(std::vector<std::string> cells, const Header& columns, int rowNumber)
+    : line(std::move(cells)), header(columns), row(rowNumber) {}
 
 std::string TSVParser::Line::Where(std::string_view key) const {
     std::string where = header.Table().empty() ? std::string("Table") : "Table " + header.Table();

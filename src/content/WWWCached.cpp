@@ -39,13 +39,9 @@ std::string HoursText(double hours) {
 
 }  // namespace
 
-WWWCached::WWWCached(std::string url, bool enableCached, std::string embeddedResource, bool enableDownload)
-    : url(std::move(url)),
-      embeddedResource(std::move(embeddedResource)),
-      enableCached(enableCached),
-      enableDownload(enableDownload),
-      cacheDirectory(CacheFolder()),
-      file(cacheDirectory / SHA1(this->url)),
+WWWCached::WWWCached(std::string address, bool useCache, std::string embedded, bool mayDownload)
+    : url(std::move(address)), embeddedResource(std::move(embedded)), enableCached(useCache),
+      enableDownload(mayDownload), cacheDirectory(CacheFolder()), file(cacheDirectory / SHA1(url)),
       alive(std::make_shared<int>(0)) {}
 
 WWWCached::~WWWCached() { Destroy(); }

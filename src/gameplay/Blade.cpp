@@ -108,10 +108,10 @@ void Blade::BoardHit() {
     if (clip) audioSourceFx->PlayOneShot(clip);
 }
 
-void Blade::SetMoveParticles(bool enabled, bool force) {
-    if (enabled == _MoveDown && !force) return;
-    _MoveDown = enabled;
-    Emit(particlesMove, enabled);
+void Blade::SetMoveParticles(bool emit, bool force) {
+    if (emit == _MoveDown && !force) return;
+    _MoveDown = emit;
+    Emit(particlesMove, emit);
 }
 
 void Blade::SetSpeed(float moveSpeed, float cutSpeedPercent, bool smooth) {

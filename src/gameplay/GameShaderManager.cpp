@@ -144,11 +144,11 @@ void GameShaderManager::HintUpdate(bool animate) {
     HintSet(true, position, animate);
 }
 
-void GameShaderManager::HintSet(bool enabled, float position, bool animate) {
+void GameShaderManager::HintSet(bool show, float position, bool animate) {
     hintTween.Kill();
     hintTween.Reset();
     if (!HintsOffered()) return;
-    if (enabled) {
+    if (show) {
         for (auto& m : ObjectMaterials()) {
             if (m) m->EnableKeyword("USE_HINT");
         }

@@ -15,7 +15,7 @@ public:
     static constexpr VertexData CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
 
     // The owner runs the routine that grows the arrays.
-    explicit SpareSliceArrays(Component& owner) : owner(owner) {}
+    explicit SpareSliceArrays(Component& runner) : owner(runner) {}
 
     // Grows the arrays towards `slots` vertex slots, a step a frame (restarts a running one).
     void Prepare(size_t slots);

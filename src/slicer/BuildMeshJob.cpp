@@ -55,10 +55,10 @@ namespace {
 #if defined(__SSE2__)
 class PositionBounds {
 public:
-    PositionBounds(const Bounds& start, const glm::vec3& pivot)
+    PositionBounds(const Bounds& start, const glm::vec3& origin)
         : lo(_mm_setr_ps(start.min.x, start.min.y, start.min.z, 0.0f)),
           hi(_mm_setr_ps(start.max.x, start.max.y, start.max.z, 0.0f)),
-          pivot(_mm_setr_ps(pivot.x, pivot.y, pivot.z, 0.0f)) {}
+          pivot(_mm_setr_ps(origin.x, origin.y, origin.z, 0.0f)) {}
     // Reads the float after `p` too (lane 3, never used): a corner's position is always
     // followed by its texture coordinates inside the triangle.
     static_assert(offsetof(Triangle, uvA) == offsetof(Triangle, posA) + sizeof(glm::vec3) &&

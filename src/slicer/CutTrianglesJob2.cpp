@@ -39,9 +39,9 @@ void CutTrianglesJob2::RunAll(std::span<CutTrianglesJob2> jobs) {
     if (plan.empty()) {
         return;
     }
-    NativeList<CutTable::Code> codes(Allocator::TEMP_JOB);
-    codes.ResizeUninitialized(total);
-    CutTable::Code* code = codes.Data();
+    NativeList<CutTable::Code> allCodes(Allocator::TEMP_JOB);
+    allCodes.ResizeUninitialized(total);
+    CutTable::Code* code = allCodes.Data();
 
     // Pass 1: classify every triangle and count what each batch will write.
     std::vector<BatchCounts> at(plan.size());

@@ -14,7 +14,7 @@ struct Edge {
     int32_t along = 0;
 
     Edge() = default;
-    Edge(const Vertex& a, const Vertex& b, int32_t along = 0) : vA(a), vB(b), along(along) {}
+    Edge(const Vertex& a, const Vertex& b, int32_t direction = 0) : vA(a), vB(b), along(direction) {}
 
     // Swaps the ends of this edge and returns it.
     Edge Flip() {

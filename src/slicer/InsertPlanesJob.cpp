@@ -1,6 +1,7 @@
 #include "slicer/InsertPlanesJob.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -44,7 +45,7 @@ bool ShareNormal(std::span<const SlicePlane> planes) {
 // vertices) passes every piece through unchanged. Built once per job and only read after.
 class PlaneRow {
 public:
-    explicit PlaneRow(std::span<const SlicePlane> planes) : planes(planes), sharedNormal(ShareNormal(planes)) {
+    explicit PlaneRow(std::span<const SlicePlane> all) : planes(all), sharedNormal(ShareNormal(all)) {
         bool up = true;
         bool down = true;
         for (size_t p = 0; p < planes.size(); ++p) {
@@ -234,7 +235,7 @@ private:
 // it. Lives for one batch; its buffers are reused from triangle to triangle.
 class Expander {
 public:
-    Expander(const PlaneRow& row, size_t planeCount, int32_t vertexData) : row(row), vertexData(vertexData) {
+    Expander(const PlaneRow& planes, size_t planeCount, int32_t data) : row(planes), vertexData(data) {
         relevant.reserve(planeCount);
     }
 
@@ -524,6 +525,8 @@ void InsertPlanesJob::Run() {
     }
     std::vector<size_t> base(Records.size());
     for (size_t r = 0; r < Records.size(); ++r) {
+        assert((Records[r].triangles.empty() || Records[r].result->Data() != Records[r].triangles.data()) &&
+               "a record's result aliases its triangles");
         base[r] = Records[r].result->Length();
         Records[r].result->ResizeUninitialized(base[r] + c.pieces[r]);
     }

@@ -92,17 +92,18 @@ private:
         return v;
     }
 
-    void Write(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& uv, glm::vec3& normal, glm::vec4& color) const {
+    void Write(uint32_t index, int32_t& id, glm::vec3& pos, glm::vec2& texCoord, glm::vec3& normal,
+               glm::vec4& color) const {
         id = static_cast<int32_t>(index);
         if (index >= vertexCount) {
             pos = glm::vec3(0.0f);
-            uv = glm::vec2(0.0f);
+            texCoord = glm::vec2(0.0f);
             normal = glm::vec3(0.0f);
             color = glm::vec4(0.0f);
             return;
         }
         pos = positions[index];
-        uv = this->uv ? this->uv[index] : glm::vec2(0.0f);
+        texCoord = uv ? uv[index] : glm::vec2(0.0f);
         normal = normals ? normals[index] : glm::vec3(0.0f);
         color = colors ? colors[index] : glm::vec4(0.0f);
     }

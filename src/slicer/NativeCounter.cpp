@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-NativeCounter::NativeCounter(Allocator label) : counter(new AtomicCounter(0)), label(label) {}
+NativeCounter::NativeCounter(Allocator allocator) : counter(new AtomicCounter(0)), label(allocator) {}
 
 NativeCounter::~NativeCounter() {
     Dispose();

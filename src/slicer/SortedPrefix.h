@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <span>
 
@@ -8,6 +9,7 @@
 // either way, and take a NaN guess from 0. `dists` must not be empty.
 template <typename Inside>
 size_t SortedPrefixLength(std::span<const float> dists, float inverseStep, float value, Inside inside) {
+    assert(!dists.empty() && "SortedPrefixLength reads the first dist");
     const size_t n = dists.size();
     const float guess = (value - dists[0]) * inverseStep;
     size_t k = !(guess > 0.0f) ? 0 : (guess >= static_cast<float>(n) ? n : static_cast<size_t>(guess));

@@ -27,8 +27,8 @@ bool Before(const Point& a, const Point& b) {
 
 class Sweep {
 public:
-    Sweep(const std::vector<glm::vec2>& points, const std::vector<size_t>& sizes)
-        : n(points.size()), p(n), next(n), prev(n), contourOf(n), sizes(sizes) {
+    Sweep(const std::vector<glm::vec2>& points, const std::vector<size_t>& contourSizes)
+        : n(points.size()), p(n), next(n), prev(n), contourOf(n), sizes(contourSizes) {
         for (size_t i = 0; i < n; ++i) {
             p[i] = {points[i].x, points[i].y};
         }

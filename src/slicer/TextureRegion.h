@@ -8,7 +8,7 @@ struct TextureRegion {
     glm::vec2 end{0.0f};
 
     TextureRegion() = default;
-    TextureRegion(const glm::vec2& start, const glm::vec2& end) : start(start), end(end) {}
+    TextureRegion(const glm::vec2& from, const glm::vec2& to) : start(from), end(to) {}
 
     glm::vec2 Map(const glm::vec2& uv) const {
         return {start.x + (end.x - start.x) * uv.x, start.y + (end.y - start.y) * uv.y};

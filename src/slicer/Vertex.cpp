@@ -25,13 +25,13 @@ void Mix(size_t& seed, size_t value) {
 
 }  // namespace
 
-Vertex::Vertex(int32_t id, const glm::vec3& pos, float splitPercent, const Triangle& triangle, const Vertex& a,
-               const Vertex& b, int32_t calculationFields)
-    : id(id), pos(pos), uv(0.0f), normal(0.0f), color(0.0f) {
+Vertex::Vertex(int32_t vertexId, const glm::vec3& position, float splitPercent, const Triangle& triangle,
+               const Vertex& a, const Vertex& b, int32_t calculationFields)
+    : id(vertexId), pos(position), uv(0.0f), normal(0.0f), color(0.0f) {
     if (calculationFields == 0) {
         return;
     }
-    glm::vec3 w = Barycentric(triangle, pos);
+    glm::vec3 w = Barycentric(triangle, position);
     // A zero-area triangle has no barycentric frame (the weights come out infinite or NaN, or
     // so large that the sum overflows); its new vertex then takes its attributes along the
     // split edge instead, so finite input never gives non-finite output.

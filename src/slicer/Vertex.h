@@ -19,9 +19,11 @@ struct Vertex {
     glm::vec4 color;
 
     Vertex() = default;
-    Vertex(int32_t id, const glm::vec3& pos) : id(id), pos(pos), uv(0.0f), normal(0.0f), color(0.0f) {}
-    Vertex(int32_t id, const glm::vec3& pos, const glm::vec2& uv, const glm::vec3& normal, const glm::vec4& color)
-        : id(id), pos(pos), uv(uv), normal(normal), color(color) {}
+    Vertex(int32_t vertexId, const glm::vec3& position)
+        : id(vertexId), pos(position), uv(0.0f), normal(0.0f), color(0.0f) {}
+    Vertex(int32_t vertexId, const glm::vec3& position, const glm::vec2& texCoord, const glm::vec3& normalDir,
+           const glm::vec4& vertexColor)
+        : id(vertexId), pos(position), uv(texCoord), normal(normalDir), color(vertexColor) {}
     // A vertex on the edge a -> b of `triangle`, at parameter splitPercent from a. The texture
     // coordinate and normal are barycentric in the whole triangle, the colour is linear along
     // the edge; calculationFields is a VertexData set (0: position only).

@@ -40,8 +40,6 @@ public:
     IDialogView* DialogView() const { return dialogView; }
     void SetDialogView(IDialogView* view) { dialogView = view; }
 
-    // The common tail of every concrete Init: closed, inactive, on the stack.
-    virtual void Init();
     virtual void OnMovedToFront() {}
     virtual void OnMovedToBack() {}
     // The player's language changed while the dialog is on the stack: show its texts again.
@@ -65,6 +63,9 @@ public:
     void SetSizeStretched();
 
 protected:
+    // The common tail of every concrete Init: closed, inactive, on the stack. Not virtual: each
+    // dialog's Init takes its own data, so none overrides another's.
+    void Init();
     void OnDestroy() override;
 
 private:

@@ -22,7 +22,7 @@ public:
     glm::vec4 chosenColor{1.0f};
     glm::vec4 otherColor{1.0f};
 
-    void Init() override;
+    void Init();
     void OnOptionClicked(size_t index);
     void OnLanguageChanged() override;
     void Destroy() override;

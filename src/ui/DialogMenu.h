@@ -31,7 +31,7 @@ public:
     glm::vec4 switchOnColor{1.0f};
     glm::vec4 switchOffColor{1.0f};
 
-    void Init() override;
+    void Init();
     void UpdateButtons();
     void OnSettingsChanged() { UpdateButtons(); }
     // For the shop and the collection: the mode check, then gone at once (no animation).

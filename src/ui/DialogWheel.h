@@ -12,7 +12,7 @@ public:
     ButtonBase* ButtonSpin = nullptr;
     ::Wheel* wheel = nullptr;
 
-    void Init() override;
+    void Init();
     void OnClick();
     void OnExitClicked(ButtonBase& button);
     void Destroy() override;

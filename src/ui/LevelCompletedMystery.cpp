@@ -297,10 +297,10 @@ void LevelCompletedMystery::OnUnlockClicked(ButtonBase&) {
     Ref<LevelCompletedMystery> self(this);
     std::uint64_t forUse = use;
     DialogHost::Current().Adverts().Show(
-        [self, forUse](bool reward) {
+        [self, forUse](bool watched) {
             LevelCompletedMystery* d = self.Get();
             if (d && d->use == forUse && d->adPending) {
-                d->OnAdWatched(reward);
+                d->OnAdWatched(watched);
             } else {
                 SoundFixerIOS::SetAdPlaying(false);
                 Log::Warning("#LevelCompletedMystery# Advert answer for a dialog that is gone; ignored");

@@ -51,13 +51,13 @@ void ResourceUI::AnimateFrom(int amount, float delay, float time) {
                      });
 }
 
-void ResourceUI::SetOnTop(bool value) {
-    if (RectTransform* rt = LayoutRect()) rt->SetOnTop(value);
+void ResourceUI::SetOnTop(bool onTop) {
+    if (RectTransform* rt = LayoutRect()) rt->SetOnTop(onTop);
 }
 
-void ResourceUI::SetColor(const glm::vec4& value) {
-    color = value;
-    if (text) text->SetColor(value);
+void ResourceUI::SetColor(const glm::vec4& tint) {
+    color = tint;
+    if (text) text->SetColor(tint);
 }
 
 RectTransform* ResourceUI::BlinkTarget() const { return icon ? icon->Rect() : nullptr; }

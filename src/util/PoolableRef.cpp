@@ -4,8 +4,8 @@
 
 namespace Quillfen::Utils {
 
-PoolableRef::PoolableRef(IPoolable* item) : item(item) {
-    if (auto* object = dynamic_cast<Object*>(item)) token = object->LifeToken();
+PoolableRef::PoolableRef(IPoolable* pooled) : item(pooled) {
+    if (auto* object = dynamic_cast<Object*>(pooled)) token = object->LifeToken();
 }
 
 IPoolable* PoolableRef::Get() const {

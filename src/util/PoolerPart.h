@@ -27,8 +27,8 @@ namespace Quillfen::Utils {
 class PoolerPart : public Component {
 public:
     PoolerPart() = default;
-    explicit PoolerPart(std::vector<PoolDefinition> definitions, std::string id = {})
-        : id(std::move(id)), PoolDefinitions(std::move(definitions)) {}
+    explicit PoolerPart(std::vector<PoolDefinition> definitions, std::string poolerId = {})
+        : id(std::move(poolerId)), PoolDefinitions(std::move(definitions)) {}
     ~PoolerPart() override;
 
     // Not read by the pooling code.

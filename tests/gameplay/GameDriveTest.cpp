@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnifeCase{"NeverAboveItsRestOverTheObject", {0.0f, 1.0f}, 10.0f, Free(3.0f, 0.5f), {0.0f, 3.5f}},
         KnifeCase{"ALowObjectStillLeavesTwoOfHeadRoom", {0.0f, 1.0f}, 10.0f, Free(0.5f, 0.1f), {0.0f, 2.0f}},
         KnifeCase{"KeptInsideItsRangeAlongX", {1.5f, 1.0f}, 1.0f, Free(), {1.0f, 1.0f}}),
-    [](const testing::TestParamInfo<KnifeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KnifeCase>& tested) { return tested.param.name; });
 
 TEST(KnifeStep, ReleasedItStandsAndItsSpeedDiesAway) {
     Game game;

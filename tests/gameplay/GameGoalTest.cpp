@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"slice count short below the cut limit goes on", Mode::SLICE_COUNT, 8, 0, 8, 0, {.1f, .1f, .1f, .1f, .1f, .1f, .1f}, 7, 0, false, V::NONE},
         Case{"find reached with the last allowed cut wins", Mode::SUBMESH_FIND, 4, 0, 1, 0, {.2f, .2f, .2f, .2f}, 0, 1, false, V::WIN},
         Case{"submesh cut short at the cut limit loses", Mode::SUBMESH_CUT, 2, 0, 3, 0, {.2f, .2f}, 2, 0, false, V::LOSE, LoseCause::CUT_LIMIT}),
-    [](const testing::TestParamInfo<Case>& info) {
+    [](const testing::TestParamInfo<Case>& tested) {
         std::string name;
-        for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : tested.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 

@@ -97,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                      r.tray = 3.1f;
                  },
                  false, true}),
-    [](const testing::TestParamInfo<RoomCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RoomCase>& tested) { return tested.param.name; });
 
 }  // namespace

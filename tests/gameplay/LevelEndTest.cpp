@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                               End::LOSE, LoseCause::OBJECT_USED_UP},
                     StuckCase{"sum", {{"MODE", "SUM_SLICE"}, {"SIGMA", "0.1"}, {"GOAL", "0.5"}}, End::LOSE,
                               LoseCause::OBJECT_USED_UP}),
-    [](const testing::TestParamInfo<StuckCase>& info) { return "Mode" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<StuckCase>& tested) { return "Mode" + std::to_string(tested.index); });
 
 TEST_F(LevelEnd_, AKnifeTheObjectHasPassedEndsTheLevelBeforeTheTrayRunsOff) {
     LevelRows rows;

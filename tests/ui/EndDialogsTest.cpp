@@ -235,7 +235,7 @@ TEST_F(EndDialogsTest, MysteryModeSwitchedWithTheBarEndsTheGameForTheModeChangeO
 
 TEST_F(EndDialogsTest, MysteryCompletionIsSavedAtOnceAndPaysItsReward) {
     App().Settings().SetHasAds(true);
-    int coins = App().ResCoins.Amount();
+    int coinsBefore = App().ResCoins.Amount();
     LevelCompletedMystery* d = OpenMystery(8, 3);
     ASSERT_TRUE(d->IsCompleted());
     EXPECT_EQ(Mystery().State, State::LOCKED);
@@ -243,7 +243,7 @@ TEST_F(EndDialogsTest, MysteryCompletionIsSavedAtOnceAndPaysItsReward) {
     ASSERT_TRUE(App().saveData.mystery.has_value());
     ASSERT_FALSE(App().saveData.mystery->empty());
     EXPECT_EQ(App().saveData.mystery->front().state, static_cast<int>(State::LOCKED));
-    EXPECT_EQ(App().ResCoins.Amount(), coins + d->Reward());
+    EXPECT_EQ(App().ResCoins.Amount(), coinsBefore + d->Reward());
     Frames(60 * 4);
     // Refused advert: hidden, the level goes on once.
     d->OnUnlockClicked(*d->buttonCut);

@@ -61,8 +61,8 @@ const char* ModeName(Mode m) {
 
 }  // namespace
 
-ContentCheck::ContentCheck(std::filesystem::path assets, IntroIconRule introIcon)
-    : introIcon(std::move(introIcon)), assets(std::move(assets)) {}
+ContentCheck::ContentCheck(std::filesystem::path assetsFolder, IntroIconRule introIconRule)
+    : introIcon(std::move(introIconRule)), assets(std::move(assetsFolder)) {}
 
 void ContentCheck::Fail(const std::string& where, const std::string& what) { failures.push_back(where + ": " + what); }
 

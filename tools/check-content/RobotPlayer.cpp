@@ -61,10 +61,10 @@ bool Measured(const Game& g) {
 
 }  // namespace
 
-RobotPlayer::RobotPlayer(std::string levels, std::string knives, int screenWidth, int screenHeight, float maxSeconds,
-                         bool draw, bool trace)
-    : levels(std::move(levels)), knives(std::move(knives)), width(screenWidth), height(screenHeight),
-      maxSeconds(maxSeconds), draw(draw), trace(trace) {}
+RobotPlayer::RobotPlayer(std::string levelTable, std::string knifeTable, int screenWidth, int screenHeight,
+                         float secondsPerLevel, bool drawFrames, bool traceSteps)
+    : levels(std::move(levelTable)), knives(std::move(knifeTable)), width(screenWidth), height(screenHeight),
+      maxSeconds(secondsPerLevel), draw(drawFrames), trace(traceSteps) {}
 
 RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
     Run run;

@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -175,9 +176,13 @@ std::string RobotReport::WithMysteryAsNormal(const std::string& table) {
         ++row;
         if (row > 2 && column >= 0 && column < static_cast<long>(cells.size()) &&
             std::atoi(cells[static_cast<size_t>(column)].c_str()) > 0) {
-            cells[static_cast<size_t>(column)] = "0";
-            for (size_t i = 0; i < cells.size(); ++i) mystery += (i ? "\t" : "") + cells[i];
-            mystery += "\n";
+            // Built cell by cell rather than by overwriting the unlock cell, which gcc 12
+            // misreads as an overlapping copy (-Wrestrict).
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (i > 0) mystery += '\t';
+                mystery += i == static_cast<size_t>(column) ? std::string_view("0") : std::string_view(cells[i]);
+            }
+            mystery += '\n';
             continue;
         }
         out += line + "\n";

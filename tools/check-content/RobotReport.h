@@ -35,7 +35,7 @@ public:
     // serves every row by level number.
     static std::string WithMysteryAsNormal(const std::string& table);
 
-    explicit RobotReport(Options options) : options(std::move(options)) {}
+    explicit RobotReport(Options chosen) : options(std::move(chosen)) {}
     // 0 when every run ended in a verdict, 1 when one did not, 2 when the tables or the headless
     // app could not be had.
     int Run();

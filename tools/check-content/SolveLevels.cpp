@@ -52,6 +52,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -113,7 +114,7 @@ std::vector<std::pair<float, float>> PieceSpans(const Mesh& mesh, int submesh) {
 
 class Volumes {
 public:
-    explicit Volumes(const Mesh& mesh) : mesh(mesh), whole(SlicerUtils::GetVolume(mesh)) {}
+    explicit Volumes(const Mesh& object) : mesh(object), whole(SlicerUtils::GetVolume(object)) {}
     // Volume of the part in front of the cut at d (the slices' side).
     float Front(float d) const {
         SlicerOptions o;
@@ -508,11 +509,15 @@ std::string WithMysteryAsNormal(const std::string& table) {
             std::istringstream r(line);
             std::string cell;
             while (std::getline(r, cell, '\t')) cells.push_back(cell);
-            if (column < static_cast<int>(cells.size()) && std::atoi(cells[static_cast<size_t>(column)].c_str()) > 0) {
-                cells[static_cast<size_t>(column)] = "0";
-                std::string joined;
-                for (size_t i = 0; i < cells.size(); ++i) joined += (i ? "\t" : "") + cells[i];
-                mystery += joined + "\n";
+            const size_t unlock = static_cast<size_t>(column);
+            if (unlock < cells.size() && std::atoi(cells[unlock].c_str()) > 0) {
+                // Built cell by cell rather than by overwriting the unlock cell, which gcc 12
+                // misreads as an overlapping copy (-Wrestrict).
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    if (i > 0) mystery += '\t';
+                    mystery += i == unlock ? std::string_view("0") : std::string_view(cells[i]);
+                }
+                mystery += '\n';
                 ++row;
                 continue;
             }

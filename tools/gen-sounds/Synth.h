@@ -31,7 +31,7 @@ public:
     class Filter {
     public:
         enum class Mode { LOW_PASS, BAND_PASS, HIGH_PASS };
-        Filter(Mode mode, float resonanceQ) : mode(mode), q(resonanceQ) {}
+        Filter(Mode filterMode, float resonanceQ) : mode(filterMode), q(resonanceQ) {}
         float Process(float in, float cutoffHz);
 
     private:

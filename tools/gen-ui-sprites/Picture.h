@@ -13,8 +13,8 @@ constexpr float PIXELS_PER_UNIT = 1.5f;
 // One picture of the atlas: its size and nine-slice insets in reference units (each a whole
 // number of pixels), and how to draw it.
 struct Picture {
-    Picture(std::string name, float width, float height, std::array<float, 4> border = {})
-        : name(std::move(name)), width(width), height(height), border(border) {}
+    Picture(std::string pictureName, float unitsWide, float unitsHigh, std::array<float, 4> borderUnits = {})
+        : name(std::move(pictureName)), width(unitsWide), height(unitsHigh), border(borderUnits) {}
 
     std::string name;
     float width = 0.0f, height = 0.0f;

@@ -19,8 +19,8 @@ Rgba Hex(uint32_t rgb, float alpha) {
             static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
 }
 
-Raster::Raster(int width, int height, int padding, float pixelsPerUnit)
-    : width(width), height(height), padding(padding), pixelsPerUnit(pixelsPerUnit),
+Raster::Raster(int pixelsWide, int pixelsHigh, int paddingPixels, float scale)
+    : width(pixelsWide), height(pixelsHigh), padding(paddingPixels), pixelsPerUnit(scale),
       pixels(static_cast<size_t>(Width()) * Height(), Rgba{1.0f, 1.0f, 1.0f, 0.0f}) {}
 
 Sdf::Vec Raster::UnitsAt(int x, int y) const {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-HeadlessRun::HeadlessRun(std::string toolName, int width, int height) : toolName(std::move(toolName)) {
+HeadlessRun::HeadlessRun(std::string tool, int width, int height) : toolName(std::move(tool)) {
     options.headless = true;
     options.width = width;
     options.height = height;

@@ -80,8 +80,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), frequency, channels));
 }
 
-AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency, int channels)
-    : name(std::move(name)), samples(std::move(samples)), frequency(frequency), channels(channels) {
+AudioClip::AudioClip(std::string clipName, std::vector<std::int16_t> pcm, int sampleRate, int channelCount)
+    : name(std::move(clipName)), samples(std::move(pcm)), frequency(sampleRate), channels(channelCount) {
     AudioDevice::OnReleaseBuffers().Add(this, [this] { Release(); });
 }
 

@@ -14,7 +14,7 @@ class Transform;
 // the builder. Loads requested during a frame happen at its end.
 class Scene {
 public:
-    explicit Scene(std::string name) : name(std::move(name)) {}
+    explicit Scene(std::string sceneName) : name(std::move(sceneName)) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

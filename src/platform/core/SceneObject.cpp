@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-SceneObject::SceneObject(std::string name, Scene* scene) : name(std::move(name)), scene(scene) {}
+SceneObject::SceneObject(std::string objectName, Scene* inScene) : name(std::move(objectName)), scene(inScene) {}
 
 SceneObject::~SceneObject() {
     // Children first, so no child outlives the transform it points at.

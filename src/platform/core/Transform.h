@@ -12,7 +12,7 @@ class SceneObject;
 // World values are computed from the parent chain on demand (scene trees here are shallow).
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner(owner) {}
+    explicit Transform(SceneObject& object) : owner(object) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

@@ -20,6 +20,6 @@ public:
 
 private:
     friend class JobSystem;
-    explicit JobHandle(std::shared_ptr<State> state) : state(std::move(state)) {}
+    explicit JobHandle(std::shared_ptr<State> shared) : state(std::move(shared)) {}
     std::shared_ptr<State> state;
 };

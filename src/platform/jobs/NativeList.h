@@ -17,9 +17,7 @@ class NativeList {
     static_assert(std::is_trivially_copyable_v<T>, "NativeList holds plain values only");
 
 public:
-    explicit NativeList(Allocator label = Allocator::TEMP_JOB, size_t initialCapacity = 0)
-        : label(label)
-    {
+    explicit NativeList(Allocator allocator = Allocator::TEMP_JOB, size_t initialCapacity = 0) : label(allocator) {
         Reserve(initialCapacity);
     }
     ~NativeList() { Dispose(); }

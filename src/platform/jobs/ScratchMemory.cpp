@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -117,6 +118,9 @@ void ScratchMemory::Free(void* block, size_t capacity)
     if (!block) {
         return;
     }
+    // Another capacity would file the block under a size class it is too small for.
+    assert(std::has_single_bit(capacity) && capacity >= PAGE_SIZE && ClassOf(capacity) < CLASS_COUNT &&
+           "Free takes the capacity Allocate reported");
     int sizeClass = ClassOf(capacity);
     Pool& pool = ThePool();
     {

@@ -75,8 +75,8 @@ HttpRequest::Response Perform(const std::string& url, int timeoutSeconds, std::a
 
 }  // namespace
 
-HttpRequest::HttpRequest(std::string url, int timeoutSeconds)
-    : url(std::move(url)), timeoutSeconds(timeoutSeconds), shared(std::make_shared<Shared>()) {}
+HttpRequest::HttpRequest(std::string address, int timeoutAfterSeconds)
+    : url(std::move(address)), timeoutSeconds(timeoutAfterSeconds), shared(std::make_shared<Shared>()) {}
 
 HttpRequest::~HttpRequest() {
     Abort();

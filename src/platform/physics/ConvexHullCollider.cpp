@@ -108,7 +108,9 @@ std::vector<glm::vec3> ShrunkVertices(const std::vector<Plane>& planes, const gl
 
 }  // namespace
 
-ConvexHullCollider::ConvexHullCollider(std::vector<glm::vec3> points) { SetPoints(std::move(points)); }
+ConvexHullCollider::ConvexHullCollider(std::vector<glm::vec3> hull) {
+    SetPoints(std::move(hull));
+}
 
 void ConvexHullCollider::SetPoints(std::vector<glm::vec3> value) {
     std::erase_if(value, [](const glm::vec3& p) { return !Finite(p); });

@@ -20,7 +20,7 @@ constexpr float kMinPartWeight = 1e-9f;
 constexpr float kDefaultFriction = 0.6f;
 }  // namespace
 
-PhysicsBody::PhysicsBody(PhysicsWorld& world, SceneObject& object) : world(world), object(object) {}
+PhysicsBody::PhysicsBody(PhysicsWorld& inWorld, SceneObject& owner) : world(inWorld), object(owner) {}
 
 PhysicsBody::~PhysicsBody() {
     if (body) world.Bullet().removeRigidBody(body.get());

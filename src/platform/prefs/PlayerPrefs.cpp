@@ -33,7 +33,9 @@ void RemoveStaleTemporaries(const fs::path& file) {
 
 }  // namespace
 
-PlayerPrefs::PlayerPrefs(fs::path file) : file(std::move(file)) { Load(); }
+PlayerPrefs::PlayerPrefs(fs::path storeFile) : file(std::move(storeFile)) {
+    Load();
+}
 
 PlayerPrefs& PlayerPrefs::Default() {
     auto& store = DefaultStore();

@@ -86,10 +86,10 @@ PipelineState& State() {
 // pass to its end on the rasteriser and counts the fragments that passed the depth test.
 class PassScope {
 public:
-    explicit PassScope(RenderPipeline::Pass pass) : pass(pass) {
+    explicit PassScope(RenderPipeline::Pass current) : pass(current) {
         auto& s = State();
         previous = s.pass;
-        s.pass = pass;
+        s.pass = current;
         if (!s.passTiming && !s.drawTiming) return;
         glFinish();
         start = std::chrono::steady_clock::now();

@@ -26,7 +26,7 @@ public:
     static constexpr int FIRST_HOLD_FRAMES = 600;  // 10 s at 60 fps
     static constexpr int MAX_HOLD_FRAMES = 60 * 60 * 10;
 
-    explicit RenderScaleGovernor(double budgetMs = 1000.0 / 60.0) : budgetMs(budgetMs) {}
+    explicit RenderScaleGovernor(double frameBudgetMs = 1000.0 / 60.0) : budgetMs(frameBudgetMs) {}
 
     // A scale of its own, clamped to the ladder's range; the governor then leaves it as it is.
     void Fix(float scale);

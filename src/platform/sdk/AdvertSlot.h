@@ -9,7 +9,8 @@ class AdvertSlot {
 public:
     enum class State { IDLE, LOADING, READY };
 
-    AdvertSlot(float fill, float latency, unsigned seed) : fill(fill), latency(latency), rng(seed) {}
+    AdvertSlot(float fillRate, float latencySeconds, unsigned seed)
+        : fill(fillRate), latency(latencySeconds), rng(seed) {}
 
     // Starts a load unless one runs or an advert is waiting.
     void Request();

@@ -24,7 +24,7 @@ std::string Seconds(double s) { return std::to_string(static_cast<int>(std::floo
 
 }  // namespace
 
-InterstitialPacing::InterstitialPacing(Rules rules, Clock clock) : rules(rules), clock(std::move(clock)) {}
+InterstitialPacing::InterstitialPacing(Rules pacing, Clock now) : rules(pacing), clock(std::move(now)) {}
 
 std::optional<int> InterstitialPacing::ParseCount(std::string_view text, int max) {
     auto v = ParseNumber(text);

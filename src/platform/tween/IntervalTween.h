@@ -4,7 +4,7 @@
 // A tween that only takes time: the base of delayed calls and of gaps and callbacks in sequences.
 class IntervalTween : public Tween {
 public:
-    explicit IntervalTween(float duration) : Tween(duration) {}
+    explicit IntervalTween(float seconds) : Tween(seconds) {}
 
 protected:
     void Apply(float) override {}

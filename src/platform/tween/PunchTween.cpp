@@ -4,14 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-PunchTween::PunchTween(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                       const glm::vec3& punch, float duration, int vibrato, float elasticity)
-    : Tween(duration),
-      getter(std::move(getter)),
-      setter(std::move(setter)),
-      punch(punch),
-      vibrato(std::max(1, vibrato)),
-      elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
+PunchTween::PunchTween(std::function<glm::vec3()> read, std::function<void(glm::vec3)> write, const glm::vec3& amount,
+                       float seconds, int swings, float bounce)
+    : Tween(seconds), getter(std::move(read)), setter(std::move(write)), punch(amount), vibrato(std::max(1, swings)),
+      elasticity(std::clamp(bounce, 0.0f, 1.0f)) {}
 
 float PunchTween::Wave(float t, int vibrato, float elasticity) {
     if (t <= 0.0f || t >= 1.0f) return 0.0f;

@@ -3,15 +3,15 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
-RotationTween::RotationTween(Transform& transform, bool world, const glm::vec3& endEuler, RotateMode mode,
-                             float duration)
-    : Tween(duration), transform(&transform), world(world), mode(mode), endEuler(endEuler) {
-    Guard(&transform.GetSceneObject());
+RotationTween::RotationTween(Transform& turned, bool inWorld, const glm::vec3& endAngles, RotateMode rotateMode,
+                             float seconds)
+    : Tween(seconds), transform(&turned), world(inWorld), mode(rotateMode), endEuler(endAngles) {
+    Guard(&turned.GetSceneObject());
 }
 
-RotationTween::RotationTween(Transform& transform, bool world, const glm::quat& end, float duration)
-    : Tween(duration), transform(&transform), world(world), mode(RotateMode::FAST), endRotation(end), endIsQuat(true) {
-    Guard(&transform.GetSceneObject());
+RotationTween::RotationTween(Transform& turned, bool inWorld, const glm::quat& end, float seconds)
+    : Tween(seconds), transform(&turned), world(inWorld), mode(RotateMode::FAST), endRotation(end), endIsQuat(true) {
+    Guard(&turned.GetSceneObject());
 }
 
 glm::vec3 RotationTween::CurrentEuler() const {

@@ -1,17 +1,17 @@
 #include "platform/tween/SequenceHandle.h"
 
-SequenceHandle& SequenceHandle::Append(const TweenHandle& tween) {
-    if (auto s = sequence.lock()) s->Append(tween.Lock());
+SequenceHandle& SequenceHandle::Append(const TweenHandle& step) {
+    if (auto s = sequence.lock()) s->Append(step.Lock());
     return *this;
 }
 
-SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) {
-    if (auto s = sequence.lock()) s->Join(tween.Lock());
+SequenceHandle& SequenceHandle::Join(const TweenHandle& step) {
+    if (auto s = sequence.lock()) s->Join(step.Lock());
     return *this;
 }
 
-SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& tween) {
-    if (auto s = sequence.lock()) s->Insert(at, tween.Lock());
+SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& step) {
+    if (auto s = sequence.lock()) s->Insert(at, step.Lock());
     return *this;
 }
 

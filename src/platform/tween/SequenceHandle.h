@@ -10,7 +10,7 @@
 class SequenceHandle : public TweenHandle {
 public:
     SequenceHandle() = default;
-    explicit SequenceHandle(std::weak_ptr<Sequence> sequence) : TweenHandle(sequence), sequence(std::move(sequence)) {}
+    explicit SequenceHandle(std::weak_ptr<Sequence> target) : TweenHandle(target), sequence(std::move(target)) {}
 
     SequenceHandle& Append(const TweenHandle& tween);
     SequenceHandle& Join(const TweenHandle& tween);

@@ -8,17 +8,10 @@ namespace {
 unsigned nextSeed = 1;
 }  // namespace
 
-ShakeTween::ShakeTween(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration,
-                       const glm::vec3& strength, int vibrato, float randomness, bool snapping, bool fadeOut)
-    : Tween(duration),
-      getter(std::move(getter)),
-      setter(std::move(setter)),
-      strength(strength),
-      vibrato(std::max(1, vibrato)),
-      randomness(std::clamp(randomness, 0.0f, 180.0f)),
-      snapping(snapping),
-      fadeOut(fadeOut),
-      random(nextSeed++) {}
+ShakeTween::ShakeTween(std::function<glm::vec3()> read, std::function<void(glm::vec3)> write, float seconds,
+                       const glm::vec3& amount, int swings, float spreadDegrees, bool snapToWhole, bool fading)
+    : Tween(seconds), getter(std::move(read)), setter(std::move(write)), strength(amount), vibrato(std::max(1, swings)),
+      randomness(std::clamp(spreadDegrees, 0.0f, 180.0f)), snapping(snapToWhole), fadeOut(fading), random(nextSeed++) {}
 
 glm::vec3 ShakeTween::Mask(glm::vec3 v) const {
     for (int i = 0; i < 3; ++i) {

@@ -75,7 +75,7 @@ public:
     void SetNested() { nested = true; }
 
 protected:
-    explicit Tween(float duration) : duration(duration > 0.0f ? duration : 0.0f) {}
+    explicit Tween(float seconds) : duration(seconds > 0.0f ? seconds : 0.0f) {}
 
     // Runs once when the delay is over, before the first Apply: capture start values here.
     virtual void Begin() {}

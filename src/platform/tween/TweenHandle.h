@@ -14,7 +14,7 @@ class Transform;
 class TweenHandle {
 public:
     TweenHandle() = default;
-    explicit TweenHandle(std::weak_ptr<Tween> tween) : tween(std::move(tween)) {}
+    explicit TweenHandle(std::weak_ptr<Tween> target) : tween(std::move(target)) {}
 
     bool IsActive() const;
     bool IsPlaying() const;

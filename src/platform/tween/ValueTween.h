@@ -14,8 +14,8 @@ concept TweenableValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2
 template <TweenableValue T>
 class ValueTween : public Tween {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
-        : Tween(duration), getter(std::move(getter)), setter(std::move(setter)), end(end) {}
+    ValueTween(std::function<T()> read, std::function<void(T)> write, T endValue, float seconds)
+        : Tween(seconds), getter(std::move(read)), setter(std::move(write)), end(endValue) {}
 
     bool SetFrom(const TweenValue& value, bool applyNow) override {
         const T* v = std::get_if<T>(&value);

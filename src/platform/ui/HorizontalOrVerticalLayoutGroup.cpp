@@ -24,26 +24,26 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float combinedPadding = axis == 0 ? padding.Horizontal() : padding.Vertical();
-    float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
+    float axisMin = combinedPadding, axisPreferred = combinedPadding, axisFlexible = 0.0f;
     bool across = isVertical != (axis == 1);
     for (RectTransform* child : RectChildren()) {
         ChildSizes s = GetChildSizes(*child, axis);
         if (across) {
-            totalMin = std::max(s.min + combinedPadding, totalMin);
-            totalPreferred = std::max(s.preferred + combinedPadding, totalPreferred);
-            totalFlexible = std::max(s.flexible, totalFlexible);
+            axisMin = std::max(s.min + combinedPadding, axisMin);
+            axisPreferred = std::max(s.preferred + combinedPadding, axisPreferred);
+            axisFlexible = std::max(s.flexible, axisFlexible);
         } else {
-            totalMin += s.min + spacing;
-            totalPreferred += s.preferred + spacing;
-            totalFlexible += s.flexible;
+            axisMin += s.min + spacing;
+            axisPreferred += s.preferred + spacing;
+            axisFlexible += s.flexible;
         }
     }
     if (!across && !RectChildren().empty()) {
-        totalMin -= spacing;
-        totalPreferred -= spacing;
+        axisMin -= spacing;
+        axisPreferred -= spacing;
     }
-    totalPreferred = std::max(totalMin, totalPreferred);
-    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+    axisPreferred = std::max(axisMin, axisPreferred);
+    SetLayoutInputForAxis(axisMin, axisPreferred, axisFlexible, axis);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {

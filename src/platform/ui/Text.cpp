@@ -52,13 +52,13 @@ void Text::SetTabularFigures(bool on) {
     SetLayoutDirty();
 }
 
-void Text::SetOutline(const glm::vec4& color, float width) {
-    outline = {width > 0.0f, color, {width, width}};
+void Text::SetOutline(const glm::vec4& lineColor, float width) {
+    outline = {width > 0.0f, lineColor, {width, width}};
     SetLayoutDirty();
 }
 
-void Text::SetShadow(const glm::vec4& color, glm::vec2 distance) {
-    shadow = {true, color, distance};
+void Text::SetShadow(const glm::vec4& shadowColor, glm::vec2 distance) {
+    shadow = {true, shadowColor, distance};
     SetLayoutDirty();
 }
 

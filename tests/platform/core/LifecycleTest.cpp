@@ -12,7 +12,7 @@ std::vector<std::string> journal;
 
 class Recorder : public Component {
 public:
-    explicit Recorder(std::string tag) : tag(std::move(tag)) {}
+    explicit Recorder(std::string label) : tag(std::move(label)) {}
     void Awake() override { journal.push_back(tag + ":awake"); }
     void OnEnable() override { journal.push_back(tag + ":enable"); }
     void Start() override { journal.push_back(tag + ":start"); }
