@@ -52,6 +52,7 @@ TEST_P(GameGoalCases, Verdict) {
 }
 
 // Object thickness 3 throughout.
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(
     AllModes, GameGoalCases,
     testing::Values(
@@ -101,5 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         for (char ch : tested.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+// clang-format on
 
 }  // namespace

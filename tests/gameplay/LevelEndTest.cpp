@@ -100,6 +100,7 @@ TEST_P(StuckLevel, IsDecidedByItsGoalAsSoonAsTheTrayStops) {
     EXPECT_EQ(C().LastLoseCause(), c.cause) << c.name << ": " << ToString(C().LastLoseCause());
 }
 
+// clang-format off: one case a line
 INSTANTIATE_TEST_SUITE_P(
     EveryGoalMode, StuckLevel,
     testing::Values(StuckCase{"zen", {{"MODE", "ZEN"}}, End::WIN, LoseCause::NONE},
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StuckCase{"sum", {{"MODE", "SUM_SLICE"}, {"SIGMA", "0.1"}, {"GOAL", "0.5"}}, End::LOSE,
                               LoseCause::OBJECT_USED_UP}),
     [](const testing::TestParamInfo<StuckCase>& tested) { return "Mode" + std::to_string(tested.index); });
+// clang-format on
 
 TEST_F(LevelEnd_, AKnifeTheObjectHasPassedEndsTheLevelBeforeTheTrayRunsOff) {
     LevelRows rows;
