@@ -52,7 +52,8 @@ TEST_P(GameGoalCases, Verdict) {
 }
 
 // Object thickness 3 throughout.
-// clang-format off: one case a line
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     AllModes, GameGoalCases,
     testing::Values(

@@ -100,7 +100,8 @@ TEST_P(StuckLevel, IsDecidedByItsGoalAsSoonAsTheTrayStops) {
     EXPECT_EQ(C().LastLoseCause(), c.cause) << c.name << ": " << ToString(C().LastLoseCause());
 }
 
-// clang-format off: one case a line
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EveryGoalMode, StuckLevel,
     testing::Values(StuckCase{"zen", {{"MODE", "ZEN"}}, End::WIN, LoseCause::NONE},
