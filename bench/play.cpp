@@ -64,11 +64,14 @@ constexpr int HEIGHT = 960;
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::string Table(const std::vector<std::string>& objects, const std::string& resolution) {
     std::string t =
-        "bench levels\nENABLED\tID\tSORT_ID\tTEXT\tBLADE_OVERRIDE\tOBJECT\tTRAY_START\tTHICKNESS\tRESOLUTION\tMODE\tTRAY"
+        "bench "
+        "levels\nENABLED\tID\tSORT_ID\tTEXT\tBLADE_OVERRIDE\tOBJECT\tTRAY_START\tTHICKNESS\tRESOLUTION\tMODE\tTRAY"
         "\tTRAY_SPEED\tTRAY_ACCEL\tKNIFE_MODEL\tKNIFE_SPEED\tKNIFE_RANGE\n";
     int id = 1;
     for (const auto& o : objects) {
@@ -188,7 +191,8 @@ Alone SlicerCallsAlone(const std::string& object, int planes, int rounds = 20, s
             job.Complete();
             if (sliceTriangles && slice.Piece) {
                 *sliceTriangles = 0;
-                for (int k = 0; k < slice.Piece->SubMeshCount(); ++k) *sliceTriangles += slice.Piece->GetIndices(k).size() / 3;
+                for (int k = 0; k < slice.Piece->SubMeshCount(); ++k)
+                    *sliceTriangles += slice.Piece->GetIndices(k).size() / 3;
             }
             ms.push_back(Ms(Clock::now() - t0));
         }
@@ -208,7 +212,9 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-double Worst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
 
 }  // namespace
 
@@ -224,9 +230,10 @@ int main(int argc, char** argv) {
     const bool world = argc > 2 && std::string(argv[2]) == "world";
     bool display = world || (argc > 2 && std::string(argv[2]) == "display");
     if (display) {
-        PlayScene::SetDisplayBuilder([](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
-            return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
-        });
+        PlayScene::SetDisplayBuilder(
+            [](SceneObject& root, Camera* camera, GameModel& model, ControllerModel& appModel) {
+                return static_cast<IGameDisplay*>(GameScreen::Build(root, camera, model, appModel));
+            });
     }
     PlayScene::Register(options);
     JobSystem::SetWorkerCount(workers);
@@ -242,7 +249,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> objects = TemplateLoader::List(GameTemplates::OBJECTS);
     std::printf("bench_play: %d worker threads, %dx%d, %s\n", workers, WIDTH, HEIGHT,
-                world ? "whole frames, the world and the heads-up display drawn"
+                world     ? "whole frames, the world and the heads-up display drawn"
                 : display ? "game frames without drawing the world, the heads-up display drawn"
                           : "game frames without drawing the world");
     bool ok = true;
@@ -280,7 +287,9 @@ int main(int argc, char** argv) {
             std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %6.2f\n", objects[i].c_str(),
                         run.frames.size(), Median(run.frames), Worst(run.frames), Worst(run.cutFrames),
                         Worst(run.dropFrames), Worst(run.otherFrames), alone.first, alone.later, ratio);
-            auto add = [](std::vector<double>& to, const std::vector<double>& from) { to.insert(to.end(), from.begin(), from.end()); };
+            auto add = [](std::vector<double>& to, const std::vector<double>& from) {
+                to.insert(to.end(), from.begin(), from.end());
+            };
             add(all.frames, run.frames);
             add(all.cutFrames, run.cutFrames);
             add(all.dropFrames, run.dropFrames);
@@ -295,9 +304,10 @@ int main(int argc, char** argv) {
         // Drawn, a frame has the display's 16.6 ms; the game's own work alone, 8 ms of it.
         const double limit = world ? 16.6 : 8.0;
         const double judged = world ? Worst(all.cutFrames) : worst;
-        std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f   (%zu cuts; worst %s %s %.1f ms)\n", "all", all.frames.size(),
-                    Median(all.frames), worst, Worst(all.cutFrames), Worst(all.dropFrames), Worst(all.otherFrames),
-                    all.cutFrames.size(), world ? "cut frame" : "frame", judged < limit ? "under" : "OVER", limit);
+        std::printf("%-10s %6zu %7.3f %7.3f %7.3f %7.3f %7.3f   (%zu cuts; worst %s %s %.1f ms)\n", "all",
+                    all.frames.size(), Median(all.frames), worst, Worst(all.cutFrames), Worst(all.dropFrames),
+                    Worst(all.otherFrames), all.cutFrames.size(), world ? "cut frame" : "frame",
+                    judged < limit ? "under" : "OVER", limit);
         ok = ok && !all.cutFrames.empty();
     }
     Engine::Reset();

@@ -201,15 +201,18 @@ Stats Measure(App& app, int frames, float dt, const std::function<void()>& befor
 }
 
 void PrintParts(const char* label, const Stats& s) {
-    std::printf("  %-30s step %5.2f / %5.2f ms  rasteriser %5.2f / %5.2f ms  swap %5.2f / %5.2f ms\n", label, s.atMedian.step,
-                s.atP99.step, s.atMedian.finish, s.atP99.finish, s.atMedian.swap, s.atP99.swap);
+    std::printf("  %-30s step %5.2f / %5.2f ms  rasteriser %5.2f / %5.2f ms  swap %5.2f / %5.2f ms\n", label,
+                s.atMedian.step, s.atP99.step, s.atMedian.finish, s.atP99.finish, s.atMedian.swap, s.atP99.swap);
 }
 
 void Print(const char* label, const Stats& s, const Stats& clear) {
-    std::printf("  %-30s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%4.1fx clear)  %3d draws %6llu triangles  shadow map %s\n",
+    std::printf("  %-30s median %7.2f ms  p99 %7.2f ms  cpu %7.2f ms  (%4.1fx clear)  %3d draws %6llu triangles  "
+                "shadow map %s\n",
                 label, s.median, s.p99, s.cpu, s.median / clear.median, s.frame.drawCalls,
                 static_cast<unsigned long long>(s.frame.triangles),
-                s.frame.shadowMapsDrawn ? "drawn" : s.frame.shadowMapsReused ? "reused" : "none");
+                s.frame.shadowMapsDrawn    ? "drawn"
+                : s.frame.shadowMapsReused ? "reused"
+                                           : "none");
 }
 
 // Turns the light back and forth by a hundredth of a degree: every frame's shadow map is then
@@ -226,7 +229,8 @@ std::function<void()> LightSway() {
 }
 
 // Every draw of the frame on its own (see --draws): the means over `frames` frames.
-std::vector<RenderPipeline::Stats::DrawRecord> MeasureDraws(App& app, int frames, const std::function<void()>& beforeFrame = {}) {
+std::vector<RenderPipeline::Stats::DrawRecord> MeasureDraws(App& app, int frames,
+                                                            const std::function<void()>& beforeFrame = {}) {
     std::vector<RenderPipeline::Stats::DrawRecord> sum;
     int counted = 0;  // frames since the list of draws last changed
     RenderPipeline::SetDrawTiming(true);
@@ -250,9 +254,10 @@ std::vector<RenderPipeline::Stats::DrawRecord> MeasureDraws(App& app, int frames
 void PrintDraws(const char* label, const std::vector<RenderPipeline::Stats::DrawRecord>& draws) {
     std::printf("  %s\n", label);
     for (const auto& r : draws) {
-        std::printf("    %-12s %-16s %-8s %5llu triangles %7llu fragments %6.2f ms  %s\n", RenderPipeline::PassName(r.pass),
-                    r.object.c_str(), r.shader.c_str(), static_cast<unsigned long long>(r.triangles),
-                    static_cast<unsigned long long>(r.fragments), r.ms, r.keywords.c_str());
+        std::printf("    %-12s %-16s %-8s %5llu triangles %7llu fragments %6.2f ms  %s\n",
+                    RenderPipeline::PassName(r.pass), r.object.c_str(), r.shader.c_str(),
+                    static_cast<unsigned long long>(r.triangles), static_cast<unsigned long long>(r.fragments), r.ms,
+                    r.keywords.c_str());
     }
 }
 
@@ -266,7 +271,8 @@ void PrintPasses(const char* label, const Stats& s) {
                     static_cast<unsigned long long>(ps.triangles), static_cast<unsigned long long>(ps.fragments),
                     static_cast<double>(ps.fragments) / (WIDTH * HEIGHT));
     }
-    std::printf("    %-12s %6.2f ms  the interface: %d draws %zu triangles\n", "rest", s.rest, s.ui.drawCalls, s.ui.triangles);
+    std::printf("    %-12s %6.2f ms  the interface: %d draws %zu triangles\n", "rest", s.rest, s.ui.drawCalls,
+                s.ui.triangles);
 }
 
 // Cuts `finished` slices, then starts one more when `partway` is above 0.
@@ -278,7 +284,8 @@ void Populate(SceneObject& holder, int finished, float partway) {
 
 // Steps with zero time so that the scene holds still.
 Stats RunViewer(App& app, int frames, const std::string& name, bool shadows) {
-    ViewerScene::SetPopulate(ViewerStage::WithStage([=](SceneObject& holder, SceneObject*) { Populate(holder, 2, 0.0f); }));
+    ViewerScene::SetPopulate(
+        ViewerStage::WithStage([=](SceneObject& holder, SceneObject*) { Populate(holder, 2, 0.0f); }));
     ViewerScene::Register(name);
     Scene::LoadSceneImmediate(ViewerScene::NAME);
     if (!shadows) {
@@ -295,8 +302,10 @@ public:
     // Set-up steps the engine alone; the playing rows draw and time every step instead.
     std::function<void()> step;
     void Step() {
-        if (step) step();
-        else Engine::Step(DT);
+        if (step)
+            step();
+        else
+            Engine::Step(DT);
     }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
@@ -390,10 +399,14 @@ std::string BriskLevels() {
             cells.push_back(line.substr(a, b - a));
         }
         for (size_t i = 0; i < cells.size() && i < names.size(); ++i) {
-            if (names[i] == "TRAY_SPEED") cells[i] = "1.5";
-            else if (names[i] == "KNIFE_SPEED") cells[i] = "3";
-            else if (names[i] == "INTRO") cells[i].clear();
-            else if (names[i] == "MYSTERY_POINTS") cells[i] = "0";  // a win goes straight on to the next level
+            if (names[i] == "TRAY_SPEED")
+                cells[i] = "1.5";
+            else if (names[i] == "KNIFE_SPEED")
+                cells[i] = "3";
+            else if (names[i] == "INTRO")
+                cells[i].clear();
+            else if (names[i] == "MYSTERY_POINTS")
+                cells[i] = "0";  // a win goes straight on to the next level
         }
         for (size_t i = 0; i < cells.size(); ++i) out += (i ? "\t" : "") + cells[i];
         out += "\n";
@@ -409,8 +422,10 @@ PlayRows PlayFrames(App& app, int frames, bool automatic, float fixedScale) {
     Input::Reset();
     Input::SetScreenSize(WIDTH, HEIGHT);
     RenderScaleGovernor& governor = app.RenderScale();
-    if (automatic) governor.SetAuto();
-    else governor.Fix(fixedScale);
+    if (automatic)
+        governor.SetAuto();
+    else
+        governor.Fix(fixedScale);
     RenderPipeline::SetRenderScale(governor.Scale());
     if (!Scene::LoadSceneImmediate(PlayScene::NAME) || !GameController::Game()) return out;
     Finger f;
@@ -432,8 +447,10 @@ PlayRows PlayFrames(App& app, int frames, bool automatic, float fixedScale) {
             ++out.levels;
         }
         wasRunning = nowRunning;
-        if (changing) out.levelChange.push_back(ms);
-        else if (running) out.playing.push_back(ms);
+        if (changing)
+            out.levelChange.push_back(ms);
+        else if (running)
+            out.playing.push_back(ms);
         if (running && !cutting && nowRunning && f.G().State() == Game::KnifeState::CUTTING) out.cuts.push_back(ms);
     };
     auto done = [&] { return measured >= frames; };
@@ -498,10 +515,10 @@ Spread SpreadOf(std::vector<double> v, double limit) {
 void PrintPlay(const char* label, const PlayRows& r) {
     Spread p = SpreadOf(r.playing, 20.0), c = SpreadOf(r.cuts, 16.6), l = SpreadOf(r.levelChange, 33.0);
     std::printf("  %-30s scale %.2f (%dx%d)\n", label, r.lastScale, r.worldW, r.worldH);
-    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 20 ms)\n", "playing, knife moving",
-                r.playing.size(), p.median, p.p99, p.worst, p.over);
-    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 16.6 ms)\n", "cut frames", r.cuts.size(),
-                c.median, c.p99, c.worst, c.over);
+    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 20 ms)\n",
+                "playing, knife moving", r.playing.size(), p.median, p.p99, p.worst, p.over);
+    std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 16.6 ms)\n", "cut frames",
+                r.cuts.size(), c.median, c.p99, c.worst, c.over);
     std::printf("    %-28s %4zu frames  median %6.2f  p99 %6.2f  worst %6.2f ms  (%d over 33 ms; %d changes)\n",
                 "level change", r.levelChange.size(), l.median, l.p99, l.worst, l.over, r.levels);
 }
@@ -516,12 +533,18 @@ int main(int argc, char** argv) {
     float fixedScale = 0.0f;
     int playFrames = 900;
     for (int i = 1, positional = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
-        else if (std::strcmp(argv[i], "--play-only") == 0) playOnly = true;
-        else if (std::strcmp(argv[i], "--draws") == 0) draws = true;
-        else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc) fixedScale = std::strtof(argv[++i], nullptr);
-        else if (std::strcmp(argv[i], "--playing-only") == 0) playingOnly = true;
-        else if (std::strcmp(argv[i], "--play-frames") == 0 && i + 1 < argc) playFrames = std::max(60, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+            screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--play-only") == 0)
+            playOnly = true;
+        else if (std::strcmp(argv[i], "--draws") == 0)
+            draws = true;
+        else if (std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc)
+            fixedScale = std::strtof(argv[++i], nullptr);
+        else if (std::strcmp(argv[i], "--playing-only") == 0)
+            playingOnly = true;
+        else if (std::strcmp(argv[i], "--play-frames") == 0 && i + 1 < argc)
+            playFrames = std::max(60, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             int w = 0, h = 0;
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
@@ -530,9 +553,10 @@ int main(int argc, char** argv) {
             }
             WIDTH = w;
             HEIGHT = h;
-        }
-        else if (positional++ == 0) frames = std::max(10, std::atoi(argv[i]));
-        else name = argv[i];
+        } else if (positional++ == 0)
+            frames = std::max(10, std::atoi(argv[i]));
+        else
+            name = argv[i];
     }
     Log::SetStderrEnabled(false);
 
@@ -548,8 +572,8 @@ int main(int argc, char** argv) {
     // count as much as the frames; mixed once a frame instead, it costs the same every run.
     if (RUNNING_ON_VALGRIND) AudioDevice::OpenLoopback(44100, AudioDevice::Pace::FRAME_PACED);
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("bench_render: %d frames at %dx%d offscreen, viewer %s, LP_NUM_THREADS=%s\n", frames, WIDTH, HEIGHT, name.c_str(),
-                threads ? threads : "(default)");
+    std::printf("bench_render: %d frames at %dx%d offscreen, viewer %s, LP_NUM_THREADS=%s\n", frames, WIDTH, HEIGHT,
+                name.c_str(), threads ? threads : "(default)");
     Stats clear = Measure(app, frames, 0.0f);
 
     GameTemplates::RegisterFiles();
@@ -563,7 +587,8 @@ int main(int argc, char** argv) {
     PlayRows playingFixed = PlayFrames(app, playFrames, false, fixedScale > 0.0f ? fixedScale : 1.0f);
     RenderPipeline::SetRenderScale(fixedScale > 0.0f ? app.RenderScale().Scale() : 1.0f);
     if (playingOnly) {
-        std::printf("playing (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n", playFrames);
+        std::printf("playing (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n",
+                    playFrames);
         PrintPlay("render scale chosen", playingAuto);
         PrintPlay("render scale fixed", playingFixed);
         Engine::Reset();
@@ -600,7 +625,8 @@ int main(int argc, char** argv) {
         Print("viewer (2 cuts)", viewer, clear);
         Print("viewer, no shadows", viewerFlat, clear);
     }
-    std::printf("\nplaying (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n", playFrames);
+    std::printf("\nplaying (time at 1/60 s a frame, every frame drawn; %d frames after the scale settled):\n",
+                playFrames);
     PrintPlay("render scale chosen", playingAuto);
     PrintPlay("render scale fixed", playingFixed);
     std::printf("\nparts of the median frame / of the frames at or above the 99th percentile:\n");

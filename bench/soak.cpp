@@ -183,8 +183,8 @@ int LiveSceneObjects() {
 std::string Setup(Game& g) {
     auto name = [](const Component* c) { return c ? c->GetSceneObject().Name() : std::string("-"); };
     const SliceableObject* object = g.SliceableObject();
-    return (object ? object->GetSceneObject().TemplateName() : std::string("-")) + "/" + name(g.Stage().CurrentBlade()) +
-           "/" + name(g.Stage().CurrentBoard());
+    return (object ? object->GetSceneObject().TemplateName() : std::string("-")) + "/" +
+           name(g.Stage().CurrentBlade()) + "/" + name(g.Stage().CurrentBoard());
 }
 
 // "key idle/out" for every pool of every live pooler that holds or lent an instance.
@@ -229,7 +229,9 @@ double Percent(long to, long from) {
     return from > 0 ? 100.0 * static_cast<double>(to - from) / static_cast<double>(from) : 0.0;
 }
 
-const char* Verdict(bool ok) { return ok ? "OK" : "OVER"; }
+const char* Verdict(bool ok) {
+    return ok ? "OK" : "OVER";
+}
 
 // Target: resident memory grows by less than 5 %, and the GL and scene object counts are the
 // same. A level start holds its own object's meshes, textures and working memory, so each start
@@ -254,8 +256,8 @@ void Judge(const std::vector<Census>& starts) {
             worstFrom = &from;
             worstTo = &c;
         }
-        bool sameGl = c.gl.buffers == from.gl.buffers && c.gl.textures == from.gl.textures &&
-                      c.gl.programs == from.gl.programs;
+        bool sameGl =
+            c.gl.buffers == from.gl.buffers && c.gl.textures == from.gl.textures && c.gl.programs == from.gl.programs;
         glDiffer += sameGl ? 0 : 1;
         objectsDiffer += c.objects == from.objects ? 0 : 1;
         if ((!sameGl || c.objects != from.objects) && differ.size() < 200)

@@ -42,10 +42,10 @@ double Median(const std::function<void()>& fn, int runs = 41) {
 }
 
 const char* SAMPLES[] = {
-    "Slice the loaf in equal parts",   // 29
+    "Slice the loaf in equal parts",    // 29
     "Разрежьте батон на равные части",  // 31
-    "把面包切成相等的几块吧，小心刀",  // 15
-    "パンを同じ大きさに切りましょう",  // 15
+    "把面包切成相等的几块吧，小心刀",   // 15
+    "パンを同じ大きさに切りましょう",   // 15
 };
 
 std::vector<Text*> BuildScreen(SceneObject*& root) {
@@ -94,14 +94,15 @@ int main() {
     });
     Text* probe = texts.front();
     double fresh = Median([&] {
-        std::string s = std::to_string(++serial) + " Cut thin slices off the loaf and fill the bucket before the tray ends!!";
+        std::string s =
+            std::to_string(++serial) + " Cut thin slices off the loaf and fill the bucket before the tray ends!!";
         s.resize(100, '.');
         probe->SetText(s);
         probe->GetMesh(1.0f);
     });
 
-    std::printf("screen: %d graphics, %zu glyphs, %zu triangles, %d draw calls (target <= 10)\n", stats.graphics, glyphs,
-                stats.triangles, stats.drawCalls);
+    std::printf("screen: %d graphics, %zu glyphs, %zu triangles, %d draw calls (target <= 10)\n", stats.graphics,
+                glyphs, stats.triangles, stats.drawCalls);
     std::printf("%-16s %10s %10s %8s\n", "row", "median ms", "target ms", "ok");
     auto row = [](const char* name, double ms, double target) {
         std::printf("%-16s %10.3f %10.3f %8s\n", name, ms, target, ms <= target ? "yes" : "OVER");

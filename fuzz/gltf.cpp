@@ -26,8 +26,7 @@ constexpr float SECRET_VALUE = 0.3125f;
 
 struct Folders {
     fs::path input;
-    Folders()
-    {
+    Folders() {
         QuietLog();
         JobSystem::SetWorkerCount(1);
         fs::path root = fs::temp_directory_path() / "paring-fuzz-gltf";
@@ -36,10 +35,10 @@ struct Folders {
         // Eight corners of a unit cube, then the 36 indices of its triangles (uint16).
         std::vector<float> corners;
         for (int i = 0; i < 8; ++i) {
-            corners.insert(corners.end(), { float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1) });
+            corners.insert(corners.end(), {float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)});
         }
-        const uint16_t faces[36] = { 0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5 };
+        const uint16_t faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
         std::ofstream buffer(input / "buffer.bin", std::ios::binary);
         buffer.write(reinterpret_cast<const char*>(corners.data()), std::streamsize(corners.size() * 4));
         buffer.write(reinterpret_cast<const char*>(faces), sizeof faces);
@@ -51,15 +50,14 @@ struct Folders {
     }
 };
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Folders folders;
-    const FuzzCheck check{ "gltf" };
+    const FuzzCheck check{"gltf"};
     std::string error;
-    std::unique_ptr<Mesh> mesh
-        = GltfMesh::LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size), folders.input.string(), error);
+    std::unique_ptr<Mesh> mesh =
+        GltfMesh::LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size), folders.input.string(), error);
     if (!mesh) {
         check(!error.empty(), "a refused file without a reason");
         return 0;
@@ -68,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t n = positions.size();
     for (const glm::vec3& p : positions) {
         check(!(p.x == SECRET_VALUE && p.y == SECRET_VALUE && p.z == SECRET_VALUE),
-            "a vertex read from a file outside the input's folder");
+              "a vertex read from a file outside the input's folder");
         for (int c = 0; c < 3; ++c) {
             check(std::isfinite(p[c]) && std::abs(p[c]) <= GltfMesh::MAX_COORDINATE, "a coordinate past the limit");
         }
@@ -92,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     SlicerOptions options;
     options.planeSlice = SlicePlane(mesh->GetBounds().Center(), glm::vec3(1.0f, 0.0f, 0.0f));
-    auto [sliced, volume, caps] = SlicerJobs::Slice(*mesh, VertexData::UV | VertexData::NORMALS | VertexData::COLOR, options, nullptr);
+    auto [sliced, volume, caps] =
+        SlicerJobs::Slice(*mesh, VertexData::UV | VertexData::NORMALS | VertexData::COLOR, options, nullptr);
     (void)caps;
     if (sliced) {
         check(std::isfinite(volume), "a volume that is not finite");

@@ -30,7 +30,9 @@ bool TemplateFile(const char* folder, const std::string& name) {
     return fs::is_regular_file(Paths::AssetsFolder() / folder / (name + ".json"), ec);
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 template <int N>
 bool Finite(const glm::vec<N, float>& v) {
     for (int i = 0; i < N; ++i) {
@@ -50,7 +52,8 @@ void CheckPlayable(const std::shared_ptr<const LevelDef>& def, const Quillfen::S
               Finite(d.Thickness) && Finite(d.Bend) && Finite(d.TearSpeed) && Finite(d.TearAccel) &&
               Finite(d.BendSpeed) && Finite(d.BendAccel) && Finite(d.RetractDelay),
           "a level number that is not finite");
-    check(Finite(d.Board->Offset) && Finite(d.Board->Speed) && Finite(d.Board->Acceleration), "a tray number that is not finite");
+    check(Finite(d.Board->Offset) && Finite(d.Board->Speed) && Finite(d.Board->Acceleration),
+          "a tray number that is not finite");
     check(Finite(d.Blade.Offset) && Finite(d.Blade.Range) && Finite(d.Blade.SpeedMax) && Finite(d.Blade.Rotate) &&
               Finite(d.Blade.hapticIntensity) && Finite(d.Blade.hapticSharpness),
           "a knife number that is not finite");

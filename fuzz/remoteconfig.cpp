@@ -2,8 +2,8 @@
 // exception, only a JSON object within the nesting limit is taken, a setting reads back as the
 // string the object holds, and every cross-promoted app the reader hands on has the address its
 // entry gives.
-#include "FuzzCheck.h"
 #include "platform/sdk/RemoteConfig.h"
+#include "FuzzCheck.h"
 
 #include <nlohmann/json.hpp>
 

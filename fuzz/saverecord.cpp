@@ -15,8 +15,9 @@
 
 namespace {
 
-const char* LEVELS = "L\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tMYSTERY_UNLOCK\n"
-                     "TRUE\t1\t0\tLoaf\tTrayWood\t\nTRUE\t101\t1\tCake\tTrayWood\t10\nTRUE\t102\t2\tRoll\tTrayWood\t5\n";
+const char* LEVELS =
+    "L\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tMYSTERY_UNLOCK\n"
+    "TRUE\t1\t0\tLoaf\tTrayWood\t\nTRUE\t101\t1\tCake\tTrayWood\t10\nTRUE\t102\t2\tRoll\tTrayWood\t5\n";
 const char* KNIVES = "K\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\n"
                      "TRUE\t0\t0\tKnifeChef\t0\nTRUE\t1\t1\tKnifeSaw\t100\nTRUE\t3\t2\tKnifeChainsaw\t-1\n";
 

@@ -13,23 +13,23 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "FuzzCheck.h"
 #include "platform/core/Log.h"
 #include "platform/jobs/JobSystem.h"
+#include "slicer/SlicerJobs.h"
 #include "slicer_reference/ClosedSurface.h"
 #include "slicer_reference/ProceduralMeshes.h"
 #include "slicer_reference/Slicer.h"
-#include "slicer/SlicerJobs.h"
 
 namespace {
 
@@ -37,15 +37,14 @@ class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
     uint8_t Byte() { return at < size ? data[at++] : 0; }
-    int16_t Short()
-    {
+    int16_t Short() {
         uint16_t lo = Byte();
         uint16_t hi = Byte();
         return static_cast<int16_t>(lo | (hi << 8));
     }
     // Coordinates of a few units with a fine grain, so planes often meet vertices exactly.
     float Coord(float scale) { return static_cast<float>(Short()) / 8192.0f * scale; }
-    glm::vec3 Vec(float scale) { return { Coord(scale), Coord(scale), Coord(scale) }; }
+    glm::vec3 Vec(float scale) { return {Coord(scale), Coord(scale), Coord(scale)}; }
     bool Done() const { return at >= size; }
 
 private:
@@ -54,12 +53,17 @@ private:
     size_t at = 0;
 };
 
-bool Finite(const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const glm::vec4& v) { return Finite(glm::vec3(v)) && std::isfinite(v.w); }
+bool Finite(const glm::vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const glm::vec4& v) {
+    return Finite(glm::vec3(v)) && std::isfinite(v.w);
+}
 
-std::unique_ptr<Mesh> Soup(Reader& in)
-{
+std::unique_ptr<Mesh> Soup(Reader& in) {
     auto mesh = std::make_unique<Mesh>();
     size_t vertices = 3 + in.Byte() % 62;
     std::vector<glm::vec3> p(vertices);
@@ -68,7 +72,7 @@ std::unique_ptr<Mesh> Soup(Reader& in)
     std::vector<glm::vec4> c(vertices);
     for (size_t i = 0; i < vertices; ++i) {
         p[i] = in.Vec(4.0f);
-        uv[i] = { in.Coord(1.0f), in.Coord(1.0f) };
+        uv[i] = {in.Coord(1.0f), in.Coord(1.0f)};
         n[i] = in.Vec(1.0f);
         c[i] = glm::vec4(in.Vec(1.0f), 1.0f);
     }
@@ -91,8 +95,7 @@ std::unique_ptr<Mesh> Soup(Reader& in)
 
 // The mesh and a copy of it moved by `shift`, each submesh holding both: still closed, but
 // passing through itself wherever the two overlap.
-std::unique_ptr<Mesh> Doubled(std::unique_ptr<Mesh> mesh, const glm::vec3& shift)
-{
+std::unique_ptr<Mesh> Doubled(std::unique_ptr<Mesh> mesh, const glm::vec3& shift) {
     const size_t count = mesh->GetVertices().size();
     auto twice = []<typename T>(const std::vector<T>& v) {
         std::vector<T> out = v;
@@ -125,14 +128,13 @@ std::unique_ptr<Mesh> Doubled(std::unique_ptr<Mesh> mesh, const glm::vec3& shift
     return mesh;
 }
 
-std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in, float scale)
-{
+std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in, float scale) {
     // Vertices at one position (a disc's rim and the side it meets) move alike, so a closed
     // mesh stays closed.
     std::vector<glm::vec3> p = mesh->GetVertices();
     std::map<std::array<float, 3>, glm::vec3> moved;
     for (glm::vec3& v : p) {
-        auto [it, fresh] = moved.try_emplace({ v.x, v.y, v.z }, glm::vec3(0.0f));
+        auto [it, fresh] = moved.try_emplace({v.x, v.y, v.z}, glm::vec3(0.0f));
         if (fresh && !in.Done()) {
             it->second = in.Vec(scale);
         }
@@ -144,10 +146,9 @@ std::unique_ptr<Mesh> Jittered(std::unique_ptr<Mesh> mesh, Reader& in, float sca
 
 // Puts every vertex within `reach` of the plane on it (as near as float allows), or a byte's
 // worth of 1e-9 .. 1e-5 off it: the cases where caps used to crack.
-void Snap(Mesh& mesh, const SlicePlane& plane, Reader& in, float reach)
-{
+void Snap(Mesh& mesh, const SlicePlane& plane, Reader& in, float reach) {
     std::vector<glm::vec3> p = mesh.GetVertices();
-    const float offsets[] = { 0.0f, 1e-9f, 1e-7f, 1e-6f, 5e-6f, 1e-5f, -1e-6f, -5e-6f };
+    const float offsets[] = {0.0f, 1e-9f, 1e-7f, 1e-6f, 5e-6f, 1e-5f, -1e-6f, -5e-6f};
     const float offset = offsets[in.Byte() % 8];
     for (glm::vec3& v : p) {
         float d = glm::dot(plane.normal, v) - plane.dist;
@@ -160,8 +161,7 @@ void Snap(Mesh& mesh, const SlicePlane& plane, Reader& in, float reach)
 
 // After welding, every edge is used as often one way as the other (a surface touching itself
 // along an edge may use it more than once).
-bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
-{
+bool Closed(const Mesh& mesh, const std::vector<int>& submeshes) {
     std::string faults = ClosedSurface::OpenEdges(mesh, submeshes, true);
     if (!faults.empty() && std::getenv("PARING_FUZZ_VERBOSE")) {
         std::fprintf(stderr, "%s\n", faults.c_str());
@@ -171,10 +171,9 @@ bool Closed(const Mesh& mesh, const std::vector<int>& submeshes)
 
 constexpr FuzzCheck Check{"slicer"};
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
         Log::SetStderrEnabled(false);
         JobSystem::SetWorkerCount(3);
@@ -188,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     glm::vec3 point = in.Vec(1.0f);
     glm::vec3 normal = in.Vec(1.0f);
     if (!(glm::length(normal) > 1e-3f)) {
-        normal = { 1, 0, 0 };
+        normal = {1, 0, 0};
     }
     options.planeSlice = SlicePlane(point, glm::normalize(normal));
     options.cuts = in.Byte() % 6;
@@ -201,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t flags = in.Byte();
     options.flipCapX = flags & 1;
     options.uvMap.useGlobal = flags & 2;
-    options.uvMap.maxGlobal = { 1, 1 };
+    options.uvMap.maxGlobal = {1, 1};
     options.offsetPivot = (flags & 4) ? glm::vec3(0.5f, -1, 0) : glm::vec3(0);
     VertexData channels = static_cast<VertexData>(in.Byte() & 15);
     const bool doubled = flags & 32;
@@ -217,8 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         mesh = Soup(in);
     } else {
         // The closed shapes are built once; each input jitters a copy.
-        static const std::unique_ptr<Mesh> shapes[3] = { ProceduralMeshes::Icosphere(2), ProceduralMeshes::Icosphere(3),
-            ProceduralMeshes::LayeredCylinder(12, 2, 2) };
+        static const std::unique_ptr<Mesh> shapes[3] = {ProceduralMeshes::Icosphere(2), ProceduralMeshes::Icosphere(3),
+                                                        ProceduralMeshes::LayeredCylinder(12, 2, 2)};
         const Mesh& shape = *shapes[mode == 1 ? (flags >> 7) : 2];
         mesh = Jittered(std::make_unique<Mesh>(shape), in, jitter);
     }
@@ -268,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const char* dump = std::getenv("PARING_FUZZ_DUMP")) {
         FILE* f = std::fopen(dump, "w");
         std::fprintf(f, "%a %a %a %a %a %a\n", point.x, point.y, point.z, options.planeSlice.normal.x,
-            options.planeSlice.normal.y, options.planeSlice.normal.z);
+                     options.planeSlice.normal.y, options.planeSlice.normal.z);
         std::fprintf(f, "%zu\n", mesh->GetVertices().size());
         for (const glm::vec3& v : mesh->GetVertices()) std::fprintf(f, "%a %a %a\n", v.x, v.y, v.z);
         std::fprintf(f, "%d\n", mesh->SubMeshCount());
@@ -281,24 +280,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (std::getenv("PARING_FUZZ_VERBOSE")) {
         std::fprintf(stderr, "mode %d plane (%g %g %g) n (%g %g %g) cuts %d flags %d clear %d channels %d\n", mode,
-            point.x, point.y, point.z, options.planeSlice.normal.x, options.planeSlice.normal.y,
-            options.planeSlice.normal.z, options.cuts, flags, clearMask, static_cast<int>(channels));
+                     point.x, point.y, point.z, options.planeSlice.normal.x, options.planeSlice.normal.y,
+                     options.planeSlice.normal.z, options.cuts, flags, clearMask, static_cast<int>(channels));
         std::fprintf(stderr, "from %a %a %a to %a %a %a n %a %a %a\n", from.x, from.y, from.z, to.x, to.y, to.z,
-            options.planeFrom.normal.x, options.planeFrom.normal.y, options.planeFrom.normal.z);
+                     options.planeFrom.normal.x, options.planeFrom.normal.y, options.planeFrom.normal.z);
     }
     if (mode != 0 && fine) {
         for (int k = 0; k < mesh->SubMeshCount(); ++k) {
-            if (!Closed(*mesh, { k })) continue;  // snapping can fold a face onto the plane
+            if (!Closed(*mesh, {k})) continue;  // snapping can fold a face onto the plane
             if (std::getenv("PARING_FUZZ_VERBOSE")) {
                 std::fprintf(stderr, "submesh %d: %zu kept, %zu cap triangles, status %d\n", k,
-                    sliced->GetIndices(k).size() / 3, sliced->GetIndices(mesh->SubMeshCount() + k).size() / 3,
-                    static_cast<int>(slicedCaps[static_cast<size_t>(k)].Status));
+                             sliced->GetIndices(k).size() / 3, sliced->GetIndices(mesh->SubMeshCount() + k).size() / 3,
+                             static_cast<int>(slicedCaps[static_cast<size_t>(k)].Status));
             }
-            Check(Closed(*sliced, { k, mesh->SubMeshCount() + k }), "a kept submesh and its cap are not closed");
+            Check(Closed(*sliced, {k, mesh->SubMeshCount() + k}), "a kept submesh and its cap are not closed");
         }
     }
-    Check(sliced->GetVertices().size() == twin->GetVertices().size()
-            && std::memcmp(sliced->GetVertices().data(), twin->GetVertices().data(), n * sizeof(glm::vec3)) == 0,
-        "positions differ from the twin");
+    Check(sliced->GetVertices().size() == twin->GetVertices().size() &&
+              std::memcmp(sliced->GetVertices().data(), twin->GetVertices().data(), n * sizeof(glm::vec3)) == 0,
+          "positions differ from the twin");
     return 0;
 }

@@ -1,4 +1,6 @@
+#include "app/SlicePreview.h"
 #include "app/Startup.h"
+#include "app/ViewerStage.h"
 #include "debug/DebugManager.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
@@ -8,11 +10,11 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/UiGalleryScene.h"
 #include "platform/app/ViewerScene.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -23,10 +25,8 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
 #include "platform/ui/UiDump.h"
-#include "slicer/SnapshotFactory.h"
 #include "slicer/SliceableObject.h"
-#include "app/SlicePreview.h"
-#include "app/ViewerStage.h"
+#include "slicer/SnapshotFactory.h"
 #include "ui/GameScreen.h"
 
 #include <algorithm>
@@ -44,7 +44,9 @@ int WriteSnapshot(const std::string& name, const std::string& file) {
     cam->cullingMask = Layers::MaskOf(Layers::SNAPSHOT);
     cam->clearFlags = CameraClearFlags::NOTHING;  // the factory clears to white
     ViewerScene::BuildStage(root);                // the game's light (its camera stays unused)
-    if (SceneObject* stageCam = root->GetTransform().Find("CameraWorld") ? &root->GetTransform().Find("CameraWorld")->GetSceneObject() : nullptr)
+    if (SceneObject* stageCam = root->GetTransform().Find("CameraWorld")
+                                    ? &root->GetTransform().Find("CameraWorld")->GetSceneObject()
+                                    : nullptr)
         stageCam->SetActive(false);
     SceneObject* holder = SceneObject::Create("holder", root);
     auto* factory = root->AddComponent<SnapshotFactory>();
@@ -70,7 +72,8 @@ bool StartInputFiles(const AppOptions& options) {
         return false;
     }
     if (!replay.empty() && !Input::StartReplay(replay)) {
-        std::cerr << "paring: --replay takes a touch recording written by --record; '" << replay << "' holds none" << std::endl;
+        std::cerr << "paring: --replay takes a touch recording written by --record; '" << replay << "' holds none"
+                  << std::endl;
         return false;
     }
     return true;
@@ -124,13 +127,14 @@ int main(int argc, char** argv) {
         app.Shutdown();
         return 2;
     }
-    ViewerScene::SetPopulate(ViewerStage::WithStage([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
-        if (!object || !object->GetComponent<SliceableObject>()) return;
-        auto* preview = holder.AddComponent<SlicePreview>();
-        // Cuts made before the first frame, finished at once: a still of cut objects.
-        int n = cuts.empty() ? 0 : std::max(0, std::atoi(cuts.c_str()));
-        for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
-    }));
+    ViewerScene::SetPopulate(
+        ViewerStage::WithStage([cuts = options.Extra("viewer-cuts")](SceneObject& holder, SceneObject* object) {
+            if (!object || !object->GetComponent<SliceableObject>()) return;
+            auto* preview = holder.AddComponent<SlicePreview>();
+            // Cuts made before the first frame, finished at once: a still of cut objects.
+            int n = cuts.empty() ? 0 : std::max(0, std::atoi(cuts.c_str()));
+            for (int i = 0; i < n && preview->Cut(); ++i) preview->Finish();
+        }));
     ViewerScene::Register(options.view.empty() ? "Loaf" : options.view);
     UiGalleryScene::Register();
     DebugManager::SetDevelopmentBuild(options.Extra("dev") == "1");
@@ -155,8 +159,8 @@ int main(int argc, char** argv) {
     });
     std::string playScene = Startup::Register(options, PlayScene::Register(options));
     Scene::LoadSceneImmediate(options.Extra("ui-gallery") == "1" ? UiGalleryScene::NAME : playScene);
-    if (std::string dump = options.Extra("dump-ui"); !dump.empty() &&
-        !UiDump::Start(dump, std::atoi(options.Extra("dump-every", "0").c_str()))) {
+    if (std::string dump = options.Extra("dump-ui");
+        !dump.empty() && !UiDump::Start(dump, std::atoi(options.Extra("dump-every", "0").c_str()))) {
         app.Shutdown();
         return 2;
     }

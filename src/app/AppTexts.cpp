@@ -24,4 +24,6 @@ std::string AppTexts::Get(std::string_view key, std::string_view english) {
     return text ? *text : std::string(english);
 }
 
-void AppTexts::InstallSdkLookup() { MoxaP::SdkTexts::SetLookup(Lookup); }
+void AppTexts::InstallSdkLookup() {
+    MoxaP::SdkTexts::SetLookup(Lookup);
+}

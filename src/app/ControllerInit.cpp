@@ -51,14 +51,15 @@ ControllerInit* ControllerInit::Build(SceneObject& parent) {
 
     // The game's mark: a knife on a disc over its name.
     Image* disc = UiFactory::AddImage(root, "logo", "circle", ACCENT, {0.5f, 0.5f}, {300, 300}, {0, 360});
-    Image* knife = UiFactory::AddImage(disc->GetSceneObject(), "knife", "knife", {1, 1, 1, 1}, {0.5f, 0.5f}, {200, 200});
+    Image* knife =
+        UiFactory::AddImage(disc->GetSceneObject(), "knife", "knife", {1, 1, 1, 1}, {0.5f, 0.5f}, {200, 200});
     knife->SetType(Image::Type::SIMPLE);
     knife->SetPreserveAspect(true);
     UiFactory::AddText(root, "title", "Paring", 150.0f, true, INK, {0.5f, 0.5f}, {900, 200}, {0, 110});
 
     // The bar under the name, and the loading text under the bar.
-    Image* bar = UiFactory::AddImage(root, "progressBar", "capsule", {INK.r, INK.g, INK.b, 0.18f}, {0.5f, 0.5f}, {640, 40},
-                                     {0, -180});
+    Image* bar = UiFactory::AddImage(root, "progressBar", "capsule", {INK.r, INK.g, INK.b, 0.18f}, {0.5f, 0.5f},
+                                     {640, 40}, {0, -180});
     RectTransform& fill = Canvas::CreateNode("fill", &bar->GetSceneObject());
     fill.SetAnchors({0, 0}, {LoadingProgress::START, 1});
     fill.SetSizeDelta({0, 0});
@@ -72,8 +73,8 @@ ControllerInit* ControllerInit::Build(SceneObject& parent) {
 
     init->loadingText = UiFactory::AddText(root, "loadingText", EarlyLoadingText(), 52.0f, true, INK, {0.5f, 0.5f},
                                            {900, 100}, {0, -270});
-    init->errorText = UiFactory::AddText(root, "errorText", "", 44.0f, false, {0.55f, 0.12f, 0.10f, 1.0f},
-                                         {0.5f, 0.5f}, {900, 200}, {0, -420});
+    init->errorText = UiFactory::AddText(root, "errorText", "", 44.0f, false, {0.55f, 0.12f, 0.10f, 1.0f}, {0.5f, 0.5f},
+                                         {900, 200}, {0, -420});
     init->errorText->GetSceneObject().SetActive(false);
     init->retryButton = UiFactory::AddButton(root, "retryButton", "Retry", {0.5f, 0.5f}, {480, 150}, {0, -600},
                                              [init] { init->Retry(); });

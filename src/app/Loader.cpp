@@ -12,7 +12,9 @@ void Loader::Awake() {
     CustomLog::Log("Exit");
 }
 
-void Loader::OnDestroy() { MoxaWrapper::MoxaWrapperReady().RemoveAll(this); }
+void Loader::OnDestroy() {
+    MoxaWrapper::MoxaWrapperReady().RemoveAll(this);
+}
 
 void Loader::OnMoxaWrapperReady() {
     CustomLog::Log("Enter");

@@ -39,7 +39,9 @@ void LoadingProgress::Advance(float target, float dt) {
     Apply();
 }
 
-void LoadingProgress::Update() { Advance(Fraction(Current()), Time::UnscaledDeltaTime()); }
+void LoadingProgress::Update() {
+    Advance(Fraction(Current()), Time::UnscaledDeltaTime());
+}
 
 void LoadingProgress::Apply() {
     if (!fill) return;

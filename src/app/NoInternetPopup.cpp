@@ -11,7 +11,9 @@
 
 #include <string>
 
-void NoInternetPopup::Register() { Templates::Register(std::string(MoxaW::Services::NoInternetHUD::path), Build); }
+void NoInternetPopup::Register() {
+    Templates::Register(std::string(MoxaW::Services::NoInternetHUD::path), Build);
+}
 
 SceneObject* NoInternetPopup::Build(SceneObject* parent) {
     Canvas* canvas = UiFactory::CreateCanvas("NoInternetPopup", 900, parent);
@@ -23,8 +25,8 @@ SceneObject* NoInternetPopup::Build(SceneObject* parent) {
     const glm::vec4 ink{0.13f, 0.13f, 0.16f, 1.0f};
     UiFactory::AddText(p, "Title", AppTexts::Get("no_internet_title", "No internet connection"), 64.0f, true, ink,
                        {0.5f, 1.0f}, {780, 120}, {0, -72});
-    UiFactory::AddText(p, "Body", AppTexts::Get("no_internet_body", "Connect to the internet and try again."), 44.0f, false,
-                       ink, {0.5f, 1.0f}, {780, 216}, {0, -216});
+    UiFactory::AddText(p, "Body", AppTexts::Get("no_internet_body", "Connect to the internet and try again."), 44.0f,
+                       false, ink, {0.5f, 1.0f}, {780, 216}, {0, -216});
     UiFactory::AddButton(p, "Ok", AppTexts::Get("ok", "OK"), {0.5f, 0.0f}, {480, 150}, {0, 72},
                          [] { MoxaW::Services::NoInternetHUD::Close(); });
     root.AddComponent<MoxaW::Services::NoInternetHUD>();

@@ -1,21 +1,16 @@
 #include "app/Startup.h"
 
 #include "app/AppServices.h"
-#include "app/AppTexts.h"
-#include "app/NoInternetPopup.h"
 #include "app/AppSettings.h"
+#include "app/AppTexts.h"
 #include "app/ControllerInit.h"
 #include "app/Loader.h"
+#include "app/NoInternetPopup.h"
 #include "app/UiFactory.h"
-#include "platform/core/Templates.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "services/NoInternetHUD.h"
 #include "gameplay/Audio.h"
 #include "gameplay/Controller.h"
 #include "gameplay/PlayScene.h"
+#include "platform/app/App.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
@@ -25,13 +20,18 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Templates.h"
 #include "platform/net/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CrashReport.h"
-#include "platform/app/App.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/MoxaWrapper.h"
+#include "services/NoInternetHUD.h"
 #include "ui/ButtonBase.h"
 
 #include <chrono>
@@ -94,21 +94,25 @@ void TimeFirstGameFrame(Scene& scene) {
             App::OnFrameShown().Remove(shown);
             App::PaceHeadless(false);
             double ms = std::chrono::duration<double, std::milli>(Clock::now() - S().launch).count();
-            Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) + " ms after launch");
+            Log::Info("#Startup# First game-scene frame " + std::to_string(static_cast<int>(ms + 0.5)) +
+                      " ms after launch");
         });
     });
 }
 
 }  // namespace
 
-void Startup::MarkLaunch() { S().launch = Clock::now(); }
+void Startup::MarkLaunch() {
+    S().launch = Clock::now();
+}
 
 void Startup::AddCommandLineOptions() {
     CommandLine::AddOption("dev", "", "behave as a development build (developer store, developer panel)");
     CommandLine::AddOption("dev-levels", "", "with --dev: read the development level and knife sheets");
     CommandLine::AddOption("download", "", "with --dev: download the production sheets");
     CommandLine::AddOption("content-url", "URL", "base address of the spreadsheet proxy", [](const std::string& url) {
-        const bool web = (url.rfind("http://", 0) == 0 && url.size() > 7) || (url.rfind("https://", 0) == 0 && url.size() > 8);
+        const bool web =
+            (url.rfind("http://", 0) == 0 && url.size() > 7) || (url.rfind("https://", 0) == 0 && url.size() > 8);
         return web ? std::string() : std::string("an http:// or https:// address");
     });
     CommandLine::AddOption("content-timeout", "SECONDS", "download timeout of each content sheet (default 15)",
@@ -127,13 +131,17 @@ std::string Startup::Register(const AppOptions& options, const std::string& requ
     s.source.developmentDocument = std::string(AppSettings::DEVELOPMENT_DOCUMENT);
     s.source.developmentBuild = options.Extra("dev") == "1";
     if (std::string url = options.Extra("content-url"); !url.empty()) {
-        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) s.source.baseAddress = url;
-        else Log::Warning("#Startup# --content-url needs an http or https address, got '" + url + "'; ignored");
+        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)
+            s.source.baseAddress = url;
+        else
+            Log::Warning("#Startup# --content-url needs an http or https address, got '" + url + "'; ignored");
     }
     if (std::string t = options.Extra("content-timeout"); !t.empty()) {
         int seconds = std::atoi(t.c_str());
-        if (seconds >= 1 && seconds <= 120) s.source.downloadTimeout = seconds;
-        else Log::Warning("#Startup# --content-timeout needs 1 to 120 seconds, got '" + t + "'; 15 used");
+        if (seconds >= 1 && seconds <= 120)
+            s.source.downloadTimeout = seconds;
+        else
+            Log::Warning("#Startup# --content-timeout needs 1 to 120 seconds, got '" + t + "'; 15 used");
     }
     bool devLevels = options.Extra("dev-levels") == "1", download = options.Extra("download") == "1";
     if ((devLevels || download) && !s.source.developmentBuild)

@@ -37,8 +37,8 @@ Image* UiFactory::AddImage(SceneObject& parent, const std::string& name, const s
     return image;
 }
 
-Text* UiFactory::AddText(SceneObject& parent, const std::string& name, const std::string& text, float fontSize, bool bold,
-                         glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
+Text* UiFactory::AddText(SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+                         bool bold, glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
     RectTransform& rt = Canvas::CreateNode(name, &parent);
     rt.Place(anchor, size, position);
     auto* t = rt.GetSceneObject().AddComponent<Text>();

@@ -20,7 +20,9 @@ bool Lists(const char* folder, const std::string& name) {
 
 }  // namespace
 
-bool ViewerStage::IsObject(const std::string& templateName) { return Lists(GameTemplates::OBJECTS, templateName); }
+bool ViewerStage::IsObject(const std::string& templateName) {
+    return Lists(GameTemplates::OBJECTS, templateName);
+}
 
 void ViewerStage::Place(SceneObject& holder, SceneObject* object) {
     if (!object) return;

@@ -4,9 +4,12 @@ namespace {
 
 const char* StateName(BladeData::BladeState state) {
     switch (state) {
-        case BladeData::BladeState::HIDDEN: return "HIDDEN";
-        case BladeData::BladeState::LOCKED: return "LOCKED";
-        case BladeData::BladeState::UNLOCKED: return "UNLOCKED";
+    case BladeData::BladeState::HIDDEN:
+        return "HIDDEN";
+    case BladeData::BladeState::LOCKED:
+        return "LOCKED";
+    case BladeData::BladeState::UNLOCKED:
+        return "UNLOCKED";
     }
     return "?";
 }

@@ -17,7 +17,9 @@ std::optional<BladeDef> ParseBlade(const TSVParser::Line& line, const std::any& 
 
 }  // namespace
 
-Blades::Blades() { Defs.reserve(32); }
+Blades::Blades() {
+    Defs.reserve(32);
+}
 
 bool Blades::Parse(std::string_view dataTSV) {
     if (dataTSV.empty()) {
@@ -40,4 +42,6 @@ std::shared_ptr<const BladeDef> Blades::GetDef(int id) const {
     return nullptr;
 }
 
-void Blades::Destroy() { Defs.clear(); }
+void Blades::Destroy() {
+    Defs.clear();
+}

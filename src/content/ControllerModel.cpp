@@ -3,15 +3,17 @@
 #include "content/TSVParser.h"
 #include "content/WWWCached.h"
 #include "platform/core/Log.h"
-#include "platform/resources/TextResources.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/resources/TextResources.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsBladeState(int state) { return state >= 0 && state <= static_cast<int>(BladeData::BladeState::UNLOCKED); }
+bool IsBladeState(int state) {
+    return state >= 0 && state <= static_cast<int>(BladeData::BladeState::UNLOCKED);
+}
 bool IsMysteryState(int state) {
     return state >= 0 && state <= static_cast<int>(MysteryData::MysteryState::COMPLETED);
 }
@@ -58,7 +60,8 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
         std::optional<std::string> levels, blades, translations;
     };
     auto pending = std::make_shared<Pending>();
-    requestedUrls = {SheetUrl(source.baseAddress, pattern, levelSheet), SheetUrl(source.baseAddress, pattern, BLADES_SHEET),
+    requestedUrls = {SheetUrl(source.baseAddress, pattern, levelSheet),
+                     SheetUrl(source.baseAddress, pattern, BLADES_SHEET),
                      SheetUrl(source.baseAddress, source.productionDocument, TRANSLATIONS_SHEET)};
     const std::string resources[3] = {levelSheet, std::string(BLADES_SHEET), std::string(TRANSLATIONS_SHEET)};
     requests.clear();
@@ -67,7 +70,8 @@ void ControllerModel::Init(const Source& source, std::function<void(bool)> done)
     for (int i = 0; i < 3; ++i) {
         // A download that fails falls back here, with a warning naming the table, rather than
         // silently inside the request.
-        auto request = std::make_unique<WWWCached>(requestedUrls[i], cache, download ? std::string() : resources[i], download);
+        auto request =
+            std::make_unique<WWWCached>(requestedUrls[i], cache, download ? std::string() : resources[i], download);
         request->DownloadTimeout = source.downloadTimeout;
         WWWCached* raw = request.get();
         requests.push_back(std::move(request));
@@ -107,9 +111,12 @@ bool ParseWithFallback(const char* table, const std::optional<std::string>& text
     };
     std::string why;
     if (text && attempt(*text, why)) return true;
-    if (!text) ::Log::Warning("#ControllerModel# The " + std::string(table) + " table was not downloaded; the built-in copy is used");
-    if (text) ::Log::Warning("#ControllerModel# The " + std::string(table) + " table cannot be used (" + why +
-                             "); the built-in copy is used");
+    if (!text)
+        ::Log::Warning("#ControllerModel# The " + std::string(table) +
+                       " table was not downloaded; the built-in copy is used");
+    if (text)
+        ::Log::Warning("#ControllerModel# The " + std::string(table) + " table cannot be used (" + why +
+                       "); the built-in copy is used");
     auto builtIn = TextResources::Load(resource);
     if (builtIn && attempt(*builtIn, why)) return true;
     error = "The built-in " + std::string(table) + " table '" + std::string(resource) + "' cannot be used" +
@@ -120,21 +127,25 @@ bool ParseWithFallback(const char* table, const std::optional<std::string>& text
 
 }  // namespace
 
-bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText, const std::optional<std::string>& bladesText,
+bool ControllerModel::ParseTables(const std::optional<std::string>& levelsText,
+                                  const std::optional<std::string>& bladesText,
                                   const std::optional<std::string>& translationsText, std::string_view levelsResource) {
-    bool ok = ParseWithFallback("translations", translationsText, TRANSLATIONS_SHEET, [&](const std::string& t) {
-        if (!translations.Parse(t)) return false;
-        translations.SetLanguage(StartLanguage());
-        return translations.Get("loading") != Translations::MISSING_TRANSLATION;
-    }, loadError);
+    bool ok = ParseWithFallback(
+        "translations", translationsText, TRANSLATIONS_SHEET,
+        [&](const std::string& t) {
+            if (!translations.Parse(t)) return false;
+            translations.SetLanguage(StartLanguage());
+            return translations.Get("loading") != Translations::MISSING_TRANSLATION;
+        },
+        loadError);
     // Only levels whose object, tray and knife the game has are kept, so the first one can start.
     levels.SetTemplateCheck(Levels::AssetTemplates());
-    ok = ok && ParseWithFallback("levels", levelsText, levelsResource, [&](const std::string& t) {
-        return levels.Parse(t) && !levels.Defs.empty();
-    }, loadError);
-    ok = ok && ParseWithFallback("knives", bladesText, BLADES_SHEET, [&](const std::string& t) {
-        return blades.Parse(t) && !blades.Defs.empty();
-    }, loadError);
+    ok = ok && ParseWithFallback(
+                   "levels", levelsText, levelsResource,
+                   [&](const std::string& t) { return levels.Parse(t) && !levels.Defs.empty(); }, loadError);
+    ok = ok && ParseWithFallback(
+                   "knives", bladesText, BLADES_SHEET,
+                   [&](const std::string& t) { return blades.Parse(t) && !blades.Defs.empty(); }, loadError);
     return ok;
 }
 
@@ -150,7 +161,8 @@ std::string ControllerModel::StartLanguage() const {
     if (stored.empty()) return Translations::GetSystemLanguage();
     auto codes = PlayerLanguages();
     if (std::find(codes.begin(), codes.end(), stored) != codes.end()) return stored;
-    ::Log::Warning("#ControllerModel# Stored language '" + stored + "' is not one of the game's; the device's language is used");
+    ::Log::Warning("#ControllerModel# Stored language '" + stored +
+                   "' is not one of the game's; the device's language is used");
     return Translations::GetSystemLanguage();
 }
 
@@ -171,7 +183,9 @@ bool ControllerModel::ChooseLanguage(std::string_view code) {
     return true;
 }
 
-void ControllerModel::Log(std::string_view message) const { ::Log::Info("#ControllerModel# " + std::string(message)); }
+void ControllerModel::Log(std::string_view message) const {
+    ::Log::Info("#ControllerModel# " + std::string(message));
+}
 
 void ControllerModel::Save() {
     Log("SAVE GAME -> level " + std::to_string(Level()));
@@ -296,7 +310,8 @@ void ControllerModel::RebuildMysteryObjects() {
     for (const auto& def : levels.MysteryDefs) {
         bool present = std::any_of(MysteryObjects.begin(), MysteryObjects.end(),
                                    [&](const auto& m) { return m->Def->Id == def->Id; });
-        if (!present) MysteryObjects.push_back(std::make_shared<MysteryData>(def, 0, MysteryData::MysteryState::HIDDEN));
+        if (!present)
+            MysteryObjects.push_back(std::make_shared<MysteryData>(def, 0, MysteryData::MysteryState::HIDDEN));
     }
     std::stable_sort(MysteryObjects.begin(), MysteryObjects.end(),
                      [](const auto& a, const auto& b) { return a->Def->Id < b->Def->Id; });
@@ -307,8 +322,8 @@ void ControllerModel::RebuildBladesOwned() {
     for (const auto& entry : saveData.blades.value_or(std::vector<SaveData::BladeSave>{})) {
         auto def = blades.GetDef(entry.id);
         if (!def || def->Price < 0) continue;
-        bool seen = std::any_of(BladesOwned.begin(), BladesOwned.end(),
-                                [&](const auto& b) { return b->Def->Id == entry.id; });
+        bool seen =
+            std::any_of(BladesOwned.begin(), BladesOwned.end(), [&](const auto& b) { return b->Def->Id == entry.id; });
         if (seen) continue;
         auto state = BladeData::BladeState::LOCKED;
         if (IsBladeState(entry.state)) {
@@ -320,8 +335,8 @@ void ControllerModel::RebuildBladesOwned() {
         BladesOwned.push_back(std::make_shared<BladeData>(def, state));
     }
     for (const auto& def : blades.Defs) {
-        bool present = std::any_of(BladesOwned.begin(), BladesOwned.end(),
-                                   [&](const auto& b) { return b->Def->Id == def->Id; });
+        bool present =
+            std::any_of(BladesOwned.begin(), BladesOwned.end(), [&](const auto& b) { return b->Def->Id == def->Id; });
         if (!present) BladesOwned.push_back(std::make_shared<BladeData>(def, BladeData::BladeState::LOCKED));
     }
 }
@@ -350,7 +365,9 @@ std::shared_ptr<MysteryData> ControllerModel::CurrentMystery() {
     return nullptr;
 }
 
-void ControllerModel::OnCoinsChanged(Resource&) { Save(); }
+void ControllerModel::OnCoinsChanged(Resource&) {
+    Save();
+}
 
 void ControllerModel::AttachSaveRequest() {
     settings.OnSaveRequest.Remove(this, &ControllerModel::Save);
@@ -374,6 +391,6 @@ void ControllerModel::Destroy() {
 std::string ControllerModel::SheetUrl(std::string_view baseAddress, std::string_view document, std::string_view sheet) {
     std::string base(baseAddress);
     while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/googleproxy/proxy.php?id=" + UrlEncoding::Escape(document) + "&sheet=" + UrlEncoding::Escape(sheet) +
-           "&action=dev";
+    return base + "/googleproxy/proxy.php?id=" + UrlEncoding::Escape(document) +
+           "&sheet=" + UrlEncoding::Escape(sheet) + "&action=dev";
 }

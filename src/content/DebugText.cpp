@@ -23,11 +23,15 @@ std::string DebugText::Number(float value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
-std::string DebugText::Vector(glm::vec2 v) { return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")"; }
+std::string DebugText::Vector(glm::vec2 v) {
+    return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")";
+}
 std::string DebugText::Vector(glm::vec3 v) {
     return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
 }
-std::string DebugText::Vector(glm::ivec2 v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+std::string DebugText::Vector(glm::ivec2 v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
 std::string DebugText::Vector(glm::ivec3 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }

@@ -11,7 +11,9 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = requires { EnumNames<E>::Members; };
+concept NamedEnum = requires {
+    EnumNames<E>::Members;
+};
 
 // Exact match only: letter case counts and numbers are not names.
 template <NamedEnum E>

@@ -9,4 +9,6 @@ LevelData::LevelData(int number, std::shared_ptr<const LevelDef> def, const Quil
     gameZen.UsePattern = false;
 }
 
-const GameDef& LevelData::Game() const { return settings && settings->ZenMode() ? gameZen : game; }
+const GameDef& LevelData::Game() const {
+    return settings && settings->ZenMode() ? gameZen : game;
+}

@@ -32,16 +32,66 @@ Levels::TemplateCheck Levels::AssetTemplates() {
 }
 
 const std::vector<std::string>& Levels::Columns() {
-    static const std::vector<std::string> columns{
-        "ENABLED", "ID", "SORT_ID", "CAMERA_ROTATE", "MULTICUT", "REMOVE_CUTS", "TEXT", "TITLE", "INTRO",
-        "USE_CROSS_OVERRIDES", "SHOW_RESTART", "USE_HINTS", "BLADE_OVERRIDE", "MYSTERY_POINTS", "MYSTERY_UNLOCK",
-        "REWARD", "REWARD_UNLOCK", "OBJECT", "OBJECT_DENSITY", "KNIFE_SHADOW", "TRAY_START", "THICKNESS_END",
-        "THICKNESS", "BEND", "RESOLUTION", "TEAR_SPEED", "TEAR_ACCEL", "BEND_SPEED", "BEND_ACCEL", "RETRACT_DELAY",
-        "BACK_TOP", "BACK_BOTTOM", "BACK_INTENSITY", "BACK_EXP", "COLOR_UI", "COLOR_UI_FRONT", "COLOR_UI_TEXT",
-        "COLOR_UI_MESSAGE", "COLOR_UI_SUCCESS", "COLOR_UI_FAIL", "MODE", "MODE_VALUE", "USE_PATTERN", "TARGETS",
-        "TARGETS_LOSE", "CUT_LIMIT", "SIGMA", "MODE_ICON", "GOAL", "TRAY", "TRAY_OFFSET", "TRAY_SPEED",
-        "TRAY_ACCEL", "KNIFE_MODEL", "KNIFE_OFFSET", "KNIFE_SHARPNESS", "KNIFE_INTENSITY", "KNIFE_SPEED",
-        "KNIFE_ROTATE", "KNIFE_RANGE"};
+    static const std::vector<std::string> columns{"ENABLED",
+                                                  "ID",
+                                                  "SORT_ID",
+                                                  "CAMERA_ROTATE",
+                                                  "MULTICUT",
+                                                  "REMOVE_CUTS",
+                                                  "TEXT",
+                                                  "TITLE",
+                                                  "INTRO",
+                                                  "USE_CROSS_OVERRIDES",
+                                                  "SHOW_RESTART",
+                                                  "USE_HINTS",
+                                                  "BLADE_OVERRIDE",
+                                                  "MYSTERY_POINTS",
+                                                  "MYSTERY_UNLOCK",
+                                                  "REWARD",
+                                                  "REWARD_UNLOCK",
+                                                  "OBJECT",
+                                                  "OBJECT_DENSITY",
+                                                  "KNIFE_SHADOW",
+                                                  "TRAY_START",
+                                                  "THICKNESS_END",
+                                                  "THICKNESS",
+                                                  "BEND",
+                                                  "RESOLUTION",
+                                                  "TEAR_SPEED",
+                                                  "TEAR_ACCEL",
+                                                  "BEND_SPEED",
+                                                  "BEND_ACCEL",
+                                                  "RETRACT_DELAY",
+                                                  "BACK_TOP",
+                                                  "BACK_BOTTOM",
+                                                  "BACK_INTENSITY",
+                                                  "BACK_EXP",
+                                                  "COLOR_UI",
+                                                  "COLOR_UI_FRONT",
+                                                  "COLOR_UI_TEXT",
+                                                  "COLOR_UI_MESSAGE",
+                                                  "COLOR_UI_SUCCESS",
+                                                  "COLOR_UI_FAIL",
+                                                  "MODE",
+                                                  "MODE_VALUE",
+                                                  "USE_PATTERN",
+                                                  "TARGETS",
+                                                  "TARGETS_LOSE",
+                                                  "CUT_LIMIT",
+                                                  "SIGMA",
+                                                  "MODE_ICON",
+                                                  "GOAL",
+                                                  "TRAY",
+                                                  "TRAY_OFFSET",
+                                                  "TRAY_SPEED",
+                                                  "TRAY_ACCEL",
+                                                  "KNIFE_MODEL",
+                                                  "KNIFE_OFFSET",
+                                                  "KNIFE_SHARPNESS",
+                                                  "KNIFE_INTENSITY",
+                                                  "KNIFE_SPEED",
+                                                  "KNIFE_ROTATE",
+                                                  "KNIFE_RANGE"};
     return columns;
 }
 
@@ -51,7 +101,8 @@ void Levels::CheckTemplates(const LevelDef& def, const TSVParser::Line& line) co
         if (!exists) return;
         if (name.empty()) throw TSVParser::RowError(line.Where(column) + "no " + what + " named; the row is refused");
         if (!exists(name))
-            throw TSVParser::RowError(line.Where(column) + "there is no " + what + " '" + name + "'; the row is refused");
+            throw TSVParser::RowError(line.Where(column) + "there is no " + what + " '" + name +
+                                      "'; the row is refused");
     };
     require(templateCheck.Object, def.Object, "OBJECT", "object");
     require(templateCheck.Tray, def.Board ? def.Board->Model : std::string(), "TRAY", "tray");
@@ -86,7 +137,7 @@ bool Levels::Parse(std::string_view dataTSV, std::string_view table) {
     Defs = Share(normal);
     MysteryDefs = Share(mystery);
     std::stable_sort(MysteryDefs.begin(), MysteryDefs.end(),
-              [](const auto& a, const auto& b) { return a->SortId < b->SortId; });
+                     [](const auto& a, const auto& b) { return a->SortId < b->SortId; });
 
     Log::Info("#Levels# Parsed " + std::to_string(Defs.size()) + " levels");
     Log::Info("#Levels# Parsed " + std::to_string(MysteryDefs.size()) + " mystery levels");

@@ -31,7 +31,8 @@ public:
             page = pageNow;
             length = count;
             // The seeds are 32-bit values widened with their sign, as the original index used.
-            const auto seedX = static_cast<std::int32_t>(static_cast<std::uint32_t>(group) * static_cast<std::uint32_t>(count));
+            const auto seedX =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(group) * static_cast<std::uint32_t>(count));
             BuildIndex(static_cast<std::uint64_t>(static_cast<std::int64_t>(seedX)),
                        static_cast<std::uint64_t>(static_cast<std::int64_t>(page)), group);
         }
@@ -62,9 +63,8 @@ private:
             s1 = next;
             for (int j = 0; j < group; ++j) indexes.push_back({c + j, r});
         }
-        std::sort(indexes.begin(), indexes.end(), [](const Index& a, const Index& b) {
-            return a.rand != b.rand ? a.rand < b.rand : a.idx < b.idx;
-        });
+        std::sort(indexes.begin(), indexes.end(),
+                  [](const Index& a, const Index& b) { return a.rand != b.rand ? a.rand < b.rand : a.idx < b.idx; });
     }
 
     const std::vector<T>* list;

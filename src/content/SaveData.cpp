@@ -122,7 +122,8 @@ std::string SaveData::ToJson() const {
     return root.dump();
 }
 
-std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error, std::vector<std::string>* dropped) {
+std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string* error,
+                                           std::vector<std::string>* dropped) {
     struct Collect {
         std::vector<std::string>* previous = droppedKeys;
         explicit Collect(std::vector<std::string>* into) { droppedKeys = into; }

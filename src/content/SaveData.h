@@ -24,7 +24,7 @@ public:
     bool hasHaptic = true;
     bool hasAds = true;
     bool zenMode = false;
-    int bladeSelected = 0;  // -1: none selected
+    int bladeSelected = 0;                            // -1: none selected
     std::optional<std::vector<MysterySave>> mystery;  // null when never written
     std::optional<std::vector<BladeSave>> blades;
 

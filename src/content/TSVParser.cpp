@@ -1,16 +1,18 @@
 #include "content/TSVParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <cxxabi.h>
 #include <limits>
 #include <memory>
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -132,7 +134,9 @@ std::optional<glm::vec4> TSVParser::ParseColor(std::string_view text) {
     return glm::vec4(channels[0], channels[1], channels[2], channels[3]);
 }
 
-bool TSVParser::ParseBool(std::string_view text) { return IEquals(text, "true"); }
+bool TSVParser::ParseBool(std::string_view text) {
+    return IEquals(text, "true");
+}
 
 void TSVParser::ReportUnsupported(const std::type_info& type) {
     int status = 0;
@@ -148,8 +152,7 @@ TSVParser::Header::Header(const std::vector<std::string>& cells, std::string tab
     for (int i = 0; i < length; ++i) {
         const std::string& name = cells[i];
         if (name.empty()) continue;
-        if (!dict.emplace(name, i).second)
-            throw HeaderError("the header repeats the column name '" + name + "'");
+        if (!dict.emplace(name, i).second) throw HeaderError("the header repeats the column name '" + name + "'");
     }
 }
 
@@ -176,7 +179,9 @@ std::string TSVParser::Line::Where(std::string_view key) const {
     return where + ", column " + std::string(key) + ": ";
 }
 
-void TSVParser::Line::Warn(std::string_view key, const std::string& what) const { Log::Warning(Where(key) + what); }
+void TSVParser::Line::Warn(std::string_view key, const std::string& what) const {
+    Log::Warning(Where(key) + what);
+}
 
 std::optional<std::string_view> TSVParser::Line::Value(std::string_view key) const {
     int idx = 0;
@@ -223,14 +228,19 @@ V ReadVector(const TSVParser::Line& line, std::string_view key, V def, Reader re
     V out{};
     for (int i = 0; i < N; ++i) {
         auto part = read(parts[i]);
-        if (!part) line.Warn(key, "part '" + std::string(parts[i]) + "' of '" + std::string(*v) + "' is not a number; 0 used");
+        if (!part)
+            line.Warn(key, "part '" + std::string(parts[i]) + "' of '" + std::string(*v) + "' is not a number; 0 used");
         out[i] = part.value_or(0);
     }
     return out;
 }
 
-std::optional<float> FloatPart(std::string_view s) { return TSVParser::ParseFloat(s); }
-std::optional<int> IntPart(std::string_view s) { return TSVParser::ParseInt(s); }
+std::optional<float> FloatPart(std::string_view s) {
+    return TSVParser::ParseFloat(s);
+}
+std::optional<int> IntPart(std::string_view s) {
+    return TSVParser::ParseInt(s);
+}
 
 // A spreadsheet that quotes a cell holding a tab leaves, once the row is split at its tabs, a
 // cell opening with '"' and an odd count of them; a quoted cell without a tab has an even count.
@@ -302,7 +312,8 @@ std::string TSVParser::Line::ToString() const {
 
 // ---- row loop ----
 
-bool TSVParser::ForEachRow(std::string_view text, std::string_view table, const std::function<void(const Line&)>& onRow) {
+bool TSVParser::ForEachRow(std::string_view text, std::string_view table,
+                           const std::function<void(const Line&)>& onRow) {
     if (text.empty()) {
         Log::Warning("Cannot parse data. Text is empty or null: " + std::string(text));
         return false;

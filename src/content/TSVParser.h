@@ -176,7 +176,8 @@ public:
 
 private:
     // The row loop without the record type: calls `onRow` for each non-empty data line.
-    static bool ForEachRow(std::string_view text, std::string_view table, const std::function<void(const Line&)>& onRow);
+    static bool ForEachRow(std::string_view text, std::string_view table,
+                           const std::function<void(const Line&)>& onRow);
 
     template <typename V, int N>
     static std::optional<V> ParseVector(std::string_view text);
@@ -213,9 +214,12 @@ std::vector<E> TSVParser::ParseArray(std::string_view text, const Line& row, std
     std::vector<E> out;
     for (auto part : Split(text, ',')) {
         std::optional<E> v;
-        if constexpr (std::is_same_v<E, int>) v = ParseInt(part);
-        else v = ParseFloat(part);
-        if (!v) row.Warn(key, "part '" + std::string(part) + "' of '" + std::string(text) + "' is not a number; 0 used");
+        if constexpr (std::is_same_v<E, int>)
+            v = ParseInt(part);
+        else
+            v = ParseFloat(part);
+        if (!v)
+            row.Warn(key, "part '" + std::string(part) + "' of '" + std::string(text) + "' is not a number; 0 used");
         out.push_back(v.value_or(E{}));
     }
     return out;
@@ -239,20 +243,33 @@ TSVParser::Binding<T> TSVParser::Bind(std::string field, M T::*member, Column co
         } else if constexpr (std::is_same_v<M, bool>) {
             target = ParseBool(text);
         } else if constexpr (std::is_same_v<M, int>) {
-            if (auto v = ParseInt(text)) target = *v;
-            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a whole number in range; default kept");
+            if (auto v = ParseInt(text))
+                target = *v;
+            else
+                context.Row.Warn(context.ColumnName,
+                                 "'" + std::string(text) + "' is not a whole number in range; default kept");
         } else if constexpr (std::is_same_v<M, float>) {
-            if (auto v = ParseFloat(text)) target = *v;
-            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a finite number; default kept");
+            if (auto v = ParseFloat(text))
+                target = *v;
+            else
+                context.Row.Warn(context.ColumnName,
+                                 "'" + std::string(text) + "' is not a finite number; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec2> || std::is_same_v<M, glm::ivec2>) {
-            if (auto v = ParseVector<M, 2>(text)) target = *v;
-            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 2 numbers; default kept");
+            if (auto v = ParseVector<M, 2>(text))
+                target = *v;
+            else
+                context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 2 numbers; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec3> || std::is_same_v<M, glm::ivec3>) {
-            if (auto v = ParseVector<M, 3>(text)) target = *v;
-            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 3 numbers; default kept");
+            if (auto v = ParseVector<M, 3>(text))
+                target = *v;
+            else
+                context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not 3 numbers; default kept");
         } else if constexpr (std::is_same_v<M, glm::vec4>) {
-            if (auto v = ParseColor(text)) target = *v;
-            else context.Row.Warn(context.ColumnName, "'" + std::string(text) + "' is not a colour #RRGGBB or #RRGGBBAA; default kept");
+            if (auto v = ParseColor(text))
+                target = *v;
+            else
+                context.Row.Warn(context.ColumnName,
+                                 "'" + std::string(text) + "' is not a colour #RRGGBB or #RRGGBBAA; default kept");
         } else if constexpr (std::is_same_v<M, std::vector<int>>) {
             target = ParseArray<int>(text, context.Row, context.ColumnName);
         } else if constexpr (std::is_same_v<M, std::vector<float>>) {

@@ -33,7 +33,8 @@ void Translations::SetLanguage(std::string_view id) {
     translations.clear();
     groupCongrats.clear();
     TSVParser::Parse<std::string>(
-        data, nullptr, [this](const TSVParser::Line& line, const std::any& payload) { return ParseLine(line, payload); },
+        data, nullptr,
+        [this](const TSVParser::Line& line, const std::any& payload) { return ParseLine(line, payload); },
         std::any(code), "translations");
     OnTranslationChange.Raise();
 }

@@ -21,8 +21,8 @@ public:
     static constexpr std::string_view DEFAULT_LANGUAGE = "EN";
     static constexpr std::string_view MISSING_TRANSLATION = "N/A";
     static constexpr std::string_view GROUP_CONGRATS = "CONGRATS";
-    static constexpr std::array<std::string_view, 13> languages = {
-        "EN", "DEBUG", "ZH-TW", "ZH-CN", "FR", "DE", "IT", "JP", "KO", "PT-BR", "RU", "ES-ES", "TR"};
+    static constexpr std::array<std::string_view, 13> languages = {"EN", "DEBUG", "ZH-TW", "ZH-CN", "FR",    "DE", "IT",
+                                                                   "JP", "KO",    "PT-BR", "RU",    "ES-ES", "TR"};
 
     Event<> OnTranslationChange;
 
@@ -42,10 +42,9 @@ public:
     // cannot be formatted with them.
     std::string Get(std::string_view id, const std::vector<std::string>& args) const;
     template <typename A, typename... Rest>
-        requires(!std::is_same_v<std::decay_t<A>, std::vector<std::string>>)
-    std::string Get(std::string_view id, const A& first, const Rest&... rest) const {
-        return Get(id, std::vector<std::string>{ArgText(first), ArgText(rest)...});
-    }
+    requires(!std::is_same_v<std::decay_t<A>, std::vector<std::string>>) std::string
+        Get(std::string_view id, const A& first, const Rest&... rest)
+    const { return Get(id, std::vector<std::string>{ArgText(first), ArgText(rest)...}); }
 
     std::optional<std::string> GetGroupRandom() const;
     const std::vector<std::string>& GroupCongrats() const { return groupCongrats; }

@@ -1,8 +1,8 @@
 #include "content/WWWCached.h"
 
-#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Sha1.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/resources/Files.h"
 #include "platform/resources/TextResources.h"
@@ -44,11 +44,17 @@ WWWCached::WWWCached(std::string address, bool useCache, std::string embedded, b
       enableDownload(mayDownload), cacheDirectory(CacheFolder()), file(cacheDirectory / SHA1(url)),
       alive(std::make_shared<int>(0)) {}
 
-WWWCached::~WWWCached() { Destroy(); }
+WWWCached::~WWWCached() {
+    Destroy();
+}
 
-std::filesystem::path WWWCached::CacheFolder() { return Paths::TemporaryCacheFolder() / FolderName; }
+std::filesystem::path WWWCached::CacheFolder() {
+    return Paths::TemporaryCacheFolder() / FolderName;
+}
 
-std::string WWWCached::SHA1(std::string_view message) { return Sha1::Hex(message); }
+std::string WWWCached::SHA1(std::string_view message) {
+    return Sha1::Hex(message);
+}
 
 void WWWCached::ExecuteAsync(Completion done) {
     if (enableCached) {
@@ -107,7 +113,9 @@ void WWWCached::Execute() {
     });
 }
 
-bool WWWCached::HasCache() const { return Files::Exists(file); }
+bool WWWCached::HasCache() const {
+    return Files::Exists(file);
+}
 
 std::optional<std::string> WWWCached::GetCached() {
     if (!Files::Exists(file)) {

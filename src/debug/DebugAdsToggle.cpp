@@ -16,7 +16,8 @@ void DebugAdsToggle::Toggle() {
 }
 
 void DebugAdsToggle::SetText() {
-    if (toggleButtonText) toggleButtonText->SetText(MoxaW::Services::MoxaWrapper::IsShowAdsOn() ? "Disable Ads" : "Enable Ads");
+    if (toggleButtonText)
+        toggleButtonText->SetText(MoxaW::Services::MoxaWrapper::IsShowAdsOn() ? "Disable Ads" : "Enable Ads");
 }
 
 void DebugAdsToggle::OnDestroy() {

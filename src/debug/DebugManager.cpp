@@ -129,8 +129,8 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     if (actions.dialogs) {
         using Quillfen::Utils::PoolDefinition;
         SceneObject::Create("PoolsDebug", &parent)
-            ->AddComponent<Quillfen::Utils::PoolerPart>(std::vector<PoolDefinition>{PoolDefinition::Of("DialogABDebug", 0, 1)},
-                                                        "debug");
+            ->AddComponent<Quillfen::Utils::PoolerPart>(
+                std::vector<PoolDefinition>{PoolDefinition::Of("DialogABDebug", 0, 1)}, "debug");
     }
     SceneObject* root = SceneObject::Create("CanvasDebug", &parent);
     auto* canvas = root->AddComponent<Canvas>();
@@ -159,7 +159,8 @@ DebugManager* DebugManager::Build(SceneObject& parent, Actions actions) {
     list->padding = {24.0f, 24.0f, 24.0f, 24.0f};
     list->spacing = 12.0f;
     list->childForceExpandHeight = false;
-    content.GetSceneObject().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PREFERRED_SIZE;
+    content.GetSceneObject().AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PREFERRED_SIZE;
     scroll->SetContent(&content);
 
     auto* manager = root->AddComponent<DebugManager>();
@@ -212,7 +213,9 @@ SceneObject* DebugManager::AddEntry(SceneObject* proto, const std::string& text)
     return entry;
 }
 
-SceneObject* DebugManager::AddLabel(const std::string& text) { return AddEntry(protoLabel, text); }
+SceneObject* DebugManager::AddLabel(const std::string& text) {
+    return AddEntry(protoLabel, text);
+}
 
 SceneObject* DebugManager::AddButton(const std::string& text, std::function<void()> callback) {
     SceneObject* entry = AddEntry(protoButton, text);
@@ -273,14 +276,18 @@ void DebugManager::Init() {
     AddLabel("Level Action");
     for (bool win : {true, false}) {
         AddButton(win ? "Win" : "Lose", [this, win] {
-            if (actions.endGame && (!actions.levelRunning || actions.levelRunning())) actions.endGame(win);
-            else Log("Verdicts are forced only while a level is played");
+            if (actions.endGame && (!actions.levelRunning || actions.levelRunning()))
+                actions.endGame(win);
+            else
+                Log("Verdicts are forced only while a level is played");
         });
     }
     AddLabel("Features");
     AddButton("Wheel", [this] {
-        if (actions.addWheel) actions.addWheel();
-        else Log("No prize wheel to open");
+        if (actions.addWheel)
+            actions.addWheel();
+        else
+            Log("No prize wheel to open");
     });
     AddButton("Language", [this, app] {
         if (app) app->Translations().NextLanguage();

@@ -81,9 +81,10 @@ void DialogABDebug::OnShowStart() {
     fade.Kill();
     if (!canvasGroup) return;
     CanvasGroup* group = canvasGroup;
-    fade = Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, FADE_TIME)
-               .SetDelay(FADE_DELAY)
-               .SetTarget(this);
+    fade =
+        Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, FADE_TIME)
+            .SetDelay(FADE_DELAY)
+            .SetTarget(this);
 }
 
 void DialogABDebug::OnHideStart() {
@@ -91,8 +92,9 @@ void DialogABDebug::OnHideStart() {
     fade.Kill();
     if (!canvasGroup) return;
     CanvasGroup* group = canvasGroup;
-    fade = Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 0.0f, FADE_TIME)
-               .SetTarget(this);
+    fade =
+        Tweens::To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 0.0f, FADE_TIME)
+            .SetTarget(this);
 }
 
 void DialogABDebug::OnClick(const std::string& group) {

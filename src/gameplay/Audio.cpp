@@ -15,7 +15,8 @@ bool SoundOn() {
 
 void Audio::Init() {
     OnSettingsChanged();
-    if (ControllerModel* app = Controller::Model()) app->Settings().OnSettingsChanged.Add(this, &Audio::OnSettingsChanged);
+    if (ControllerModel* app = Controller::Model())
+        app->Settings().OnSettingsChanged.Add(this, &Audio::OnSettingsChanged);
 }
 
 void Audio::Destroy() {

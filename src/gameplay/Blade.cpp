@@ -30,8 +30,12 @@ void Emit(ParticleSystem* particles, bool on) {
     particles->SetEmission(on);
 }
 
-float Volume(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Pitch(float p) { return std::clamp(p, 0.01f, 10.0f); }
+float Volume(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Pitch(float p) {
+    return std::clamp(p, 0.01f, 10.0f);
+}
 
 glm::vec3 OffsetOf(const std::shared_ptr<BladeData>& data) {
     return data && data->Def ? data->Def->Offset : glm::vec3(0.0f);
@@ -44,7 +48,8 @@ Blade* Blade::Init(std::shared_ptr<BladeData> data_, AudioSource* loop, AudioSou
     GetTransform().SetLocalPosition(OffsetOf(data));
 
     if (!listening) {
-        if (ControllerModel* app = Controller::Model()) app->Settings().OnSettingsChanged.Add(this, &Blade::OnSettingsChanged);
+        if (ControllerModel* app = Controller::Model())
+            app->Settings().OnSettingsChanged.Add(this, &Blade::OnSettingsChanged);
         if (GameModel* model = GameController::Model()) model->OnPauseChanged.Add(this, &Blade::OnPauseChanged);
         listening = true;
     }
@@ -121,31 +126,31 @@ void Blade::SetSpeed(float moveSpeed, float cutSpeedPercent, bool smooth) {
 
     float c = cutSpeedPercent > 0.0f ? 1.0f : 0.0f;
     switch (type) {
-        case BladeType::SAW:
-            if (audioSourceLoop) {
-                audioSourceLoop->SetVolume(Volume(std::pow(speedSmooth, 0.7f)));
-                audioSourceLoop->SetPitch(Pitch(0.6f + 1.3f * std::pow(speedSmooth, 0.4f)));
-            }
-            break;
-        case BladeType::LIGHTSABER: {
-            if (audioSourceLoop) audioSourceLoop->SetVolume(Volume(c * 0.8f + 0.2f * audioSourceLoop->Volume()));
-            float speedMax = data && data->Def ? data->Def->SpeedMax : 1.0f;
-            if (soundAmbient && speedMax != 0.0f) {
-                soundAmbient->SetVolume(Volume(std::fabs(moveSpeed * 3.0f / speedMax) + 0.4f));
-            }
-            break;
+    case BladeType::SAW:
+        if (audioSourceLoop) {
+            audioSourceLoop->SetVolume(Volume(std::pow(speedSmooth, 0.7f)));
+            audioSourceLoop->SetPitch(Pitch(0.6f + 1.3f * std::pow(speedSmooth, 0.4f)));
         }
-        case BladeType::CHAINSAW:
-            // Without a loop source the chainsaw changes nothing at all.
-            if (audioSourceLoop && soundAmbient) {
-                soundAmbient->SetVolume(Volume((c > 0.0f ? 0.8f : 0.4f) + 0.2f * soundAmbient->Volume()));
-                soundAmbient->SetPitch(Pitch((c > 0.0f ? 0.6f : 0.4f) + 0.5f * soundAmbient->Pitch()));
-            }
-            break;
-        case BladeType::DEFAULT:
-        default:
-            if (audioSourceLoop) audioSourceLoop->SetVolume(Volume(cutSpeedPercent > 0.0f ? cutSpeedPercent : 0.0f));
-            break;
+        break;
+    case BladeType::LIGHTSABER: {
+        if (audioSourceLoop) audioSourceLoop->SetVolume(Volume(c * 0.8f + 0.2f * audioSourceLoop->Volume()));
+        float speedMax = data && data->Def ? data->Def->SpeedMax : 1.0f;
+        if (soundAmbient && speedMax != 0.0f) {
+            soundAmbient->SetVolume(Volume(std::fabs(moveSpeed * 3.0f / speedMax) + 0.4f));
+        }
+        break;
+    }
+    case BladeType::CHAINSAW:
+        // Without a loop source the chainsaw changes nothing at all.
+        if (audioSourceLoop && soundAmbient) {
+            soundAmbient->SetVolume(Volume((c > 0.0f ? 0.8f : 0.4f) + 0.2f * soundAmbient->Volume()));
+            soundAmbient->SetPitch(Pitch((c > 0.0f ? 0.6f : 0.4f) + 0.5f * soundAmbient->Pitch()));
+        }
+        break;
+    case BladeType::DEFAULT:
+    default:
+        if (audioSourceLoop) audioSourceLoop->SetVolume(Volume(cutSpeedPercent > 0.0f ? cutSpeedPercent : 0.0f));
+        break;
     }
 }
 
@@ -163,9 +168,13 @@ void Blade::ApplyTilt(float bladeHeight, float objectTop) {
     rotator->SetLocalEulerAngles({t * rotate, 0.0f, 0.0f});
 }
 
-void Blade::OnSettingsChanged() { ApplyMute(); }
+void Blade::OnSettingsChanged() {
+    ApplyMute();
+}
 
-void Blade::OnPauseChanged(bool) { ApplyMute(); }
+void Blade::OnPauseChanged(bool) {
+    ApplyMute();
+}
 
 void Blade::ApplyMute() {
     if (!soundAmbient) return;
@@ -182,7 +191,9 @@ void Blade::Destroy() {
     Poolable::Destroy();
 }
 
-void Blade::OnDestroy() { StopListening(); }
+void Blade::OnDestroy() {
+    StopListening();
+}
 
 void Blade::StopListening() {
     if (!listening) return;

@@ -27,7 +27,9 @@ float CameraFit::FieldOfViewFor(float referenceFieldOfView, float aspect) {
 }
 
 // The screen can change size (a window resized, a phone turned); the fit follows it.
-void CameraFit::Update() { Fit(); }
+void CameraFit::Update() {
+    Fit();
+}
 
 void CameraFit::Fit() {
     if (!camera) return;

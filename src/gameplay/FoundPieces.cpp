@@ -40,7 +40,8 @@ void FoundPieces::RemoveOpened() {
         }
         std::shared_ptr<Material> material = t < n ? object->materials[t] : nullptr;
         Transform* holder = game.holder;
-        SceneObject* piece = SlicerUtils::GetSubmesh("fish", holder ? &holder->GetSceneObject() : nullptr, object->mesh, material, t);
+        SceneObject* piece =
+            SlicerUtils::GetSubmesh("fish", holder ? &holder->GetSceneObject() : nullptr, object->mesh, material, t);
         if (!piece) {
             if (GameModel* model = GameController::Model()) model->AddFind(t, true);
             stage.TryEndGame();

@@ -51,7 +51,9 @@ public:
     void OnSettingsChanged();
     void OnBladeChange() { stage.OnBladeChange(); }
 
-    void SetLevel(std::shared_ptr<::LevelData> levelData, bool animate) { stage.SetLevel(std::move(levelData), animate); }
+    void SetLevel(std::shared_ptr<::LevelData> levelData, bool animate) {
+        stage.SetLevel(std::move(levelData), animate);
+    }
     void StopGame(float delay, bool animate) { stage.StopGame(delay, animate); }
     void ClearLevel() { stage.Clear(); }
 

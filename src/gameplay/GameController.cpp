@@ -26,7 +26,6 @@
 #include "util/Pooler.h"
 #include "util/PoolerPart.h"
 
-
 #include <chrono>
 #include <set>
 #include <string>
@@ -127,14 +126,16 @@ void GameController::Init() {
     CheckCurrentBlade();
     if (model) model->OnLevelChanged.Add(this, &GameController::OnLevelChanged);
     if (ui) ui->Init();
-    if (ui) ui->SetOnDialogsChanged([life = Ref<GameController>(this)] {
-        if (GameController* gc = life.Get()) gc->OnDialogsUpdate();
-    });
+    if (ui)
+        ui->SetOnDialogsChanged([life = Ref<GameController>(this)] {
+            if (GameController* gc = life.Get()) gc->OnDialogsUpdate();
+        });
     if (game) game->Init();
     ControllerModel* app = Controller::Model();
     // A stored level that cannot be set up falls through to the next playable one, as a level
     // change does, rather than leaving an empty scene.
-    if (model && !model->SetLevel(app ? app->Level() : 1, true, Change::NONE)) model->ChangeLevel(1, true, Change::NONE);
+    if (model && !model->SetLevel(app ? app->Level() : 1, true, Change::NONE))
+        model->ChangeLevel(1, true, Change::NONE);
     FadeCurtain();
 }
 
@@ -143,7 +144,11 @@ void GameController::FadeCurtain() {
     curtain->GetSceneObject().SetActive(true);
     curtain->alpha = 1.0f;
     Ref<CanvasGroup> c(curtain);
-    Tweens::To<float>([c] { return c.Get() ? c->alpha : 0.0f; }, [c](float a) { if (c.Get()) c->alpha = a; }, 0.0f, 0.5f)
+    Tweens::To<float>([c] { return c.Get() ? c->alpha : 0.0f; },
+                      [c](float a) {
+                          if (c.Get()) c->alpha = a;
+                      },
+                      0.0f, 0.5f)
         .SetTarget(curtain)
         .OnComplete([c] {
             if (c.Get()) c->GetSceneObject().SetActive(false);
@@ -193,99 +198,99 @@ Routine GameController::coEndGame(GameEnd endReason, LoseCause cause) {
     ::Audio* audio = Controller::Audio();
     IMoxaWAnalyticsServices& analytics = MoxaWrapper::Analytics();
     switch (endReason) {
-        case GameEnd::WIN: {
-            analytics.OnMissionComplete.Raise();
-            if (model) model->AddLevelSuccess();
-            if (ui) ui->HideTitle(delay);
-            PlayConfetti();
-            if (audio) audio->PlayOneShot(audioLevelWin);
-            if (game) game->StopGame(delay, true);
-            auto level = model ? model->CurrentLevel() : nullptr;
-            // The banner closes itself; the flow goes on after the end delay either way.
-            if (ui) ui->ShowLevelCompleted(level);
-            int coinsBefore = app ? app->ResCoins.Amount() : 0;
-            if (app && level) app->ResCoins.AddAmount(level->Def->Reward);
-            if (ui) ui->AnimateCoinsFrom(coinsBefore, delay, 0.5f);
-            co_await WaitSeconds{delay + 0.8f};
-            auto mystery = app ? app->CurrentMystery() : nullptr;
-            bool mysteriesOn = app && app->Settings().HasMysteryObjects();
-            if (mysteriesOn && level && level->Def->IsMystery()) {
-                for (const auto& m : app->MysteryObjects) {
-                    if (m->Def && m->Def->Id == level->Def->Id) {
-                        Log::Info("#GameEnd# COMPLETED MYSTERY OBJECT: " + std::to_string(m->Def->Id));
-                        m->State = MysteryData::MysteryState::COMPLETED;
-                        m->DispatchChangedEvent();
-                        app->DispatchMysteryChange();
-                        break;
-                    }
+    case GameEnd::WIN: {
+        analytics.OnMissionComplete.Raise();
+        if (model) model->AddLevelSuccess();
+        if (ui) ui->HideTitle(delay);
+        PlayConfetti();
+        if (audio) audio->PlayOneShot(audioLevelWin);
+        if (game) game->StopGame(delay, true);
+        auto level = model ? model->CurrentLevel() : nullptr;
+        // The banner closes itself; the flow goes on after the end delay either way.
+        if (ui) ui->ShowLevelCompleted(level);
+        int coinsBefore = app ? app->ResCoins.Amount() : 0;
+        if (app && level) app->ResCoins.AddAmount(level->Def->Reward);
+        if (ui) ui->AnimateCoinsFrom(coinsBefore, delay, 0.5f);
+        co_await WaitSeconds{delay + 0.8f};
+        auto mystery = app ? app->CurrentMystery() : nullptr;
+        bool mysteriesOn = app && app->Settings().HasMysteryObjects();
+        if (mysteriesOn && level && level->Def->IsMystery()) {
+            for (const auto& m : app->MysteryObjects) {
+                if (m->Def && m->Def->Id == level->Def->Id) {
+                    Log::Info("#GameEnd# COMPLETED MYSTERY OBJECT: " + std::to_string(m->Def->Id));
+                    m->State = MysteryData::MysteryState::COMPLETED;
+                    m->DispatchChangedEvent();
+                    app->DispatchMysteryChange();
+                    break;
                 }
-                if (model) model->ChangeLevel(0, true, Change::NONE);
-            } else if (!mysteriesOn || !mystery || !level || level->Def->MysteryPoints <= 0) {
-                Log::Info("#GameEnd# COMPLETED LEVEL");
-                if (model) model->ChangeLevel(1, true, Change::NONE);
-            } else {
-                Log::Info("#GameEnd# COMPLETED LEVEL, ADD MYSTERY POINTS");
-                mystery->pointsCollected += level->Def->MysteryPoints;
-                // The dialog changes the level when it closes; the stored level moves on now.
-                app->SetLevel(app->Level() + 1);
-                bool opened = ui && ui->ShowLevelCompletedMystery(level, mystery);
-                if (!opened) OpenDialog("LevelCompletedMystery");
-                // Without the dialog nothing would close it: the next level comes now.
-                if (!opened && model) model->ChangeLevel(0, true, Change::NONE);
             }
-            break;
+            if (model) model->ChangeLevel(0, true, Change::NONE);
+        } else if (!mysteriesOn || !mystery || !level || level->Def->MysteryPoints <= 0) {
+            Log::Info("#GameEnd# COMPLETED LEVEL");
+            if (model) model->ChangeLevel(1, true, Change::NONE);
+        } else {
+            Log::Info("#GameEnd# COMPLETED LEVEL, ADD MYSTERY POINTS");
+            mystery->pointsCollected += level->Def->MysteryPoints;
+            // The dialog changes the level when it closes; the stored level moves on now.
+            app->SetLevel(app->Level() + 1);
+            bool opened = ui && ui->ShowLevelCompletedMystery(level, mystery);
+            if (!opened) OpenDialog("LevelCompletedMystery");
+            // Without the dialog nothing would close it: the next level comes now.
+            if (!opened && model) model->ChangeLevel(0, true, Change::NONE);
         }
-        case GameEnd::LOSE: {
-            analytics.OnMissionFailed.Raise(ToString(cause));
-            if (model) model->AddLevelFail();
-            if (ui) ui->HideTitle(delay);
-            if (audio) audio->PlayOneShot(audioLevelLose);
-            if (game) game->StopGame(delay, true);
-            ClearDialogs();
-            levelFailedCallback = [this](bool skip) {
-                Log::Info(std::string("LevelFailedCallback -> SkipLevel: ") + (skip ? "True" : "False"));
-                if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
-            };
-            // The failure dialog fades in after the end delay and runs the skip's advert itself.
-            if (ui && ui->ShowLevelFailed(model ? model->CurrentLevel() : nullptr, delay + 0.8f, cause,
-                                          [life = Ref<GameController>(this)](bool skip) {
-                                              if (GameController* gc = life.Get()) gc->LevelFailedCallback(skip);
-                                          }))
-                break;
-            co_await WaitSeconds{delay + 0.8f};
-            // A display with only the plain verdict dialog offers the skip, which costs a rewarded advert.
-            if (ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0,
-                                      [life = Ref<GameController>(this)] {
-                                          if (GameController* gc = life.Get()) gc->OnSkipChosen();
+        break;
+    }
+    case GameEnd::LOSE: {
+        analytics.OnMissionFailed.Raise(ToString(cause));
+        if (model) model->AddLevelFail();
+        if (ui) ui->HideTitle(delay);
+        if (audio) audio->PlayOneShot(audioLevelLose);
+        if (game) game->StopGame(delay, true);
+        ClearDialogs();
+        levelFailedCallback = [this](bool skip) {
+            Log::Info(std::string("LevelFailedCallback -> SkipLevel: ") + (skip ? "True" : "False"));
+            if (model) model->ChangeLevel(skip ? 1 : 0, true, Change::LEVEL_SKIP);
+        };
+        // The failure dialog fades in after the end delay and runs the skip's advert itself.
+        if (ui && ui->ShowLevelFailed(model ? model->CurrentLevel() : nullptr, delay + 0.8f, cause,
+                                      [life = Ref<GameController>(this)](bool skip) {
+                                          if (GameController* gc = life.Get()) gc->LevelFailedCallback(skip);
                                       }))
-                break;
-            // Without a failure dialog nothing answers: the level is retried.
-            OpenDialog("LevelFailed");
-            if (interimFailedAnswer && WaitsForLevelFailedChoice()) LevelFailedCallback(false);
             break;
-        }
-        case GameEnd::RESTART:
-            analytics.OnMissionRestart.Raise();
-            if (game) game->StopGame(0.5f, true);
-            co_await WaitSeconds{1.3f};
-            if (model) model->ChangeLevel(0, true, Change::NONE);
+        co_await WaitSeconds{delay + 0.8f};
+        // A display with only the plain verdict dialog offers the skip, which costs a rewarded advert.
+        if (ui && ui->ShowVerdict(IGameDisplay::Verdict::LOSE, model ? model->CurrentLevel() : nullptr, 0,
+                                  [life = Ref<GameController>(this)] {
+                                      if (GameController* gc = life.Get()) gc->OnSkipChosen();
+                                  }))
             break;
-        case GameEnd::ERROR:
-            if (game) game->StopGame(delay, true);
-            // A frame apart, so a run of levels that all fail to set up cannot recurse.
-            co_await NextFrame{};
-            if (model) model->ChangeLevel(1, true, Change::ERROR);
-            break;
-        case GameEnd::MODE_CHANGE:
-            if (game) game->StopGame(0.0f, false);
-            if (model) model->ChangeLevel(0, false, Change::MODE_CHANGE);
-            break;
-        case GameEnd::NONE:
-        default:
-            if (game) game->StopGame(delay, true);
-            co_await WaitSeconds{2.3f};
-            if (model) model->ChangeLevel(0, true, Change::NONE);
-            break;
+        // Without a failure dialog nothing answers: the level is retried.
+        OpenDialog("LevelFailed");
+        if (interimFailedAnswer && WaitsForLevelFailedChoice()) LevelFailedCallback(false);
+        break;
+    }
+    case GameEnd::RESTART:
+        analytics.OnMissionRestart.Raise();
+        if (game) game->StopGame(0.5f, true);
+        co_await WaitSeconds{1.3f};
+        if (model) model->ChangeLevel(0, true, Change::NONE);
+        break;
+    case GameEnd::ERROR:
+        if (game) game->StopGame(delay, true);
+        // A frame apart, so a run of levels that all fail to set up cannot recurse.
+        co_await NextFrame{};
+        if (model) model->ChangeLevel(1, true, Change::ERROR);
+        break;
+    case GameEnd::MODE_CHANGE:
+        if (game) game->StopGame(0.0f, false);
+        if (model) model->ChangeLevel(0, false, Change::MODE_CHANGE);
+        break;
+    case GameEnd::NONE:
+    default:
+        if (game) game->StopGame(delay, true);
+        co_await WaitSeconds{2.3f};
+        if (model) model->ChangeLevel(0, true, Change::NONE);
+        break;
     }
     _coEndGame = {};
 }
@@ -304,21 +309,23 @@ void GameController::OnSkipChosen() {
     MoxaWrapper::AddBreadCrumb("LevelFailed:OnSkip: Enter");
     SoundFixerIOS::SetAdPlaying(true);
     Ref<GameController> life(this);
-    MoxaWrapper::RewardedAds().Show([life](bool giveReward) {
-        GameController* gc = life.Get();
-        MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Enter");
-        SoundFixerIOS::SetAdPlaying(false);
-        if (!gc) return;
-        if (giveReward) {
-            MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: TRUE");
-            if (gc->model) gc->model->LevelFailedCount = 0;
-        } else {
-            MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: FALSE");
-            Log::Info("LevelFailed.OnAdWatched -> Do NOT give reward");
-        }
-        // Without the reward the level is retried.
-        gc->LevelFailedCallback(giveReward);
-    }, "multiplier");
+    MoxaWrapper::RewardedAds().Show(
+        [life](bool giveReward) {
+            GameController* gc = life.Get();
+            MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Enter");
+            SoundFixerIOS::SetAdPlaying(false);
+            if (!gc) return;
+            if (giveReward) {
+                MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: TRUE");
+                if (gc->model) gc->model->LevelFailedCount = 0;
+            } else {
+                MoxaWrapper::AddBreadCrumb("LevelFailed:OnAdWatched: Reward: FALSE");
+                Log::Info("LevelFailed.OnAdWatched -> Do NOT give reward");
+            }
+            // Without the reward the level is retried.
+            gc->LevelFailedCallback(giveReward);
+        },
+        "multiplier");
 }
 
 void GameController::LevelFailedCallback(bool skipLevel) {
@@ -392,9 +399,12 @@ void GameController::AttemptShowInterstitial() {
     MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Before MoxaWrapper.Interstitials.Show");
     MoxaWrapper::AddBreadCrumb(locationCrumb);
     Ref<GameController> life(this);
-    MoxaWrapper::Interstitials().Show(location, 0.0f, [life] {
-        if (GameController* gc = life.Get()) gc->OnInterstitalWatched();
-    }, 0.0f);
+    MoxaWrapper::Interstitials().Show(
+        location, 0.0f,
+        [life] {
+            if (GameController* gc = life.Get()) gc->OnInterstitalWatched();
+        },
+        0.0f);
     MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: After MoxaWrapper.Interstitials.Show");
     MoxaWrapper::AddBreadCrumb("GameController:AttemptShowInterstitial: Exit");
 }
@@ -481,8 +491,12 @@ void GameController::OnBackPress() {
     App::RequestQuit();
 }
 
-void GameController::OnPauseChanged(bool) { UpdateTutorial(); }
-void GameController::OnDialogsUpdate() { UpdateTutorial(); }
+void GameController::OnPauseChanged(bool) {
+    UpdateTutorial();
+}
+void GameController::OnDialogsUpdate() {
+    UpdateTutorial();
+}
 
 void GameController::UpdateTutorial() {
     ControllerModel* app = Controller::Model();
@@ -494,7 +508,9 @@ void GameController::UpdateTutorial() {
     }
     Ref<CanvasGroup> t(Tutorial);
     auto getter = [t] { return t.Get() ? t->alpha : 0.0f; };
-    auto setter = [t](float a) { if (t.Get()) t->alpha = a; };
+    auto setter = [t](float a) {
+        if (t.Get()) t->alpha = a;
+    };
     if (want && !tutorialToShow) {
         tutorialToShow = true;
         Tutorial->GetSceneObject().SetActive(true);
@@ -512,12 +528,18 @@ void GameController::UpdateTutorial() {
 const char* ToString(GameController::GameEnd value) {
     using E = GameController::GameEnd;
     switch (value) {
-        case E::NONE: return "NONE";
-        case E::WIN: return "WIN";
-        case E::LOSE: return "LOSE";
-        case E::RESTART: return "RESTART";
-        case E::ERROR: return "ERROR";
-        case E::MODE_CHANGE: return "MODE_CHANGE";
+    case E::NONE:
+        return "NONE";
+    case E::WIN:
+        return "WIN";
+    case E::LOSE:
+        return "LOSE";
+    case E::RESTART:
+        return "RESTART";
+    case E::ERROR:
+        return "ERROR";
+    case E::MODE_CHANGE:
+        return "MODE_CHANGE";
     }
     return "UNKNOWN";
 }

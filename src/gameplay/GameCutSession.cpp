@@ -1,10 +1,10 @@
+#include "gameplay/GameCutSession.h"
 #include "content/BladeData.h"
 #include "content/LevelData.h"
 #include "gameplay/Bendable.h"
 #include "gameplay/Blade.h"
 #include "gameplay/Board.h"
 #include "gameplay/Game.h"
-#include "gameplay/GameCutSession.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameGoal.h"
 #include "gameplay/GameHapticManager.h"
@@ -32,7 +32,9 @@ glm::vec3 SafeNormal(const glm::vec3& v) {
 }
 
 // Moves an object by `offset` along its own axes, as a translation in self space does.
-void TranslateSelf(Transform& t, const glm::vec3& offset) { t.SetPosition(t.Position() + t.TransformDirection(offset)); }
+void TranslateSelf(Transform& t, const glm::vec3& offset) {
+    t.SetPosition(t.Position() + t.TransformDirection(offset));
+}
 
 // A cut begun on a marked band loses the level (true then).
 bool StartsInForbiddenZone(const GameDef& goal, const GameCutSession::SurfaceProbe& probe) {
@@ -44,7 +46,8 @@ bool StartsInForbiddenZone(const GameDef& goal, const GameCutSession::SurfacePro
 }
 
 // The slicer's second call: the whole object cut at the knife, the side on the tray kept.
-SlicerOptions BodyOptions(const Transform* holder, const Transform* bladeHolder, float trayPosition, const UVMap& uvMap) {
+SlicerOptions BodyOptions(const Transform* holder, const Transform* bladeHolder, float trayPosition,
+                          const UVMap& uvMap) {
     SlicerOptions options;
     options.planeSlice = SlicePlane(holder->InverseTransformPoint(bladeHolder->Position()),
                                     SafeNormal(holder->InverseTransformDirection(-bladeHolder->Right())));
@@ -147,7 +150,9 @@ void GameCutSession::ResetBend() {
     group.RestBend(cutPosition);
 }
 
-void GameCutSession::BeginLevel(SceneObject* body) { mainPart = body; }
+void GameCutSession::BeginLevel(SceneObject* body) {
+    mainPart = body;
+}
 
 void GameCutSession::PrepareFirstCut(const UVMap& map, size_t firstSliceSlots) {
     uvMap = map;
@@ -174,7 +179,8 @@ std::shared_ptr<Mesh> GameCutSession::SliceOffBody(float a, float t, float& volu
     options.uvMap = uvMap;
     options.flipCapX = false;
     options.spareArrays = arrays.Pool();
-    SliceResult slice = SlicerJobs::Slice(*bodyMesh, SpareSliceArrays::CHANNELS, options, &game.Stage().Found().SubmeshesCut());
+    SliceResult slice =
+        SlicerJobs::Slice(*bodyMesh, SpareSliceArrays::CHANNELS, options, &game.Stage().Found().SubmeshesCut());
     volume = slice.Volume;
     return std::shared_ptr<Mesh>(std::move(slice.Piece));
 }
@@ -206,7 +212,8 @@ void GameCutSession::Start() {
     // or scores.
     SliceResult newBody;
     const bool cutBody = object->mesh->SubMeshCount() > 0 && game.holder && game.bladeHolder;
-    SlicerOptions bodyOptions = cutBody ? BodyOptions(game.holder, game.bladeHolder, trayPosition, uvMap) : SlicerOptions{};
+    SlicerOptions bodyOptions =
+        cutBody ? BodyOptions(game.holder, game.bladeHolder, trayPosition, uvMap) : SlicerOptions{};
     // Declared after what the job writes, so leaving early waits for the job before those go.
     JobHandle bodyJob;
     if (cutBody) {
@@ -239,7 +246,8 @@ void GameCutSession::Start() {
     // 1.75 times the first, as it is the first to carry a cut face the planes subdivide.
     arrays.ExpectAtLeast(first ? sliceMesh->VertexCount() * 7 / 4 : sliceMesh->VertexCount() * 9 / 8);
 
-    startCutRoutine = game.StartRoutine(coDoStartCut(group.All().back().object, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
+    startCutRoutine =
+        game.StartRoutine(coDoStartCut(group.All().back().object, bodyMesh, percent, {-trayPosition, 0.0f, 0.0f}));
 }
 
 void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t, float percent, float volume) {
@@ -260,8 +268,9 @@ void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t,
     if (static_cast<int>(bodyMaterials.size()) > n) bodyMaterials.resize(n);
     auto sliceCross = object->GetCrossMaterials(percent, def.UseCrossOverrides, 0);
     Transform* holder = game.holder;
-    SceneObject* sliceObject = SlicerUtils::CreateGameObject("slice", holder ? &holder->GetSceneObject() : nullptr,
-                                                             sliceMesh, bodyMaterials, &sliceCross, object->castShadows);
+    SceneObject* sliceObject =
+        SlicerUtils::CreateGameObject("slice", holder ? &holder->GetSceneObject() : nullptr, sliceMesh, bodyMaterials,
+                                      &sliceCross, object->castShadows);
     ::Bendable* bend = nullptr;
     if (sliceObject) {
         sliceObject->SetLayer(Layers::OBJECTS);
@@ -272,7 +281,8 @@ void GameCutSession::AddSlice(std::shared_ptr<Mesh> sliceMesh, float a, float t,
     group.Add(sliceObject, bend, a, volume, t, probe.begin - probe.end, cutPosition);
 }
 
-GameCutSession::CutMarks GameCutSession::ReadMarks(const SliceResult& newBody, const Mesh* bodyMesh, const GameDef& goal) {
+GameCutSession::CutMarks GameCutSession::ReadMarks(const SliceResult& newBody, const Mesh* bodyMesh,
+                                                   const GameDef& goal) {
     // Only a piece this cut passes through has a cut face; a missed piece's record keeps its
     // zero range, which would lose (or score) at the bottom of every cut.
     auto opened = [&](int e) -> const CapRange* {
@@ -301,7 +311,8 @@ GameCutSession::CutMarks GameCutSession::ReadMarks(const SliceResult& newBody, c
     return marks;
 }
 
-Routine GameCutSession::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent, glm::vec3 offset) {
+Routine GameCutSession::coDoStartCut(Ref<SceneObject> go, std::shared_ptr<Mesh> mesh, float cutPositionPercent,
+                                     glm::vec3 offset) {
     // The new slice stays hidden until the old body goes, so the picture never shows both.
     if (SceneObject* s = go.Get()) s->SetActive(false);
     co_await EndOfFrame{};

@@ -44,11 +44,20 @@ void GameDrive::ReadFinger() {
     Touch touch = Input::GetTouch(0);
     glm::vec2 pos = ToScreen(touch.position);
     switch (touch.phase) {
-        case TouchPhase::BEGAN: TouchStart(pos); break;
-        case TouchPhase::MOVED: TouchMove(pos); break;
-        case TouchPhase::ENDED: TouchEnd(pos); break;
-        case TouchPhase::CANCELED: knifeMoving = false; break;
-        case TouchPhase::STATIONARY: break;
+    case TouchPhase::BEGAN:
+        TouchStart(pos);
+        break;
+    case TouchPhase::MOVED:
+        TouchMove(pos);
+        break;
+    case TouchPhase::ENDED:
+        TouchEnd(pos);
+        break;
+    case TouchPhase::CANCELED:
+        knifeMoving = false;
+        break;
+    case TouchPhase::STATIONARY:
+        break;
     }
 }
 
@@ -63,7 +72,9 @@ void GameDrive::TouchStart(glm::vec2 position) {
     StopRetracts();
 }
 
-void GameDrive::TouchMove(glm::vec2 position) { mousePos = mousePosPress + (position - mousePosPress) * fingerMoveFactor; }
+void GameDrive::TouchMove(glm::vec2 position) {
+    mousePos = mousePosPress + (position - mousePosPress) * fingerMoveFactor;
+}
 
 void GameDrive::TouchEnd(glm::vec2 position) {
     knifeMoving = false;
@@ -71,12 +82,12 @@ void GameDrive::TouchEnd(glm::vec2 position) {
     const auto& levelData = game.Stage().LevelData();
     if (!levelData || levelData->Def->RetractDelay < 0.0f || bladeRetract.IsActive()) return;
     glm::vec2 rest(bladePosition.x, game.Stage().RestHeight());
-    bladeRetract = Tweens::To<glm::vec2>([this] { return bladePosition; }, [this](glm::vec2 v) { bladePosition = v; },
-                                         rest, 0.3f)
-                       .SetEase(Ease::OUT_BACK)
-                       .SetDelay(levelData->Def->RetractDelay)
-                       .SetTarget(&game)
-                       .OnComplete([this] { bladeRetract.Reset(); });
+    bladeRetract =
+        Tweens::To<glm::vec2>([this] { return bladePosition; }, [this](glm::vec2 v) { bladePosition = v; }, rest, 0.3f)
+            .SetEase(Ease::OUT_BACK)
+            .SetDelay(levelData->Def->RetractDelay)
+            .SetTarget(&game)
+            .OnComplete([this] { bladeRetract.Reset(); });
 }
 
 glm::vec2 GameDrive::GetWorldPoint(glm::vec2 screenPoint) const {
@@ -195,16 +206,18 @@ void GameDrive::RetractForStop(float delay, bool animate, float length) {
         trayPosition = length;
         return;
     }
-    bladeRetract = Tweens::To<float>([this] { return bladePosition.y; }, [this](float v) { bladePosition.y = v; }, 5.0f, 1.5f)
-                       .SetEase(Ease::IN_EXPO)
-                       .SetDelay(0.1f)
-                       .SetTag(&game.GetSceneObject())
-                       .SetTarget(&game);
-    trayRetract = Tweens::To<float>([this] { return trayPosition; }, [this](float v) { trayPosition = v; }, length + 5.0f, 0.5f)
-                      .SetEase(Ease::IN_QUAD)
-                      .SetDelay(delay)
-                      .SetTag(&game.GetSceneObject())
-                      .SetTarget(&game);
+    bladeRetract =
+        Tweens::To<float>([this] { return bladePosition.y; }, [this](float v) { bladePosition.y = v; }, 5.0f, 1.5f)
+            .SetEase(Ease::IN_EXPO)
+            .SetDelay(0.1f)
+            .SetTag(&game.GetSceneObject())
+            .SetTarget(&game);
+    trayRetract =
+        Tweens::To<float>([this] { return trayPosition; }, [this](float v) { trayPosition = v; }, length + 5.0f, 0.5f)
+            .SetEase(Ease::IN_QUAD)
+            .SetDelay(delay)
+            .SetTag(&game.GetSceneObject())
+            .SetTarget(&game);
 }
 
 void GameDrive::MoveInForLevel(float trayStart, float knifeStart, bool animate) {

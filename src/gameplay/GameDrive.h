@@ -14,11 +14,11 @@ class GameDrive {
 public:
     // What bounds one step of the knife.
     struct KnifeLimits {
-        float speedMax = 1.0f;                  // fastest descent below the cut line
-        glm::vec3 range{0.0f, 0.0f, 0.1f};      // x from .x to .y; the knife may rise .z above the top
+        float speedMax = 1.0f;              // fastest descent below the cut line
+        glm::vec3 range{0.0f, 0.0f, 0.1f};  // x from .x to .y; the knife may rise .z above the top
         float objectTop = 0.0f;
         bool cutting = false;
-        float cutPosition = 10.0f;              // the torn cut's height, while cutting
+        float cutPosition = 10.0f;  // the torn cut's height, while cutting
     };
 
     explicit GameDrive(Game& owner) : game(owner) {}

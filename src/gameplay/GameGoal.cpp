@@ -10,7 +10,9 @@ using Outcome = GameGoal::Outcome;
 
 namespace {
 
-Outcome WinWhen(bool condition) { return {condition ? Verdict::WIN : Verdict::NONE, LoseCause::NONE}; }
+Outcome WinWhen(bool condition) {
+    return {condition ? Verdict::WIN : Verdict::NONE, LoseCause::NONE};
+}
 
 // A slice off its band: above it is too thick, below too thin.
 Outcome OffBand(float value, float reference) {
@@ -47,36 +49,36 @@ Outcome GameGoal::Evaluate(const GameDef& g, const GameModel& m, bool objectDone
 
     Outcome v;
     switch (g.mode) {
-        case Mode::ZEN:
-            v = WinWhen(limitReached || objectDone);
-            break;
-        case Mode::SUBMESH_FIND:
-            v = WinWhen(static_cast<int>(m.Finds.size()) >= g.goalInt);
-            break;
-        case Mode::SUBMESH_CUT:
-            v = g.goalInt > 0 ? WinWhen(m.Score >= g.goalInt) : WinWhen(limitReached || objectDone);
-            break;
-        case Mode::SLICE_COUNT:
-            v = WinWhen(m.Score >= g.goalInt);
-            break;
-        case Mode::EQUAL_OBJECT:
-            v = EqualObject(g, m, whole, limitReached);
-            break;
-        case Mode::EQUAL_SLICE:
-            if (!m.Cuts.empty()) v = AllNear(g, m, m.Cuts.front().size.GetValue(g.modeValue), limitReached);
-            break;
-        case Mode::EQUAL_TARGET:
-            if (!m.Cuts.empty()) v = AllNear(g, m, g.goalFloat, limitReached);
-            break;
-        case Mode::SUM_SLICE: {
-            float t = m.SizeTotal(g.modeValue);
-            if (t > (g.goalFloat + g.sigma * 0.5f) * whole) {
-                v = {Verdict::LOSE, LoseCause::TARGET_OVERSHOT};
-            } else if (t >= (g.goalFloat - g.sigma * 0.5f) * whole) {
-                v = {Verdict::WIN, LoseCause::NONE};
-            }
-            break;
+    case Mode::ZEN:
+        v = WinWhen(limitReached || objectDone);
+        break;
+    case Mode::SUBMESH_FIND:
+        v = WinWhen(static_cast<int>(m.Finds.size()) >= g.goalInt);
+        break;
+    case Mode::SUBMESH_CUT:
+        v = g.goalInt > 0 ? WinWhen(m.Score >= g.goalInt) : WinWhen(limitReached || objectDone);
+        break;
+    case Mode::SLICE_COUNT:
+        v = WinWhen(m.Score >= g.goalInt);
+        break;
+    case Mode::EQUAL_OBJECT:
+        v = EqualObject(g, m, whole, limitReached);
+        break;
+    case Mode::EQUAL_SLICE:
+        if (!m.Cuts.empty()) v = AllNear(g, m, m.Cuts.front().size.GetValue(g.modeValue), limitReached);
+        break;
+    case Mode::EQUAL_TARGET:
+        if (!m.Cuts.empty()) v = AllNear(g, m, g.goalFloat, limitReached);
+        break;
+    case Mode::SUM_SLICE: {
+        float t = m.SizeTotal(g.modeValue);
+        if (t > (g.goalFloat + g.sigma * 0.5f) * whole) {
+            v = {Verdict::LOSE, LoseCause::TARGET_OVERSHOT};
+        } else if (t >= (g.goalFloat - g.sigma * 0.5f) * whole) {
+            v = {Verdict::WIN, LoseCause::NONE};
         }
+        break;
+    }
     }
     // Running out of cuts or object without meeting the goal loses (ZEN has already won by then).
     if (v.verdict == Verdict::NONE && (limitReached || objectDone)) {

@@ -12,9 +12,13 @@
 GameModel::GameModel() = default;
 GameModel::~GameModel() = default;
 
-void GameModel::Awake() { AppEvents::OnApplicationPause().Add(this, &GameModel::OnApplicationPause); }
+void GameModel::Awake() {
+    AppEvents::OnApplicationPause().Add(this, &GameModel::OnApplicationPause);
+}
 
-void GameModel::OnDestroy() { AppEvents::OnApplicationPause().RemoveAll(this); }
+void GameModel::OnDestroy() {
+    AppEvents::OnApplicationPause().RemoveAll(this);
+}
 
 void GameModel::Destroy() {
     OnPauseChanged.RemoveAll();
@@ -146,13 +150,20 @@ float GameModel::SizeTotal(SliceValue::Type type) const {
 const char* ToString(GameModel::LevelChangeData value) {
     using C = GameModel::LevelChangeData;
     switch (value) {
-        case C::NONE: return "NONE";
-        case C::LEVEL_SKIP: return "LEVEL_SKIP";
-        case C::DEBUG: return "DEBUG";
-        case C::MODE_CHANGE: return "MODE_CHANGE";
-        case C::MYSTERY_DIALOG: return "MYSTERY_DIALOG";
-        case C::MYSTERY_COMPLETED: return "MYSTERY_COMPLETED";
-        case C::ERROR: return "ERROR";
+    case C::NONE:
+        return "NONE";
+    case C::LEVEL_SKIP:
+        return "LEVEL_SKIP";
+    case C::DEBUG:
+        return "DEBUG";
+    case C::MODE_CHANGE:
+        return "MODE_CHANGE";
+    case C::MYSTERY_DIALOG:
+        return "MYSTERY_DIALOG";
+    case C::MYSTERY_COMPLETED:
+        return "MYSTERY_COMPLETED";
+    case C::ERROR:
+        return "ERROR";
     }
     return "UNKNOWN";
 }

@@ -41,7 +41,9 @@ void GameShaderManager::Destroy() {
     game.Reset();
 }
 
-void GameShaderManager::OnSettingsChanged() { UpdateKnifeShadow(); }
+void GameShaderManager::OnSettingsChanged() {
+    UpdateKnifeShadow();
+}
 
 void GameShaderManager::UpdateKnifeShadow() {
     ::Game* g = game.Get();
@@ -56,13 +58,17 @@ void GameShaderManager::UpdateKnifeShadow() {
     }
 }
 
-void GameShaderManager::StopGame() { Shader::DisableKeyword("USE_KNIFE_SHADOW"); }
+void GameShaderManager::StopGame() {
+    Shader::DisableKeyword("USE_KNIFE_SHADOW");
+}
 
 void GameShaderManager::StopSkyTweens() {
     if (auto sky = RenderSettings::Skybox()) Tweens::Kill(sky.get());
 }
 
-void GameShaderManager::ClearLevel() { StopSkyTweens(); }
+void GameShaderManager::ClearLevel() {
+    StopSkyTweens();
+}
 
 void GameShaderManager::SetLevel() {
     UpdateKnifeShadow();
@@ -83,8 +89,8 @@ void GameShaderManager::SetLevel() {
         };
         auto floatTween = [sky](const char* property, float end) {
             std::string name = property;
-            Tweens::To<float>([sky, name] { return sky->GetFloat(name); }, [sky, name](float v) { sky->SetFloat(name, v); },
-                              end, 0.5f)
+            Tweens::To<float>([sky, name] { return sky->GetFloat(name); },
+                              [sky, name](float v) { sky->SetFloat(name, v); }, end, 0.5f)
                 .SetTag(sky.get());
         };
         colorTween("_Color2", colors.ColorTop);
@@ -156,16 +162,17 @@ void GameShaderManager::HintSet(bool show, float position, bool animate) {
         hint.x = -position;
         Shader::SetGlobalVector("_Hint", hint);
         if (animate) {
-            hintTween = Tweens::To<float>([this] { return hintAnimation; }, [this](float v) { SetBandAnimation(v); }, 1.0f,
-                                          0.5f)
+            hintTween = Tweens::To<float>([this] { return hintAnimation; }, [this](float v) { SetBandAnimation(v); },
+                                          1.0f, 0.5f)
                             .SetTarget(this);
         } else {
             SetBandAnimation(1.0f);
         }
     } else if (animate) {
-        hintTween = Tweens::To<float>([this] { return hintAnimation; }, [this](float v) { SetBandAnimation(v); }, 0.0f, 0.2f)
-                        .SetTarget(this)
-                        .OnComplete([this] { HintSet(false, 0.0f, false); });
+        hintTween =
+            Tweens::To<float>([this] { return hintAnimation; }, [this](float v) { SetBandAnimation(v); }, 0.0f, 0.2f)
+                .SetTarget(this)
+                .OnComplete([this] { HintSet(false, 0.0f, false); });
     } else {
         for (auto& m : ObjectMaterials()) {
             if (m) m->DisableKeyword("USE_HINT");

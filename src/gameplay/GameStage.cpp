@@ -38,7 +38,9 @@ std::string Str(float v) {
     return s.str();
 }
 
-glm::vec3 SizeOf(const Bounds& b) { return b.IsEmpty() ? glm::vec3(0.0f) : b.max - b.min; }
+glm::vec3 SizeOf(const Bounds& b) {
+    return b.IsEmpty() ? glm::vec3(0.0f) : b.max - b.min;
+}
 
 // Gives a pooled instance back, unless its object is already on its way out (scene teardown).
 template <typename T>
@@ -132,8 +134,8 @@ bool GameStage::SpawnPieces() {
         }
     }
 
-    SceneObject* body = SlicerUtils::CreateGameObject("main", holder ? &holder->GetSceneObject() : nullptr, object->mesh,
-                                                      object->materials, nullptr, object->castShadows);
+    SceneObject* body = SlicerUtils::CreateGameObject("main", holder ? &holder->GetSceneObject() : nullptr,
+                                                      object->mesh, object->materials, nullptr, object->castShadows);
     if (body) {
         body->SetLayer(Layers::OBJECTS);
         game.Cut().BeginLevel(body);
@@ -182,7 +184,8 @@ bool GameStage::MeasureObject() {
     }
     if (IGameDisplay* ui = GameController::UI()) ui->SetLevel(levelData);
     if (model) {
-        SlicerLog("Object size: thickness=" + Str(model->ObjectSize.thickness) + ", volume=" + Str(model->ObjectSize.volume));
+        SlicerLog("Object size: thickness=" + Str(model->ObjectSize.thickness) +
+                  ", volume=" + Str(model->ObjectSize.volume));
     }
     return true;
 }
@@ -255,7 +258,8 @@ void GameStage::UpdateProgress() const {
     if (!model) return;
     float length = objectBounds.max.x - objectBounds.min.x;
     float knifeX = game.Drive().BladePosition().x;
-    model->ObjectProgress = length > 0.0f ? std::clamp((game.Drive().TrayPosition() - knifeX) / length, 0.0f, 1.0f) : 0.0f;
+    model->ObjectProgress =
+        length > 0.0f ? std::clamp((game.Drive().TrayPosition() - knifeX) / length, 0.0f, 1.0f) : 0.0f;
 }
 
 LevelEnd::Room GameStage::EndRoom() const {
@@ -275,7 +279,9 @@ LevelEnd::Room GameStage::EndRoom() const {
     return room;
 }
 
-bool GameStage::IsThickEnough() const { return levelData && LevelEnd::IsThickEnough(EndRoom()); }
+bool GameStage::IsThickEnough() const {
+    return levelData && LevelEnd::IsThickEnough(EndRoom());
+}
 
 bool GameStage::TryEndGame() {
     endVerdict = GameGoal::Verdict::NONE;

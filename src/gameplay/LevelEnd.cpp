@@ -7,7 +7,9 @@ constexpr float TRAY_LIMIT_SLACK = 1e-4f;
 
 }  // namespace
 
-bool LevelEnd::IsThickEnough(const Room& room) { return room.thickness.x <= room.tray - room.knifeX - room.lastCut; }
+bool LevelEnd::IsThickEnough(const Room& room) {
+    return room.thickness.x <= room.tray - room.knifeX - room.lastCut;
+}
 
 bool LevelEnd::NoCutLeft(const Room& room) {
     if (!room.betweenCuts) return false;
@@ -22,5 +24,6 @@ bool LevelEnd::NoCutLeft(const Room& room) {
 }
 
 bool LevelEnd::ObjectDone(const Room& room) {
-    return (room.objectLength - room.lastCut <= room.thicknessEnd) || (room.tray > room.objectLength) || NoCutLeft(room);
+    return (room.objectLength - room.lastCut <= room.thicknessEnd) || (room.tray > room.objectLength) ||
+           NoCutLeft(room);
 }

@@ -13,7 +13,8 @@ public:
         float objectBack = 0.0f;    // the object's far end along x, in the tray holder's space
         float objectLength = 0.0f;  // along x
         float surfaceTop = -1.0f;   // the probe's top under the knife; -1 off the object
-        glm::vec3 thickness{0.0f};  // the slice band (.x thinnest, .y thickest); .z the tray's furthest step, 0 for none
+        glm::vec3 thickness{
+            0.0f};  // the slice band (.x thinnest, .y thickest); .z the tray's furthest step, 0 for none
         float thicknessEnd = 0.0f;  // what is left at most when the object counts as used up
     };
 

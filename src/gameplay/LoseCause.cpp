@@ -26,5 +26,9 @@ const Names& Of(LoseCause cause) {
 
 }  // namespace
 
-const char* ToString(LoseCause cause) { return Of(cause).analytics; }
-const char* TranslationKey(LoseCause cause) { return Of(cause).key; }
+const char* ToString(LoseCause cause) {
+    return Of(cause).analytics;
+}
+const char* TranslationKey(LoseCause cause) {
+    return Of(cause).key;
+}

@@ -3,10 +3,10 @@
 #include "content/LevelData.h"
 #include "gameplay/Game.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/core/SceneObject.h"
 #include "slicer/SliceableObject.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ std::optional<std::pair<float, float>> PieceMarker::HiddenSpan(const Mesh& mesh,
     for (int t : forbidden) {
         if (t < 0 || t >= mesh.SubMeshCount() || mesh.GetIndices(t).empty() || !IsInside(mesh, t)) continue;
         const Bounds b = mesh.GetSubMeshBounds(t);
-        span = span ? std::make_pair(std::min(span->first, b.min.x), std::max(span->second, b.max.x)) : std::make_pair(b.min.x, b.max.x);
+        span = span ? std::make_pair(std::min(span->first, b.min.x), std::max(span->second, b.max.x))
+                    : std::make_pair(b.min.x, b.max.x);
     }
     return span;
 }

@@ -11,6 +11,7 @@
 #include "gameplay/GameModel.h"
 #include "gameplay/GameShaderManager.h"
 #include "gameplay/GameTemplates.h"
+#include "gameplay/ParticlePresets.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ViewerScene.h"
@@ -18,25 +19,24 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/haptics/Haptics.h"
-#include "gameplay/ParticlePresets.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Templates.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextResources.h"
 #include "platform/resources/TextureLoader.h"
-#include "platform/core/Templates.h"
-#include "slicer/SliceableObject.h"
-#include "slicer/SlicerJobs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "slicer/SliceableObject.h"
+#include "slicer/SlicerJobs.h"
 #include "util/PoolerPart.h"
 
 #include <charconv>
@@ -238,10 +238,11 @@ void Build() {
 }  // namespace
 
 void PlayScene::AddCommandLineOptions() {
-    CommandLine::AddOption("scene", "NAME", "start with this scene: play (the default) or Viewer", [](const std::string& v) {
-        const bool known = v == NAME || v == ALIAS || v == ViewerScene::NAME;
-        return known ? std::string() : std::string("a scene: ") + ALIAS + " or " + ViewerScene::NAME;
-    });
+    CommandLine::AddOption(
+        "scene", "NAME", "start with this scene: play (the default) or Viewer", [](const std::string& v) {
+            const bool known = v == NAME || v == ALIAS || v == ViewerScene::NAME;
+            return known ? std::string() : std::string("a scene: ") + ALIAS + " or " + ViewerScene::NAME;
+        });
     CommandLine::AddOption("level", "N", "play scene: start at level N (stored as the current level)",
                            CommandLine::WholeNumber(1, ControllerModel::MAX_LEVEL, "a level number"));
 }
@@ -271,9 +272,13 @@ void PlayScene::SetTables(std::string levels, std::string blades) {
     State().blades = std::move(blades);
 }
 
-void PlayScene::SetStartLevel(int level) { State().startLevel = level; }
+void PlayScene::SetStartLevel(int level) {
+    State().startLevel = level;
+}
 
-void PlayScene::SetDisplayBuilder(DisplayBuilder builder) { State().displayBuilder = std::move(builder); }
+void PlayScene::SetDisplayBuilder(DisplayBuilder builder) {
+    State().displayBuilder = std::move(builder);
+}
 
 std::string PlayScene::Register(const AppOptions& options) {
     GameTemplates::Register();

@@ -37,7 +37,7 @@ public:
     static void SetStartLevel(int level);
     // Builds the screen over the game under the scene's root (the interface code registers it;
     // without one the scene plays with no screen). The display it returns lives under `root`.
-    using DisplayBuilder = std::function<IGameDisplay*(SceneObject& root, Camera* cameraWorld, GameModel& model,
-                                                       ControllerModel& app)>;
+    using DisplayBuilder =
+        std::function<IGameDisplay*(SceneObject& root, Camera* cameraWorld, GameModel& model, ControllerModel& app)>;
     static void SetDisplayBuilder(DisplayBuilder builder);
 };

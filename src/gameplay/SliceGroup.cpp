@@ -108,7 +108,9 @@ std::vector<glm::vec3> ThinnedVertices(const Mesh& mesh) {
         return points;
     }
     std::unordered_set<std::uint64_t> taken;
-    auto key = [](float c) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(c / HULL_CELL)) & 0x1fffff); };
+    auto key = [](float c) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(c / HULL_CELL)) & 0x1fffff);
+    };
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (!used[i]) continue;
         const glm::vec3& v = vertices[i];

@@ -35,7 +35,8 @@ public:
     // The slice just cut becomes the one under way; it curls on from the previous slice.
     // `t` places its thickness in the level's band (0 thinnest, 1 thickest); `height` is the
     // object's height under the knife.
-    void Add(SceneObject* object, ::Bendable* bend, float thickness, float volume, float t, float height, float cutPosition);
+    void Add(SceneObject* object, ::Bendable* bend, float thickness, float volume, float t, float height,
+             float cutPosition);
     // The bend follows the torn cut at the level's bend speed, never below the previous slice's.
     void UpdateBend(float dt, float cutPosition, float cutBegin, float cutEnd);
     void PlaceBendAxis() const;
@@ -49,7 +50,9 @@ public:
     // Destroys every slice of the level.
     void Clear();
 
-    Slice* Current() { return sliceCurrent >= 0 && sliceCurrent < static_cast<int>(slices.size()) ? &slices[sliceCurrent] : nullptr; }
+    Slice* Current() {
+        return sliceCurrent >= 0 && sliceCurrent < static_cast<int>(slices.size()) ? &slices[sliceCurrent] : nullptr;
+    }
     const std::vector<Slice>& All() const { return slices; }
     float BendPosition() const { return bendPosition; }
 

@@ -11,9 +11,12 @@ struct SliceValue {
     // thickness for THICKNESS, volume for WEIGHT, 0 for NONE and any value outside the enumeration.
     float GetValue(Type type) const {
         switch (type) {
-            case Type::THICKNESS: return thickness;
-            case Type::WEIGHT: return volume;
-            default: return 0.0f;
+        case Type::THICKNESS:
+            return thickness;
+        case Type::WEIGHT:
+            return volume;
+        default:
+            return 0.0f;
         }
     }
 };

@@ -4,4 +4,6 @@
 #include <string>
 
 // The cutting loop's log lines carry one prefix.
-inline void SlicerLog(const std::string& text) { Log::Info("[Slicer]: " + text); }
+inline void SlicerLog(const std::string& text) {
+    Log::Info("[Slicer]: " + text);
+}

@@ -19,9 +19,13 @@ Routine SpareSliceArrays::coPrepare() {
     } while (cutFrame == Time::FrameCount() || pool.PrepareStep(nextSliceSlots, CHANNELS));
 }
 
-void SpareSliceArrays::MarkCutFrame() { cutFrame = Time::FrameCount(); }
+void SpareSliceArrays::MarkCutFrame() {
+    cutFrame = Time::FrameCount();
+}
 
-void SpareSliceArrays::ExpectAtLeast(size_t slots) { nextSliceSlots = std::max(nextSliceSlots, slots); }
+void SpareSliceArrays::ExpectAtLeast(size_t slots) {
+    nextSliceSlots = std::max(nextSliceSlots, slots);
+}
 
 void SpareSliceArrays::Recycle(SceneObject& piece) {
     MeshRenderer* renderer = piece.GetComponent<MeshRenderer>();

@@ -4,10 +4,16 @@
 
 namespace MoxaW::Services {
 
-void AdService::OnAdsStatusChanged() { IsAdsActive = MoxaWrapper::IsShowAdsOn(); }
+void AdService::OnAdsStatusChanged() {
+    IsAdsActive = MoxaWrapper::IsShowAdsOn();
+}
 
-void AdService::Awake() { MoxaWrapper::ShowAdsStatusChange().Add(this, &AdService::OnAdsStatusChanged); }
+void AdService::Awake() {
+    MoxaWrapper::ShowAdsStatusChange().Add(this, &AdService::OnAdsStatusChanged);
+}
 
-void AdService::OnDestroy() { MoxaWrapper::ShowAdsStatusChange().RemoveAll(this); }
+void AdService::OnDestroy() {
+    MoxaWrapper::ShowAdsStatusChange().RemoveAll(this);
+}
 
 }  // namespace MoxaW::Services

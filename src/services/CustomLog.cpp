@@ -15,7 +15,11 @@ std::string CustomLog::Format(std::string_view message) {
     return line;
 }
 
-void CustomLog::Log(std::string_view message) { ::Log::Info(Format(message)); }
-void CustomLog::ErrorLog(std::string_view message) { ::Log::Info(Format(message)); }
+void CustomLog::Log(std::string_view message) {
+    ::Log::Info(Format(message));
+}
+void CustomLog::ErrorLog(std::string_view message) {
+    ::Log::Info(Format(message));
+}
 
 }  // namespace MoxaW::Services

@@ -35,7 +35,8 @@ void EventsController::Initialize(IMoxaWAnalyticsServices& analytics) {
     analytics.OnMissionRestart.Add(&owner, [] { HandleMissionRestart(); });
     analytics.OnModeChanged.Add(&owner, [](std::string mode) { HandleModeChanged(std::move(mode)); });
     analytics.OnKnifeChosen.Add(&owner, [](int i, int id, int v) { HandleKnifeChosen(i, id, v); });
-    analytics.OnMysteryObjectChosen.Add(&owner, [](int i, int id, std::string t) { HandleMysteryObjectChosen(i, id, std::move(t)); });
+    analytics.OnMysteryObjectChosen.Add(
+        &owner, [](int i, int id, std::string t) { HandleMysteryObjectChosen(i, id, std::move(t)); });
     analytics.OnMysteryObjectEligible.Add(&owner, [](int i, int id) { HandleMysteryObjectEligible(i, id); });
     analytics.OnKnifeShopMenuClicked.Add(&owner, [] { HandleKnifeShopMenuClicked(); });
     analytics.OnMysteryObjectsMenuClicked.Add(&owner, [] { HandleMysteryObjectsMenuClicked(); });
@@ -193,13 +194,17 @@ void EventsController::HandleMysteryObjectsMenuClicked() {
     SendEvent(DeltaEventType::Default, "mysteryObjectsMenuClicked");
 }
 
-void EventsController::SetRVWatchedStatus(bool isSuccessful) { rvSuccessfullyWatched = isSuccessful; }
+void EventsController::SetRVWatchedStatus(bool isSuccessful) {
+    rvSuccessfullyWatched = isSuccessful;
+}
 
 void EventsController::SendEvent(DeltaEventType currentEvent, const std::string& eventName) {
     if (currentEvent == DeltaEventType::MissionAbandoned && lastEventSent == DeltaEventType::MissionFailed) return;
     if (currentEvent != DeltaEventType::Default && currentEvent == lastEventSent) return;
-    if (IMoxaWAnalyticsServices* a = target.Get()) a->LogEvent(eventName, parameters);
-    else MoxaWrapper::Analytics().LogEvent(eventName, parameters);
+    if (IMoxaWAnalyticsServices* a = target.Get())
+        a->LogEvent(eventName, parameters);
+    else
+        MoxaWrapper::Analytics().LogEvent(eventName, parameters);
     if (currentEvent != DeltaEventType::LevelUp) lastEventSent = currentEvent;
 }
 

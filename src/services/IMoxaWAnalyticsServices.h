@@ -16,10 +16,10 @@ public:
     Event<> OnMissionComplete;
     Event<std::string> OnMissionFailed;  // why: the loss cause's name ("cutLimit", ...), "none" when unknown
     Event<> OnMissionRestart;
-    Event<std::string> OnModeChanged;           // "zen" or "challenge"
-    Event<int, int, int> OnKnifeChosen;         // item index, item id, purchase value
+    Event<std::string> OnModeChanged;                    // "zen" or "challenge"
+    Event<int, int, int> OnKnifeChosen;                  // item index, item id, purchase value
     Event<int, int, std::string> OnMysteryObjectChosen;  // item index, item id, "cut" or "unlock"
-    Event<int, int> OnMysteryObjectEligible;    // item index, item id
+    Event<int, int> OnMysteryObjectEligible;             // item index, item id
     Event<> OnKnifeShopMenuClicked;
     Event<> OnMysteryObjectsMenuClicked;
     Event<> OnAbDebugToggle;

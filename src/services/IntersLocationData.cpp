@@ -10,11 +10,16 @@ std::string IntersLocationData::GetLocation(MoxaWInterLocations locationType) co
 
 const char* ToString(MoxaWInterLocations location) {
     switch (location) {
-        case MoxaWInterLocations::NoLocation: return "NoLocation";
-        case MoxaWInterLocations::PreLevel: return "PreLevel";
-        case MoxaWInterLocations::PostLevel: return "PostLevel";
-        case MoxaWInterLocations::ReplayLevel: return "ReplayLevel";
-        case MoxaWInterLocations::Fail: return "Fail";
+    case MoxaWInterLocations::NoLocation:
+        return "NoLocation";
+    case MoxaWInterLocations::PreLevel:
+        return "PreLevel";
+    case MoxaWInterLocations::PostLevel:
+        return "PostLevel";
+    case MoxaWInterLocations::ReplayLevel:
+        return "ReplayLevel";
+    case MoxaWInterLocations::Fail:
+        return "Fail";
     }
     return "NoLocation";
 }

@@ -43,8 +43,10 @@ void MoxaWBannersService::HideBanners() {
 void MoxaWBannersService::OnAdsStatusChanged() {
     MoxaWrapper::AddBreadCrumb("MoxaWBannersService:OnAdsStatusChanged:: Enter");
     AdService::OnAdsStatusChanged();
-    if (IsAdsActive) ShowBanners();
-    else HideBanners();
+    if (IsAdsActive)
+        ShowBanners();
+    else
+        HideBanners();
     MoxaWrapper::AddBreadCrumb("MoxaWBannersService:OnAdsStatusChanged:: Exit");
 }
 

@@ -4,8 +4,12 @@
 
 namespace MoxaW::Services {
 
-void MoxaWCoreService::Initialize() { MoxaP::Sdk::Initialize(); }
+void MoxaWCoreService::Initialize() {
+    MoxaP::Sdk::Initialize();
+}
 
-bool MoxaWCoreService::IsCoreServiceReady() { return MoxaP::Sdk::IsInitialized(); }
+bool MoxaWCoreService::IsCoreServiceReady() {
+    return MoxaP::Sdk::IsInitialized();
+}
 
 }  // namespace MoxaW::Services

@@ -77,8 +77,8 @@ void MoxaWInterstitialsService::ShowStep(std::shared_ptr<Request> request) {
 Routine MoxaWInterstitialsService::coTimeout(std::shared_ptr<Request> request) {
     co_await WaitRealSeconds{callbackTimeout};
     if (request->continued) co_return;
-    Log::Warning(CustomLog::Format("Interstitial did not close within " + std::to_string(static_cast<int>(callbackTimeout)) +
-                                   " s; the level flow goes on"));
+    Log::Warning(CustomLog::Format("Interstitial did not close within " +
+                                   std::to_string(static_cast<int>(callbackTimeout)) + " s; the level flow goes on"));
     MoxaWrapper::AddBreadCrumb("MoxaWInterstitialsService:Show: Timeout");
     ContinueStep(request);
 }

@@ -13,6 +13,8 @@ void MoxaWMoreAppsService::Show(const std::string& moreAppsLocation, std::functi
         MoxaWrapper::Network().ShowNoInternetConnectionMessage();
 }
 
-bool MoxaWMoreAppsService::HasAppsToShow() { return MoxaP::Sdk::HasCrossPromoApps(); }
+bool MoxaWMoreAppsService::HasAppsToShow() {
+    return MoxaP::Sdk::HasCrossPromoApps();
+}
 
 }  // namespace MoxaW::Services

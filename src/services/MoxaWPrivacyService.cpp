@@ -18,6 +18,8 @@ bool MoxaWPrivacyService::ShouldShowPrivacyPolicyOption() {
     }
 }
 
-void MoxaWPrivacyService::ShowPrivacySettings() { MoxaP::Sdk::ShowPrivacySettings(); }
+void MoxaWPrivacyService::ShowPrivacySettings() {
+    MoxaP::Sdk::ShowPrivacySettings();
+}
 
 }  // namespace MoxaW::Services

@@ -10,11 +10,15 @@ namespace MoxaW::Services {
 
 namespace {
 
-std::string Key(int level) { return std::string(MoxaWRateUsService::RATE_US_LEVEL_KEY) + std::to_string(level); }
+std::string Key(int level) {
+    return std::string(MoxaWRateUsService::RATE_US_LEVEL_KEY) + std::to_string(level);
+}
 
 }  // namespace
 
-bool MoxaWRateUsService::WasOffered(int level) const { return PlayerPrefs::Default().GetInt(Key(level), 0) == 1; }
+bool MoxaWRateUsService::WasOffered(int level) const {
+    return PlayerPrefs::Default().GetInt(Key(level), 0) == 1;
+}
 
 void MoxaWRateUsService::Show(int level) {
     if (useRateUs && !rateUsData) CustomLog::ErrorLog("Rate us data is empty in MoxaWrapper object!");
@@ -30,8 +34,10 @@ void MoxaWRateUsService::Show(int level) {
 }
 
 void MoxaWRateUsService::Show() {
-    if (MoxaWrapper::Network().HasInternetConnection()) MoxaP::Sdk::ShowRatingPrompt(true);
-    else MoxaWrapper::Network().ShowNoInternetConnectionMessage();
+    if (MoxaWrapper::Network().HasInternetConnection())
+        MoxaP::Sdk::ShowRatingPrompt(true);
+    else
+        MoxaWrapper::Network().ShowNoInternetConnectionMessage();
 }
 
 }  // namespace MoxaW::Services

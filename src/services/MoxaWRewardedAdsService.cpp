@@ -13,8 +13,10 @@ void MoxaWRewardedAdsService::Show(std::function<void(bool)> onRewardedAdsResult
         MoxaWrapper::AddBreadCrumb("MoxaWRewardedAdsService:Show: Before MoxaPRewardedAds.Show");
         Ref<MoxaWRewardedAdsService> life(this);
         MoxaP::Sdk::ShowRewarded(location, [this, life, cb = std::move(onRewardedAdsResult)](bool ok) {
-            if (life.Get()) OnResult(cb, ok);
-            else if (cb) cb(ok);
+            if (life.Get())
+                OnResult(cb, ok);
+            else if (cb)
+                cb(ok);
         });
         MoxaWrapper::AddBreadCrumb("MoxaWRewardedAdsService:Show: After MoxaPRewardedAds.Show");
     } else {
@@ -27,7 +29,8 @@ void MoxaWRewardedAdsService::Show(std::function<void(bool)> onRewardedAdsResult
 }
 
 void MoxaWRewardedAdsService::OnResult(const std::function<void(bool)>& callback, bool isSuccessful) {
-    MoxaWrapper::AddBreadCrumb(std::string("MoxaWRewardedAdsService:Show:OnResultAction: ") + (isSuccessful ? "True" : "False"));
+    MoxaWrapper::AddBreadCrumb(std::string("MoxaWRewardedAdsService:Show:OnResultAction: ") +
+                               (isSuccessful ? "True" : "False"));
     isRvWatched = true;
     OnRvWatched.Raise(isSuccessful);
     if (callback) callback(isSuccessful);
@@ -49,7 +52,9 @@ bool MoxaWRewardedAdsService::IsRewardedAdsAvailable() {
     return MoxaWrapper::Network().HasInternetConnection() && MoxaP::Sdk::IsRewardedReady();
 }
 
-bool MoxaWRewardedAdsService::IsReady() { return MoxaP::Sdk::IsRewardedReady(); }
+bool MoxaWRewardedAdsService::IsReady() {
+    return MoxaP::Sdk::IsRewardedReady();
+}
 
 bool MoxaWRewardedAdsService::IsRvWatched() {
     bool watched = isRvWatched;
@@ -57,6 +62,8 @@ bool MoxaWRewardedAdsService::IsRvWatched() {
     return watched;
 }
 
-void MoxaWRewardedAdsService::OnAdsStatusChanged() { AdService::OnAdsStatusChanged(); }
+void MoxaWRewardedAdsService::OnAdsStatusChanged() {
+    AdService::OnAdsStatusChanged();
+}
 
 }  // namespace MoxaW::Services

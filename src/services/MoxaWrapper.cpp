@@ -25,7 +25,9 @@ namespace {
 
 // Stand-ins for missing services: each call is logged, nothing happens, and every continuation
 // the caller waits for still runs.
-void Ignored(const char* call) { CustomLog::ErrorLog(std::string(call) + " ignored: the service is not active"); }
+void Ignored(const char* call) {
+    CustomLog::ErrorLog(std::string(call) + " ignored: the service is not active");
+}
 
 class NullCore : public IMoxaWCoreService {
 public:
@@ -35,7 +37,9 @@ public:
 class NullAnalytics : public IMoxaWAnalyticsServices {
 public:
     void Initialize() override { Ignored("Analytics.Initialize"); }
-    void LogEvent(const std::string& name, const Parameters&) override { Ignored(("Analytics.LogEvent " + name).c_str()); }
+    void LogEvent(const std::string& name, const Parameters&) override {
+        Ignored(("Analytics.LogEvent " + name).c_str());
+    }
     bool IsRemoteConfigReady() override { return false; }
 };
 class NullBanners : public IMoxaWBannersService {
@@ -132,7 +136,9 @@ Event<>& MoxaWrapper::ShowAdsStatusChange() {
     return e;
 }
 
-IMoxaWCoreService& MoxaWrapper::Core() { return Get<IMoxaWCoreService, NullCore>(S().coreService, "IMoxaWCoreService"); }
+IMoxaWCoreService& MoxaWrapper::Core() {
+    return Get<IMoxaWCoreService, NullCore>(S().coreService, "IMoxaWCoreService");
+}
 IMoxaWAnalyticsServices& MoxaWrapper::Analytics() {
     return Get<IMoxaWAnalyticsServices, NullAnalytics>(S().analyticsServices, "IMoxaWAnalyticsServices");
 }
@@ -148,16 +154,22 @@ IMoxaWBannersService& MoxaWrapper::Banners() {
 IMoxaWPrivacyService& MoxaWrapper::Privacy() {
     return Get<IMoxaWPrivacyService, NullPrivacy>(S().privacyService, "IMoxaWPrivacyService");
 }
-IMoxaWRateUsService& MoxaWrapper::RateUs() { return Get<IMoxaWRateUsService, NullRateUs>(S().rateUsService, "IMoxaWRateUsService"); }
+IMoxaWRateUsService& MoxaWrapper::RateUs() {
+    return Get<IMoxaWRateUsService, NullRateUs>(S().rateUsService, "IMoxaWRateUsService");
+}
 IMoxaWNativeService& MoxaWrapper::NativeCampaign() {
     return Get<IMoxaWNativeService, NullNative>(S().nativeCampaignService, "IMoxaWNativeService");
 }
 IMoxaWMoreAppsService& MoxaWrapper::MoreApps() {
     return Get<IMoxaWMoreAppsService, NullMoreApps>(S()._moreAppsService, "IMoxaWMoreAppsService");
 }
-NetworkService& MoxaWrapper::Network() { return Get<NetworkService, NullNetwork>(S()._networkService, "NetworkService"); }
+NetworkService& MoxaWrapper::Network() {
+    return Get<NetworkService, NullNetwork>(S()._networkService, "NetworkService");
+}
 
-void MoxaWrapper::AddBreadCrumb(std::string_view crumb) { MoxaP::Sdk::AddBreadCrumb(crumb); }
+void MoxaWrapper::AddBreadCrumb(std::string_view crumb) {
+    MoxaP::Sdk::AddBreadCrumb(crumb);
+}
 
 std::vector<std::string> MoxaWrapper::BreadCrumbs() {
     std::vector<std::string> out;
@@ -166,14 +178,18 @@ std::vector<std::string> MoxaWrapper::BreadCrumbs() {
     return out;
 }
 
-void MoxaWrapper::ClearBreadCrumbs() { MoxaP::CrashReport::Clear(); }
+void MoxaWrapper::ClearBreadCrumbs() {
+    MoxaP::CrashReport::Clear();
+}
 
 void MoxaWrapper::ToggleAds() {
     showAds = !showAds;
     ShowAdsStatusChange().Raise();
 }
 
-bool MoxaWrapper::IsReady() { return S().ready && Instance(); }
+bool MoxaWrapper::IsReady() {
+    return S().ready && Instance();
+}
 
 void MoxaWrapper::Awake() {
     if (!RegisterSingleton("MoxaW.Services.MoxaWrapper")) return;
@@ -220,9 +236,11 @@ Routine MoxaWrapper::WaitInitialization() {
     // Without the SDK no remote configuration can arrive.
     if (sdkUp) {
         start = Time::RealTime();
-        co_await Until{[&] { return RemoteConfigHelper::IsRemoteReady() || Time::RealTime() - start >= READY_TIMEOUT; }};
+        co_await Until{
+            [&] { return RemoteConfigHelper::IsRemoteReady() || Time::RealTime() - start >= READY_TIMEOUT; }};
         if (!RemoteConfigHelper::IsRemoteReady())
-            ::Log::Warning(CustomLog::Format("Remote configuration did not arrive in time; going on with the defaults"));
+            ::Log::Warning(
+                CustomLog::Format("Remote configuration did not arrive in time; going on with the defaults"));
     }
     S().ready = true;
     MoxaWrapperReady().Raise();

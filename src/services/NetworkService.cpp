@@ -5,7 +5,9 @@
 
 namespace MoxaW::Services {
 
-bool NetworkService::CheckConnection() const { return !forceOff && Reachability::IsReachable(); }
+bool NetworkService::CheckConnection() const {
+    return !forceOff && Reachability::IsReachable();
+}
 
 void NetworkService::Awake() {
     isConnected = CheckConnection();
@@ -20,6 +22,8 @@ void NetworkService::Update() {
     }
 }
 
-void NetworkService::ShowNoInternetConnectionMessage() { NoInternetHUD::Show(); }
+void NetworkService::ShowNoInternetConnectionMessage() {
+    NoInternetHUD::Show();
+}
 
 }  // namespace MoxaW::Services

@@ -30,7 +30,9 @@ void NoInternetHUD::Show() {
     Log::Info("#NoInternetHUD# No internet connection");
 }
 
-bool NoInternetHUD::IsShown() { return shown.Get() != nullptr && !shown->GetSceneObject().IsDestroyed(); }
+bool NoInternetHUD::IsShown() {
+    return shown.Get() != nullptr && !shown->GetSceneObject().IsDestroyed();
+}
 
 void NoInternetHUD::Close() {
     if (NoInternetHUD* hud = shown.Get()) SceneObject::Destroy(&hud->GetSceneObject());

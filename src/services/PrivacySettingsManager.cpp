@@ -34,6 +34,8 @@ void PrivacySettingsManager::OnDisable() {
         if (b) b->OnClick.RemoveAll(this);
 }
 
-void PrivacySettingsManager::OnPrivacySettingsButtonClick() { MoxaWrapper::Privacy().ShowPrivacySettings(); }
+void PrivacySettingsManager::OnPrivacySettingsButtonClick() {
+    MoxaWrapper::Privacy().ShowPrivacySettings();
+}
 
 }  // namespace MoxaW::Services

@@ -13,7 +13,9 @@ public:
         return std::find(satisfactionLevels.begin(), satisfactionLevels.end(), level) != satisfactionLevels.end();
     }
     // The name's misspelling is kept from the game's design.
-    bool IsFirstStasifactionPoint(int level) const { return !satisfactionLevels.empty() && satisfactionLevels.front() == level; }
+    bool IsFirstStasifactionPoint(int level) const {
+        return !satisfactionLevels.empty() && satisfactionLevels.front() == level;
+    }
 };
 
 }  // namespace MoxaW::Services

@@ -16,6 +16,8 @@ void UI_MoreAppsButton::OnDestroy() {
     if (moreAppsButton) moreAppsButton->OnClick.RemoveAll(this);
 }
 
-void UI_MoreAppsButton::OnMoreAppsClick() { MoxaWrapper::MoreApps().Show(location, onClose); }
+void UI_MoreAppsButton::OnMoreAppsClick() {
+    MoxaWrapper::MoreApps().Show(location, onClose);
+}
 
 }  // namespace MoxaW::Services

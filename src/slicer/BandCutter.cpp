@@ -16,7 +16,9 @@ bool PositionLess(const glm::vec3& x, const glm::vec3& y) {
     return x.z < y.z;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The point where `plane` crosses the edge x -> y (sx, sy: normal . position of the ends),
 // computed from the lower end so both triangles on the edge get the same bits.
@@ -62,7 +64,8 @@ BandCutter::BandCutter(std::span<const SlicePlane> row) {
     }
     normal = row[0].normal;
     std::vector<SlicePlane> sorted(row.begin(), row.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SlicePlane& a, const SlicePlane& b) { return a.dist < b.dist; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SlicePlane& a, const SlicePlane& b) { return a.dist < b.dist; });
     for (const SlicePlane& p : sorted) {
         // Farther apart than two bands: no corner is on two planes, so a strip's polygon has at
         // most MAX_CORNERS corners.
@@ -134,8 +137,13 @@ void WalkOutline(const int32_t* lo, const int32_t* hi, CornerFn&& corner, CrossF
 size_t BandCutter::Outline(const Corners& c, Scratch& scratch) const {
     scratch.points.clear();
     WalkOutline(
-        c.lo, c.hi, [&](int k) { scratch.points.push_back({c.lo[k], c.hi[k]}); },
-        [&](int, int32_t j) { scratch.points.push_back({j, j + 1}); });
+        c.lo, c.hi,
+        [&](int k) {
+            scratch.points.push_back({c.lo[k], c.hi[k]});
+        },
+        [&](int, int32_t j) {
+            scratch.points.push_back({j, j + 1});
+        });
     const int32_t first = std::min({c.lo[0], c.lo[1], c.lo[2]});
     const size_t strips = static_cast<size_t>(std::max({c.hi[0], c.hi[1], c.hi[2]}) - first + 1);
     scratch.counts.assign(strips, 0);
@@ -209,14 +217,14 @@ void BandCutter::Cut(const Triangle& t, int32_t vertexData, int32_t& lastId, Tri
         c.lo, c.hi, [&](int k) { scratch.vertices.push_back(corners[k]); },
         [&](int k, int32_t j) {
             const int y = (k + 1) % 3;
-            scratch.vertices.push_back(
-                EdgeVertex(++lastId, planes[static_cast<size_t>(j)], corners[k], c.s[k], corners[y], c.s[y], vertexData));
+            scratch.vertices.push_back(EdgeVertex(++lastId, planes[static_cast<size_t>(j)], corners[k], c.s[k],
+                                                  corners[y], c.s[y], vertexData));
         });
     for (size_t m = 0; m < strips; ++m) {
         const uint32_t* polygon = scratch.members.data() + m * MAX_CORNERS;
         for (size_t i = 1; i + 1 < scratch.counts[m]; ++i) {
-            *out++ = Triangle(scratch.vertices[polygon[0]], scratch.vertices[polygon[i]],
-                              scratch.vertices[polygon[i + 1]]);
+            *out++ =
+                Triangle(scratch.vertices[polygon[0]], scratch.vertices[polygon[i]], scratch.vertices[polygon[i + 1]]);
         }
     }
 }

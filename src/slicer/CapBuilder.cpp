@@ -6,8 +6,8 @@
 #include "slicer/CapBuilder.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -356,10 +356,9 @@ std::vector<int> SegmentSigns(const std::vector<std::vector<Edge>>& contours,
 // when the outline has no proper crossing and `nested` does not ask for it either (outlines
 // inside one another running the same way, which even-odd would take for a hole).
 bool BuildByWinding(const std::vector<std::vector<Edge>>& contours, const std::vector<int>& signs, bool nested,
-                    std::vector<CapBuilder::Mapped2D>& mapped,
-                    const glm::vec3& u, const glm::vec3& v, int32_t& maxVertexId, std::vector<Triangle>& triangles,
-                    const glm::vec3& normal, const TextureRegion& texRegion, const UVMap& uvMap,
-                    CapBuilder::Seam* seam, std::string& error) {
+                    std::vector<CapBuilder::Mapped2D>& mapped, const glm::vec3& u, const glm::vec3& v,
+                    int32_t& maxVertexId, std::vector<Triangle>& triangles, const glm::vec3& normal,
+                    const TextureRegion& texRegion, const UVMap& uvMap, CapBuilder::Seam* seam, std::string& error) {
     // Segment g runs from mapped point g to the next point of its contour.
     std::vector<OutlineCrossings::Segment> segments;
     std::vector<size_t> contourOf;
@@ -796,8 +795,7 @@ int32_t CapBuilder::Build(std::vector<Edge>& edgeList, std::vector<Triangle>& tr
         std::vector<Triangle> cap;
         int32_t ids = maxVertexId;
         std::string failed;
-        if (BuildByWinding(contours, signs, nested, mapped, u, v, ids, cap, normal, texRegion, uvMap, seam,
-                           failed)) {
+        if (BuildByWinding(contours, signs, nested, mapped, u, v, ids, cap, normal, texRegion, uvMap, seam, failed)) {
             if (!failed.empty()) {
                 error = failed;
                 if (seam) {

@@ -79,10 +79,18 @@ bool MeshArrayPool::PrepareStep(size_t slots, VertexData vertexData) {
         channel.clear();
     };
     switch (pendingChannels++) {
-        case 0: write(pending.vertices); break;
-        case 1: if (HasFlag(vertexData, VertexData::UV)) write(pending.uv); break;
-        case 2: if (HasFlag(vertexData, VertexData::NORMALS)) write(pending.normals); break;
-        default: if (HasFlag(vertexData, VertexData::COLOR)) write(pending.colors); break;
+    case 0:
+        write(pending.vertices);
+        break;
+    case 1:
+        if (HasFlag(vertexData, VertexData::UV)) write(pending.uv);
+        break;
+    case 2:
+        if (HasFlag(vertexData, VertexData::NORMALS)) write(pending.normals);
+        break;
+    default:
+        if (HasFlag(vertexData, VertexData::COLOR)) write(pending.colors);
+        break;
     }
     if (pendingChannels < 4) return true;
     Give(std::move(pending));

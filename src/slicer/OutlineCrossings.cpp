@@ -36,7 +36,8 @@ std::vector<OutlineCrossings::Crossing> OutlineCrossings::Find(const std::vector
     }
     std::vector<size_t> order(n);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return minX[a] < minX[b] || (minX[a] == minX[b] && a < b); });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return minX[a] < minX[b] || (minX[a] == minX[b] && a < b); });
 
     std::vector<Crossing> found;
     for (size_t oi = 0; oi < n; ++oi) {

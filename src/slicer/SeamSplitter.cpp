@@ -87,7 +87,8 @@ int32_t SeamSplitter::Apply(std::vector<Triangle>& side, std::span<const Split> 
         const Vertex corners[3] = {t.VertexA(), t.VertexB(), t.VertexC()};
         const int k = it->second.corner;
         std::vector<Point>& points = it->second.points;
-        std::stable_sort(points.begin(), points.end(), [](const Point& x, const Point& y) { return x.along < y.along; });
+        std::stable_sort(points.begin(), points.end(),
+                         [](const Point& x, const Point& y) { return x.along < y.along; });
         // The fan from the opposite corner keeps the triangle's winding: (p, x1, r), (x1, x2, r), ... (xm, q, r).
         Vertex from = corners[k];
         const Vertex& r = corners[(k + 2) % 3];

@@ -197,8 +197,8 @@ SliceResult SlicerJobs::SliceRecords(SubmeshList& data, const SlicerOptions& opt
 }
 
 std::vector<CapRange> SlicerJobs::SliceInternal(SubmeshList& data, const SlicerOptions& options,
-                                                 const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
-                                                 const Mesh* source) {
+                                                const std::set<int>* clearSubmeshes, const MeshDecomposer* reader,
+                                                const Mesh* source) {
     NativeCounter counter(Allocator::TEMP_JOB);
     counter.SetCount(data[0]->maxVerticeId);
     const size_t n = data.size();
@@ -375,8 +375,7 @@ std::unique_ptr<Mesh> SlicerJobs::SubdivideIntoMesh(SubmeshList& data, const std
     return mesh;
 }
 
-std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,
-                                             MeshArrayPool* spare) {
+std::unique_ptr<Mesh> SlicerJobs::CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot, MeshArrayPool* spare) {
     size_t total = 0;
     for (const auto& record : meshes) {
         total += record->triangles.Length();

@@ -78,8 +78,8 @@ private:
     // Appends the cap records and returns what became of each cap (status and crossings; the
     // height range is in the cap records).
     static std::vector<CapRange> SliceInternal(SubmeshList& data, const SlicerOptions& options,
-                                                const std::set<int>* clearSubmeshes,
-                                                const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
+                                               const std::set<int>* clearSubmeshes,
+                                               const MeshDecomposer* reader = nullptr, const Mesh* source = nullptr);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot,
                                             MeshArrayPool* spare = nullptr);
     // InsertInternal then CreateMesh in one pass: the pieces go straight into the mesh, never

@@ -359,7 +359,8 @@ private:
                 while (!stack.empty()) {
                     const Entry s = stack.back();
                     // The diagonal to s runs inside when the chain turns towards the region at last.
-                    const double turn = u.left ? Orient(pt(s.v), pt(last.v), pt(u.v)) : Orient(pt(u.v), pt(last.v), pt(s.v));
+                    const double turn =
+                        u.left ? Orient(pt(s.v), pt(last.v), pt(u.v)) : Orient(pt(u.v), pt(last.v), pt(s.v));
                     if (turn <= 0.0) break;
                     Emit(u.v, last.v, s.v, corners, ok);
                     last = s;

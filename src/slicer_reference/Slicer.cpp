@@ -7,12 +7,12 @@
 #include "platform/core/Log.h"
 #include "slicer/BandCutter.h"
 #include "slicer/BuildMeshJob.h"
-#include "slicer_reference/CutTriangle.h"
 #include "slicer/MeshDecomposer.h"
 #include "slicer/SeamSplitter.h"
 #include "slicer/SlicePipeline.h"
-#include "slicer_reference/SlicerCapping.h"
 #include "slicer/TrianglesSumJob.h"
+#include "slicer_reference/CutTriangle.h"
+#include "slicer_reference/SlicerCapping.h"
 
 std::optional<Slicer::SubmeshList> Slicer::BuildData(const Mesh* mesh, VertexData vertexData) {
     if (!mesh) {
@@ -75,7 +75,7 @@ SliceResult Slicer::Slice(SubmeshList& data, const SlicerOptions& options, const
 }
 
 std::vector<CapRange> Slicer::SliceInternal(SubmeshList& data, const SlicerOptions& options,
-                                             const std::set<int>* clearSubmeshes) {
+                                            const std::set<int>* clearSubmeshes) {
     int32_t counter = data[0]->maxVerticeId;
     const size_t n = data.size();
     const int32_t vertexData = static_cast<int32_t>(data[0]->vertexData);

@@ -41,6 +41,6 @@ public:
 
 private:
     static std::vector<CapRange> SliceInternal(SubmeshList& data, const SlicerOptions& options,
-                                                const std::set<int>* clearSubmeshes);
+                                               const std::set<int>* clearSubmeshes);
     static std::unique_ptr<Mesh> CreateMesh(SubmeshList& meshes, const glm::vec3& offsetPivot);
 };

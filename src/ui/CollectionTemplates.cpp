@@ -58,7 +58,9 @@ const glm::vec4 ADVERT{0xF2 / 255.0f, 0x8C / 255.0f, 0x28 / 255.0f, 1.0f};
 const glm::vec4 DISABLED{0xA9 / 255.0f, 0xA4 / 255.0f, 0x9C / 255.0f, 1.0f};
 const glm::vec4 FAINT{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 0.35f};
 
-RectTransform& Node(const std::string& name, SceneObject* parent) { return Canvas::CreateNode(name, parent); }
+RectTransform& Node(const std::string& name, SceneObject* parent) {
+    return Canvas::CreateNode(name, parent);
+}
 
 RectTransform& Inset(const std::string& name, SceneObject* parent, float left, float bottom, float right, float top) {
     RectTransform& rt = Node(name, parent);
@@ -115,8 +117,11 @@ UiParticles* CardConfetti(SceneObject* card) {
     p->startRotation = {0.0f, 360.0f};
     p->spin = {-540.0f, 540.0f};
     p->tumbleSpeed = {4.0f, 11.0f};
-    p->palette = {{0.96f, 0.26f, 0.33f, 1}, {1.0f, 0.78f, 0.18f, 1}, {0.25f, 0.72f, 0.98f, 1},
-                  {0.36f, 0.85f, 0.45f, 1}, {0.74f, 0.42f, 0.95f, 1}};
+    p->palette = {{0.96f, 0.26f, 0.33f, 1},
+                  {1.0f, 0.78f, 0.18f, 1},
+                  {0.25f, 0.72f, 0.98f, 1},
+                  {0.36f, 0.85f, 0.45f, 1},
+                  {0.74f, 0.42f, 0.95f, 1}};
     p->colorOverLife = {{0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     p->gravity = {0.0f, -900.0f, 0.0f};
     p->drag = 1.5f;
@@ -154,7 +159,8 @@ SceneObject* BuildBladeItem(SceneObject* parent) {
     RectTransform& owned = Node("holderUnlocked", card);
     owned.Stretch();
     item->holderUnlocked = &owned.GetSceneObject();
-    RectTransform& frame = Inset("imageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
+    RectTransform& frame =
+        Inset("imageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     item->imageHolder = &frame;
     RectTransform& back = Node("iconBack", &frame.GetSceneObject());
     back.Stretch();
@@ -164,8 +170,8 @@ SceneObject* BuildBladeItem(SceneObject* parent) {
     item->icon->SetPreserveAspect(true);
 
     item->buttonBuy = CardButton(item->holderUnlocked, "buttonBuy", ACCENT, "coin", item->textPrice);
-    item->buttonBuyDisabled = CardButton(item->holderUnlocked, "buttonBuyDisabled", DISABLED, "coin_mono",
-                                         item->textPriceDisabled);
+    item->buttonBuyDisabled =
+        CardButton(item->holderUnlocked, "buttonBuyDisabled", DISABLED, "coin_mono", item->textPriceDisabled);
     {
         // On the buy button the price takes the lower line and "Buy" the upper one; the disabled
         // button shows the price alone, in the middle.
@@ -219,7 +225,8 @@ SceneObject* BuildMysteryItem(SceneObject* parent) {
     RectTransform& progress = Node("holderProgress", card);
     progress.Stretch();
     item->holderProgress = &progress.GetSceneObject();
-    RectTransform& area = Inset("frame", item->holderProgress, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
+    RectTransform& area =
+        Inset("frame", item->holderProgress, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     RectTransform& picture = Node("picture", &area.GetSceneObject());
     picture.Stretch();
     item->aspect = picture.GetSceneObject().AddComponent<AspectRatioFitter>();
@@ -244,7 +251,8 @@ SceneObject* BuildMysteryItem(SceneObject* parent) {
     RectTransform& owned = Node("holderUnlocked", card);
     owned.Stretch();
     item->holderUnlocked = &owned.GetSceneObject();
-    RectTransform& frame = Inset("unlockedImageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
+    RectTransform& frame =
+        Inset("unlockedImageHolder", item->holderUnlocked, CARD_MARGIN, CARD_PICTURE_BOTTOM, CARD_MARGIN, CARD_MARGIN);
     item->unlockedImageHolder = &frame;
     RectTransform& back = Node("iconBack", &frame.GetSceneObject());
     back.Stretch();
@@ -379,14 +387,14 @@ SceneObject* BuildMysteryUnlocked(SceneObject* parent) {
     RectTransform& star = Node("star", &content.GetSceneObject());
     star.Place({0.5f, 1.0f}, {ICON * 1.5f, ICON * 1.5f}, {0.0f, -36.0f});
     AddImage(star, "star", {1.0f, 0.78f, 0.18f, 1.0f});
-    RectTransform& title = Inset("textTitle", &content.GetSceneObject(), 48.0f, 36.0f, 48.0f, 36.0f + ICON * 1.5f + 12.0f);
+    RectTransform& title =
+        Inset("textTitle", &content.GetSceneObject(), 48.0f, 36.0f, 48.0f, 36.0f + ICON * 1.5f + 12.0f);
     d->textTitle = AddText(title, HEADING, FontWeight::BOLD, DARK, true);
     d->textGradient = title.GetSceneObject().AddComponent<GradientEffect>();
     d->textGradient->StartColor = {0.85f, 0.35f, 0.15f, 1.0f};
     d->textGradient->EndColor = {0.55f, 0.2f, 0.75f, 1.0f};
     return r;
 }
-
 
 }  // namespace
 
@@ -405,7 +413,8 @@ void CollectionTemplates::Register() {
 }
 
 std::vector<PoolDefinition> CollectionTemplates::Pools() {
-    return {PoolDefinition::Of("DialogBlade", 0, 1),       PoolDefinition::Of("DialogMystery", 0, 1),      PoolDefinition::Of("DialogMysteryUnlocked", 0, 1),
-            PoolDefinition::Of("DialogBladeItem", 0, 36),  PoolDefinition::Of("DialogMysteryItem", 0, 36), PoolDefinition::Of("DialogGroup", 0, 8),
-            PoolDefinition::Of("DialogGroupMore", 0, 2),   PoolDefinition::Of("DialogGroupIndicator", 0, 10)};
+    return {PoolDefinition::Of("DialogBlade", 0, 1),           PoolDefinition::Of("DialogMystery", 0, 1),
+            PoolDefinition::Of("DialogMysteryUnlocked", 0, 1), PoolDefinition::Of("DialogBladeItem", 0, 36),
+            PoolDefinition::Of("DialogMysteryItem", 0, 36),    PoolDefinition::Of("DialogGroup", 0, 8),
+            PoolDefinition::Of("DialogGroupMore", 0, 2),       PoolDefinition::Of("DialogGroupIndicator", 0, 10)};
 }

@@ -19,7 +19,9 @@ bool DialogBase::OnBackPress() {
     return true;
 }
 
-void DialogBase::OnShadeClick() { Hide(); }
+void DialogBase::OnShadeClick() {
+    Hide();
+}
 
 void DialogBase::Show() {
     OnShowStart();
@@ -30,9 +32,11 @@ void DialogBase::Show() {
     StopScale();
     Transform& t = GetTransform();
     t.SetLocalScale(glm::vec3(HIDDEN_SCALE));
-    scaleTween = Tweens::Scale(t, 1.0f, SHOW_TIME).SetEase(Ease::OUT_BACK).SetDelay(SHOW_DELAY).SetTarget(this).OnComplete([this] {
-        OnShowEnd();
-    });
+    scaleTween = Tweens::Scale(t, 1.0f, SHOW_TIME)
+                     .SetEase(Ease::OUT_BACK)
+                     .SetDelay(SHOW_DELAY)
+                     .SetTarget(this)
+                     .OnComplete([this] { OnShowEnd(); });
 }
 
 void DialogBase::OnShowStart() {
@@ -55,9 +59,10 @@ void DialogBase::Hide() {
         OnHideEnd();
         return;
     }
-    scaleTween = Tweens::Scale(GetTransform(), HIDDEN_SCALE, HIDE_TIME).SetEase(Ease::IN_BACK).SetTarget(this).OnComplete([this] {
-        OnHideEnd();
-    });
+    scaleTween = Tweens::Scale(GetTransform(), HIDDEN_SCALE, HIDE_TIME)
+                     .SetEase(Ease::IN_BACK)
+                     .SetTarget(this)
+                     .OnComplete([this] { OnHideEnd(); });
 }
 
 void DialogBase::OnHideStart() {

@@ -44,7 +44,9 @@ DialogBeat* DialogBeat::Init(const std::shared_ptr<LevelData>& currentLevel, int
     return this;
 }
 
-void DialogBeat::OnClose() { Hide(); }
+void DialogBeat::OnClose() {
+    Hide();
+}
 
 void DialogBeat::Hide() {
     if (State() == DialogState::CLOSING || State() == DialogState::CLOSED) return;

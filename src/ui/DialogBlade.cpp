@@ -67,27 +67,27 @@ void DialogBlade::OnItemClicked(DialogBladeItem& item) {
     const BladeDef& def = *data->Def;
     using State = BladeData::BladeState;
     switch (data->State) {
-        case State::UNLOCKED:
-            MoxaWrapper::Analytics().OnKnifeChosen.Raise(def.SortId, def.Id, 0);
-            Select(item);
-            break;
-        case State::LOCKED: {
-            // A price of 0 or less cannot be bought with coins (spending 0 would always succeed).
-            if (def.Price <= 0) {
-                Log("Knife " + std::to_string(def.Id) + " has no price and cannot be bought");
-                return;
-            }
-            int before = parts.app->ResCoins.Amount();
-            if (!parts.app->ResCoins.Spend(def.Price)) return;
-            MoxaWrapper::Analytics().OnKnifeChosen.Raise(def.SortId, def.Id, def.Price);
-            if (parts.coins) parts.coins->AnimateFrom(before, 0.0f, COUNT_TIME);
-            data->State = State::UNLOCKED;
-            data->DispatchChangedEvent();
-            Select(item);
-            break;
+    case State::UNLOCKED:
+        MoxaWrapper::Analytics().OnKnifeChosen.Raise(def.SortId, def.Id, 0);
+        Select(item);
+        break;
+    case State::LOCKED: {
+        // A price of 0 or less cannot be bought with coins (spending 0 would always succeed).
+        if (def.Price <= 0) {
+            Log("Knife " + std::to_string(def.Id) + " has no price and cannot be bought");
+            return;
         }
-        case State::HIDDEN:
-            break;
+        int before = parts.app->ResCoins.Amount();
+        if (!parts.app->ResCoins.Spend(def.Price)) return;
+        MoxaWrapper::Analytics().OnKnifeChosen.Raise(def.SortId, def.Id, def.Price);
+        if (parts.coins) parts.coins->AnimateFrom(before, 0.0f, COUNT_TIME);
+        data->State = State::UNLOCKED;
+        data->DispatchChangedEvent();
+        Select(item);
+        break;
+    }
+    case State::HIDDEN:
+        break;
     }
 }
 
@@ -100,9 +100,9 @@ void DialogBlade::TintCoins(const glm::vec4& color, float time) {
     coinTint.Kill();
     if (!parts.coins || !parts.coins->text) return;
     Text* text = parts.coins->text;
-    coinTint = Tweens::To<glm::vec4>([text] { return text->Color(); }, [text](glm::vec4 c) { text->SetColor(c); },
-                                     color, time)
-                   .SetTarget(this);
+    coinTint =
+        Tweens::To<glm::vec4>([text] { return text->Color(); }, [text](glm::vec4 c) { text->SetColor(c); }, color, time)
+            .SetTarget(this);
 }
 
 void DialogBlade::OnHideStart() {
@@ -110,7 +110,9 @@ void DialogBlade::OnHideStart() {
     if (parts.coins) TintCoins(parts.coins->Color(), FADE_TIME);
 }
 
-void DialogBlade::OnFadedOut() { RestoreCoins(); }
+void DialogBlade::OnFadedOut() {
+    RestoreCoins();
+}
 
 void DialogBlade::RestoreCoins() {
     if (!parts.coins || !coinsOnTop) return;

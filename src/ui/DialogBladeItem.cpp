@@ -134,13 +134,17 @@ void DialogBladeItem::StopConfetti() {
     confetti->GetSceneObject().SetActive(false);
 }
 
-bool DialogBladeItem::TagShown() const { return tagShown; }
+bool DialogBladeItem::TagShown() const {
+    return tagShown;
+}
 
-glm::vec2 DialogBladeItem::TagHiddenPosition() const { return {0.0f, TAG_BOTTOM + tagHeight}; }
+glm::vec2 DialogBladeItem::TagHiddenPosition() const {
+    return {0.0f, TAG_BOTTOM + tagHeight};
+}
 
 void DialogBladeItem::OnBladeChange() {
-    bool current = data && parts.app && data->State == BladeData::BladeState::UNLOCKED &&
-                   parts.app->CurrentBlade() == data;
+    bool current =
+        data && parts.app && data->State == BladeData::BladeState::UNLOCKED && parts.app->CurrentBlade() == data;
     if (!selected || current == tagShown) return;
     tagShown = current;
     tagMove.Kill();
@@ -171,7 +175,9 @@ void DialogBladeItem::OnBladeChange() {
     }
 }
 
-void DialogBladeItem::OnCoinsChanged(Resource&) { OnDataUpdated(); }
+void DialogBladeItem::OnCoinsChanged(Resource&) {
+    OnDataUpdated();
+}
 
 void DialogBladeItem::ScaleFrame(float scale, float time) {
     frameScale.Kill();
@@ -186,10 +192,16 @@ void DialogBladeItem::OnRelease() {
     if (data) ScaleFrame(1.0f, 0.15f);
 }
 
-void DialogBladeItem::OnPointerDown(PointerEventData&) { OnPress(); }
-void DialogBladeItem::OnPointerUp(PointerEventData&) { OnRelease(); }
+void DialogBladeItem::OnPointerDown(PointerEventData&) {
+    OnPress();
+}
+void DialogBladeItem::OnPointerUp(PointerEventData&) {
+    OnRelease();
+}
 
-void DialogBladeItem::OnClicked() { OnClick.Raise(*this); }
+void DialogBladeItem::OnClicked() {
+    OnClick.Raise(*this);
+}
 
 void DialogBladeItem::Destroy() {
     backFade.Kill();

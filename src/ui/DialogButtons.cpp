@@ -87,7 +87,8 @@ int DialogButtons::ShopCount() const {
     int coins = app->ResCoins.Amount();
     int count = 0;
     for (const auto& b : app->BladesOwned) {
-        if (b && b->Def && b->State == BladeData::BladeState::LOCKED && b->Def->Price > 0 && b->Def->Price <= coins) ++count;
+        if (b && b->Def && b->State == BladeData::BladeState::LOCKED && b->Def->Price > 0 && b->Def->Price <= coins)
+            ++count;
     }
     return count;
 }
@@ -129,7 +130,8 @@ void DialogButtons::OnZenClicked(ButtonBase&) {
         if (Transform* icon = IconTransform(ButtonZen)) {
             zenSpin.Kill();
             icon->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
-            zenSpin = Tweens::RotateLocal(*icon, {0.0f, 0.0f, -720.0f}, 1.0f, RotateMode::FAST_BEYOND_360).SetTarget(this);
+            zenSpin =
+                Tweens::RotateLocal(*icon, {0.0f, 0.0f, -720.0f}, 1.0f, RotateMode::FAST_BEYOND_360).SetTarget(this);
         }
     }
     MoxaWrapper::Analytics().OnModeChanged.Raise(zen ? "zen" : "challenge");
@@ -146,7 +148,9 @@ void DialogButtons::OnMysteryClicked(ButtonBase&) {
     if (GameUI* ui = DialogHost::Current().ui) ui->OnMysteryClicked();
 }
 
-void DialogButtons::OnRestartClicked(ButtonBase&) { DialogHost::Current().EndGameRestart(); }
+void DialogButtons::OnRestartClicked(ButtonBase&) {
+    DialogHost::Current().EndGameRestart();
+}
 
 void DialogButtons::Unbind() {
     for (ButtonBase* b : {ButtonRestart, ButtonShop, ButtonMystery, ButtonZen}) {
@@ -171,4 +175,6 @@ void DialogButtons::Destroy() {
     Unbind();
 }
 
-void DialogButtons::OnDestroy() { Destroy(); }
+void DialogButtons::OnDestroy() {
+    Destroy();
+}

@@ -17,13 +17,21 @@ DialogHost& Storage() {
 
 }  // namespace
 
-DialogHost& DialogHost::Current() { return Storage(); }
+DialogHost& DialogHost::Current() {
+    return Storage();
+}
 
-void DialogHost::Set(DialogHost host) { Storage() = std::move(host); }
+void DialogHost::Set(DialogHost host) {
+    Storage() = std::move(host);
+}
 
-void DialogHost::Clear() { Storage() = DialogHost{}; }
+void DialogHost::Clear() {
+    Storage() = DialogHost{};
+}
 
-ControllerModel* DialogHost::App() const { return app ? app : Controller::Model(); }
+ControllerModel* DialogHost::App() const {
+    return app ? app : Controller::Model();
+}
 
 MoxaW::Services::IMoxaWRewardedAdsService& DialogHost::Adverts() const {
     return adverts ? *adverts : MoxaW::Services::MoxaWrapper::RewardedAds();

@@ -47,7 +47,9 @@ void DialogLanguage::OnOptionClicked(size_t index) {
     Hide();
 }
 
-void DialogLanguage::OnLanguageChanged() { ShowTexts(); }
+void DialogLanguage::OnLanguageChanged() {
+    ShowTexts();
+}
 
 void DialogLanguage::Destroy() {
     if (ButtonExit) ButtonExit->OnClicked.RemoveAll(this);

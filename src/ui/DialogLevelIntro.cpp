@@ -71,16 +71,17 @@ std::string DialogLevelIntro::SpriteNameOf(const std::string& iconName) {
     return it != IntroPictures().end() ? it->second : name;
 }
 
-std::string DialogLevelIntro::Resolve(const std::string& text, const std::function<std::string(const std::string&)>& translate) {
+std::string DialogLevelIntro::Resolve(const std::string& text,
+                                      const std::function<std::string(const std::string&)>& translate) {
     if (text.empty() || !translate) return text;
     std::string shown = translate(text);
     if (shown != Translations::MISSING_TRANSLATION) return shown;
-    bool keyLike = std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    bool keyLike = std::all_of(text.begin(), text.end(),
+                               [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
     static std::set<std::string> warned;
     if (keyLike && warned.insert(text).second)
-        Log::Warning("#DialogLevelIntro# The translation table has no text for the intro key \"" + text + "\"; shown as written");
+        Log::Warning("#DialogLevelIntro# The translation table has no text for the intro key \"" + text +
+                     "\"; shown as written");
     return text;
 }
 
@@ -130,14 +131,19 @@ void DialogLevelIntro::ShowTexts() {
     if (buttonOk && buttonOk->Text()) buttonOk->Text()->SetText(Resolve(data.button, translate));
 }
 
-void DialogLevelIntro::OnLanguageChanged() { ShowTexts(); }
+void DialogLevelIntro::OnLanguageChanged() {
+    ShowTexts();
+}
 
-void DialogLevelIntro::OnClick() { Hide(); }
+void DialogLevelIntro::OnClick() {
+    Hide();
+}
 
 void DialogLevelIntro::Show() {
     OnShowStart();
     alphaFade.Kill();
-    alphaFade = DialogFade::Alpha(canvasGroup, this, 1.0f, 0.2f, [this] { OnShowEnd(); }, 0.3f);
+    alphaFade = DialogFade::Alpha(
+        canvasGroup, this, 1.0f, 0.2f, [this] { OnShowEnd(); }, 0.3f);
 }
 
 void DialogLevelIntro::Hide() {

@@ -52,7 +52,8 @@ public:
     // What an intro text shows: the translation of the key it names, or the text as written.
     // A key-like text (lower case, digits, underscores) the table lacks is shown as written with
     // one warning per key for the process; `translate` gives "N/A" for a missing key.
-    static std::string Resolve(const std::string& text, const std::function<std::string(const std::string&)>& translate);
+    static std::string Resolve(const std::string& text,
+                               const std::function<std::string(const std::string&)>& translate);
     // The atlas picture an intro icon names, or empty. The name may carry the "intro/" folder or
     // not; it only ever selects a picture of the interface atlas.
     static std::string SpriteNameOf(const std::string& icon);

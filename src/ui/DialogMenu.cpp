@@ -111,8 +111,9 @@ void DialogMenu::OnRateClicked(ButtonBase&) {
     MoxaWrapper::RateUs().Show();
 }
 
-
-void DialogMenu::OnExitClicked(ButtonBase&) { Hide(); }
+void DialogMenu::OnExitClicked(ButtonBase&) {
+    Hide();
+}
 
 void DialogMenu::Show() {
     OnShowStart();
@@ -132,7 +133,8 @@ void DialogMenu::Hide() {
     OnHideStart();
     if (ApplyModeChange()) return;
     alphaFade.Kill();
-    alphaFade = DialogFade::Alpha(canvasGroup, this, 0.0f, 0.2f, [this] { OnHideEnd(); }, 0.2f);
+    alphaFade = DialogFade::Alpha(
+        canvasGroup, this, 0.0f, 0.2f, [this] { OnHideEnd(); }, 0.2f);
 }
 
 void DialogMenu::Close() {

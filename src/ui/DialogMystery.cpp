@@ -23,7 +23,9 @@ using State = MysteryData::MysteryState;
 
 namespace {
 
-void Crumb(const std::string& text) { MoxaWrapper::AddBreadCrumb("DialogMystery:" + text); }
+void Crumb(const std::string& text) {
+    MoxaWrapper::AddBreadCrumb("DialogMystery:" + text);
+}
 
 }  // namespace
 
@@ -85,7 +87,8 @@ void DialogMystery::BuildPages() {
 bool DialogMystery::Play(const MysteryData& record, bool unlockedNow) {
     const LevelDef& def = *record.Def;
     MoxaWrapper::Analytics().OnMysteryObjectChosen.Raise(def.SortId, def.Id, "cut");
-    if (!parts.model || !parts.model->SetLevelMystery(def.Id, true, GameModel::LevelChangeData::MYSTERY_DIALOG, unlockedNow))
+    if (!parts.model ||
+        !parts.model->SetLevelMystery(def.Id, true, GameModel::LevelChangeData::MYSTERY_DIALOG, unlockedNow))
         return false;
     parts.CloseOthers(false);
     Hide();
@@ -108,58 +111,58 @@ void DialogMystery::OnItemClicked(DialogMysteryItem& item) {
     auto record = item.Data();
     if (record && record->Def) {
         switch (record->State) {
-            case State::UNLOCKED:
-            case State::COMPLETED:
-                Play(*record, false);
-                break;
-            case State::LOCKED: {
-                Crumb("OnItemClicked: Mystery State: LOCKED");
-                if (clickedItem) {
-                    // One advert at a time: a second tap while one is up asks for nothing.
-                    Log("An advert is already pending for mystery " + std::to_string(pendingRecord->Def->Id));
-                    break;
-                }
-                auto& adverts = parts.Adverts();
-                if (!adverts.IsRewardedAdsReady()) break;
-                Crumb("OnItemClicked: IsRewardedAdsReady: TRUE");
-                clickedItem = &item;
-                pendingRecord = record;
-                pendingToken = std::make_shared<int>(0);
-                SoundFixerIOS::SetAdPlaying(true);
-                Crumb("OnItemClicked: SoundFixerIOS.SetAdPlaying = TRUE");
-                pendingTimeout.Kill();
-                pendingTimeout = Tweens::DelayedCall(
-                    PENDING_TIMEOUT,
-                    [this] {
-                        LogWarning("The rewarded advert did not answer; the card is no longer waiting for it");
-                        SoundFixerIOS::SetAdPlaying(false);
-                        ClearPending();
-                    },
-                    true);
-                Crumb("OnItemClicked: Before MoxaWrapper.RewardedAds.Show");
-                std::weak_ptr<int> token = pendingToken;
-                std::shared_ptr<MysteryData> asked = record;
-                CollectionParts late = parts;
-                late.model = nullptr;
-                adverts.Show(
-                    [this, token, asked, late](bool success) mutable {
-                        if (!token.expired()) {
-                            OnAdWatched(success);
-                            return;
-                        }
-                        // The dialog closed or stopped waiting: a reward earned is still given.
-                        Log::Info("#DialogMystery# Late advert answer for mystery " + std::to_string(asked->Def->Id) +
-                                  ": " + (success ? "TRUE" : "FALSE"));
-                        SoundFixerIOS::SetAdPlaying(false);
-                        if (success && asked->State == State::LOCKED) Unlock(*asked, late);
-                    },
-                    LOCATION);
-                Crumb("OnItemClicked: After MoxaWrapper.RewardedAds.Show");
+        case State::UNLOCKED:
+        case State::COMPLETED:
+            Play(*record, false);
+            break;
+        case State::LOCKED: {
+            Crumb("OnItemClicked: Mystery State: LOCKED");
+            if (clickedItem) {
+                // One advert at a time: a second tap while one is up asks for nothing.
+                Log("An advert is already pending for mystery " + std::to_string(pendingRecord->Def->Id));
                 break;
             }
-            case State::HIDDEN:
-            case State::DISCOVER:
-                break;
+            auto& adverts = parts.Adverts();
+            if (!adverts.IsRewardedAdsReady()) break;
+            Crumb("OnItemClicked: IsRewardedAdsReady: TRUE");
+            clickedItem = &item;
+            pendingRecord = record;
+            pendingToken = std::make_shared<int>(0);
+            SoundFixerIOS::SetAdPlaying(true);
+            Crumb("OnItemClicked: SoundFixerIOS.SetAdPlaying = TRUE");
+            pendingTimeout.Kill();
+            pendingTimeout = Tweens::DelayedCall(
+                PENDING_TIMEOUT,
+                [this] {
+                    LogWarning("The rewarded advert did not answer; the card is no longer waiting for it");
+                    SoundFixerIOS::SetAdPlaying(false);
+                    ClearPending();
+                },
+                true);
+            Crumb("OnItemClicked: Before MoxaWrapper.RewardedAds.Show");
+            std::weak_ptr<int> token = pendingToken;
+            std::shared_ptr<MysteryData> asked = record;
+            CollectionParts late = parts;
+            late.model = nullptr;
+            adverts.Show(
+                [this, token, asked, late](bool success) mutable {
+                    if (!token.expired()) {
+                        OnAdWatched(success);
+                        return;
+                    }
+                    // The dialog closed or stopped waiting: a reward earned is still given.
+                    Log::Info("#DialogMystery# Late advert answer for mystery " + std::to_string(asked->Def->Id) +
+                              ": " + (success ? "TRUE" : "FALSE"));
+                    SoundFixerIOS::SetAdPlaying(false);
+                    if (success && asked->State == State::LOCKED) Unlock(*asked, late);
+                },
+                LOCATION);
+            Crumb("OnItemClicked: After MoxaWrapper.RewardedAds.Show");
+            break;
+        }
+        case State::HIDDEN:
+        case State::DISCOVER:
+            break;
         }
     }
     Crumb("OnItemClicked: Exit");

@@ -60,7 +60,9 @@ void DialogMysteryItem::Unbind() {
     parts.Adverts().OnReady.RemoveAll(this);
 }
 
-void DialogMysteryItem::OnRVReady() { OnDataUpdated(); }
+void DialogMysteryItem::OnRVReady() {
+    OnDataUpdated();
+}
 
 void DialogMysteryItem::OnDataUpdated() {
     SetActive(holderLocked, false);
@@ -70,17 +72,17 @@ void DialogMysteryItem::OnDataUpdated() {
     using State = MysteryData::MysteryState;
     const LevelDef& def = *data->Def;
     switch (data->State) {
-        case State::HIDDEN:
-            SetActive(holderLocked, true);
-            return;
-        case State::DISCOVER:
-            SetActive(holderProgress, true);
-            ShowProgress();
-            return;
-        case State::LOCKED:
-        case State::UNLOCKED:
-        case State::COMPLETED:
-            break;
+    case State::HIDDEN:
+        SetActive(holderLocked, true);
+        return;
+    case State::DISCOVER:
+        SetActive(holderProgress, true);
+        ShowProgress();
+        return;
+    case State::LOCKED:
+    case State::UNLOCKED:
+    case State::COMPLETED:
+        break;
     }
     SetActive(holderUnlocked, true);
     image = parts.Picture(def.MysteryIcon, false);
@@ -127,8 +129,7 @@ void DialogMysteryItem::ShowProgress() {
         ShowPicture(mask, silhouette);
     }
     ShowPicture(progressPicture, image);
-    if (aspect && image && image->sizePixels.y > 0.0f)
-        aspect->aspectRatio = image->sizePixels.x / image->sizePixels.y;
+    if (aspect && image && image->sizePixels.y > 0.0f) aspect->aspectRatio = image->sizePixels.x / image->sizePixels.y;
     if (textProgress) textProgress->SetText(PercentText(fraction));
 }
 
@@ -143,7 +144,9 @@ void DialogMysteryItem::StopConfetti() {
     confetti->GetSceneObject().SetActive(false);
 }
 
-bool DialogMysteryItem::OwnedShown() const { return holderUnlocked && holderUnlocked->ActiveSelf(); }
+bool DialogMysteryItem::OwnedShown() const {
+    return holderUnlocked && holderUnlocked->ActiveSelf();
+}
 
 void DialogMysteryItem::OnPress() {
     if (!OwnedShown() || !unlockedImageHolder) return;
@@ -157,10 +160,16 @@ void DialogMysteryItem::OnRelease() {
     frameScale = Tweens::Scale(unlockedImageHolder->GetTransform(), 1.0f, 0.15f).SetTarget(this);
 }
 
-void DialogMysteryItem::OnPointerDown(PointerEventData&) { OnPress(); }
-void DialogMysteryItem::OnPointerUp(PointerEventData&) { OnRelease(); }
+void DialogMysteryItem::OnPointerDown(PointerEventData&) {
+    OnPress();
+}
+void DialogMysteryItem::OnPointerUp(PointerEventData&) {
+    OnRelease();
+}
 
-void DialogMysteryItem::OnClicked() { OnClick.Raise(*this); }
+void DialogMysteryItem::OnClicked() {
+    OnClick.Raise(*this);
+}
 
 void DialogMysteryItem::Destroy() {
     frameScale.Kill();

@@ -37,8 +37,8 @@ public:
     ::Button* button = nullptr;
     SceneObject* holderLocked = nullptr;
     SceneObject* holderProgress = nullptr;
-    Image* mask = nullptr;              // the silhouette over the part not earned yet
-    Image* progressPicture = nullptr;   // the picture under it
+    Image* mask = nullptr;                 // the silhouette over the part not earned yet
+    Image* progressPicture = nullptr;      // the picture under it
     RectTransform* progressBar = nullptr;  // clips the silhouette to the part not earned yet
     AspectRatioFitter* aspect = nullptr;
     Text* textProgress = nullptr;

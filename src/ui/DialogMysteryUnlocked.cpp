@@ -24,7 +24,8 @@ DialogMysteryUnlocked* DialogMysteryUnlocked::Init(const std::shared_ptr<LevelDa
         background->SetColor(c);
     }
     Center();
-    tweenClose = Tweens::DelayedCall(CLOSE_AFTER, [this] { OnClose(); }, true);
+    tweenClose = Tweens::DelayedCall(
+        CLOSE_AFTER, [this] { OnClose(); }, true);
     DialogBase::Init();
     return this;
 }

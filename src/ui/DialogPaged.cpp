@@ -54,7 +54,9 @@ DialogGroup* DialogPaged::AddPage(const std::string& key, const std::string& tex
     return page;
 }
 
-void DialogPaged::AddPageMore(const std::string& textKey) { AddPage("DialogGroupMore", parts.Translate(textKey)); }
+void DialogPaged::AddPageMore(const std::string& textKey) {
+    AddPage("DialogGroupMore", parts.Translate(textKey));
+}
 
 void DialogPaged::ClearPages() {
     for (PoolableUI* dot : indicators) {

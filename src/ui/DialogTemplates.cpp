@@ -53,7 +53,9 @@ const glm::vec4 ACCENT{0x49 / 255.0f, 0xC2 / 255.0f, 0x7A / 255.0f, 1.0f};
 const glm::vec4 GREY{0.62f, 0.62f, 0.62f, 1.0f};
 const glm::vec4 PANEL{1.0f, 0.976f, 0.94f, 1.0f};
 
-RectTransform& Node(const std::string& name, SceneObject* parent) { return Canvas::CreateNode(name, parent); }
+RectTransform& Node(const std::string& name, SceneObject* parent) {
+    return Canvas::CreateNode(name, parent);
+}
 
 // `top`: distance of the node's top edge below its parent's top edge.
 RectTransform& Row(const std::string& name, SceneObject* parent, float top, glm::vec2 size) {
@@ -89,7 +91,8 @@ RectTransform& Panel(SceneObject* root, glm::vec2 size, glm::vec2 at = {0.0f, 0.
 // The panel and the shadow beneath it, which change height together.
 std::vector<RectTransform*> PanelParts(SceneObject& root, RectTransform& panel) {
     std::vector<RectTransform*> parts{&panel};
-    if (Transform* shadow = root.GetTransform().Find("shadow")) parts.push_back(shadow->GetSceneObject().GetComponent<RectTransform>());
+    if (Transform* shadow = root.GetTransform().Find("shadow"))
+        parts.push_back(shadow->GetSceneObject().GetComponent<RectTransform>());
     return parts;
 }
 
@@ -217,7 +220,8 @@ DialogButtons* ButtonBar(SceneObject* parent, float width) {
         button->text = AddText(caption, CAPTION, FontWeight::BOLD, DARK, true);
         *entries[i].field = button;
     }
-    b->bladeNotification = Badge(*b->ButtonShop->Back()->GetSceneObject().GetComponent<RectTransform>(), b->bladeNotificationText);
+    b->bladeNotification =
+        Badge(*b->ButtonShop->Back()->GetSceneObject().GetComponent<RectTransform>(), b->bladeNotificationText);
     b->mysterNotification =
         Badge(*b->ButtonMystery->Back()->GetSceneObject().GetComponent<RectTransform>(), b->mysteryNotificationText);
     RectTransform& ads = Node("textAds", &bar.GetSceneObject());
@@ -307,7 +311,8 @@ SceneObject* BuildLevelCompletedMystery(SceneObject* parent) {
     // tablet's 1660-unit canvas the space between them is about 1315 units.
     RectTransform& panel = Panel(&root, {960.0f, 1276.0f}, {0.0f, -54.0f});
     // On a tall phone's narrower canvas the panel and its shadow shrink together to keep the margins.
-    for (RectTransform* part : PanelParts(root, panel)) part->GetSceneObject().AddComponent<FitToSafeWidth>()->width = 960.0f + 24.0f;
+    for (RectTransform* part : PanelParts(root, panel))
+        part->GetSceneObject().AddComponent<FitToSafeWidth>()->width = 960.0f + 24.0f;
     SceneObject* p = &panel.GetSceneObject();
     RectTransform& title = Row("title", p, 48.0f, {864.0f, 110.0f});
     AddText(title, TITLE, FontWeight::BOLD, WHITE)->SetOutline({0.0f, 0.0f, 0.0f, 0.25f}, 3.0f);
@@ -383,7 +388,8 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {920.0f, 1212.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
-    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH},
+                                                                         {-36.0f, -36.0f});
     // The publisher's other games, top left opposite the close button: the usual grid of dots.
     {
         RectTransform& rt = Node("ButtonMoreApps", p);
@@ -391,15 +397,18 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
         d->ButtonMoreApps = MakeButtonBase(rt, AddImage(rt, "circle", {1.0f, 1.0f, 1.0f, 0.0f}, false, true));
         for (int i = 0; i < 9; ++i) {
             RectTransform& dot = Node("dot", &rt.GetSceneObject());
-            dot.Place({0.5f, 0.5f}, {24.0f, 24.0f}, {34.0f * static_cast<float>(i % 3 - 1), 34.0f * static_cast<float>(1 - i / 3)});
+            dot.Place({0.5f, 0.5f}, {24.0f, 24.0f},
+                      {34.0f * static_cast<float>(i % 3 - 1), 34.0f * static_cast<float>(1 - i / 3)});
             AddImage(dot, "circle", DARK);
         }
         rt.GetSceneObject().AddComponent<MoxaW::Services::UI_MoreAppsButton>();
     }
     d->ButtonAudio = IconButton(p, "ButtonAudio", "sound_off", GREY, WHITE, "sound_on", 180.0f);
-    d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {-130.0f, -160.0f});
+    d->ButtonAudio->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f},
+                                                                          {-130.0f, -160.0f});
     d->ButtonHaptic = IconButton(p, "ButtonHaptic", "vibration_off", GREY, WHITE, "vibration_on", 180.0f);
-    d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f}, {130.0f, -160.0f});
+    d->ButtonHaptic->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {180.0f, 180.0f},
+                                                                           {130.0f, -160.0f});
     d->switchOnColor = ACCENT;
     d->switchOffColor = GREY;
     // The language under the switches: the player who cannot read the texts finds it first.
@@ -412,12 +421,14 @@ SceneObject* BuildDialogMenu(SceneObject* parent) {
     PlaceAt(d->ButtonPrivacy, 692.0f, {680.0f, 140.0f});
     d->ButtonPrivacy->text->SetWrap(true);  // two lines where the name is long
     d->ButtonTOS = TextButton(p, "ButtonTOS", {380.0f, TOUCH}, DARK, CAPTION);
-    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {-200.0f, -692.0f});
+    d->ButtonTOS->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH},
+                                                                        {-200.0f, -692.0f});
     d->ButtonPolicy = TextButton(p, "ButtonPolicy", {380.0f, TOUCH}, DARK, CAPTION);
     // The two links take two lines where their names are long.
     d->ButtonTOS->text->SetWrap(true);
     d->ButtonPolicy->text->SetWrap(true);
-    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH}, {200.0f, -692.0f});
+    d->ButtonPolicy->GetSceneObject().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {380.0f, TOUCH},
+                                                                           {200.0f, -692.0f});
     RectTransform& thanks = Row("textThankYou", p, 856.0f, {820.0f, 80.0f});
     d->textThankYou = AddText(thanks, CAPTION, FontWeight::REGULAR, DARK, true);
     d->buttons = ButtonBar(p, 840.0f);
@@ -441,7 +452,8 @@ SceneObject* BuildDialogLanguage(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {920.0f, height});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
-    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH},
+                                                                         {-36.0f, -36.0f});
     // Clear of the close button on both sides, so the title stays centred.
     RectTransform& title = Row("textTitle", p, 48.0f, {920.0f - 2.0f * (TOUCH + 48.0f), 110.0f});
     d->textTitle = AddText(title, HEADING, FontWeight::BOLD, DARK);
@@ -490,7 +502,8 @@ SceneObject* BuildDialogWheel(SceneObject* parent) {
     RectTransform& panel = Panel(&root, {860.0f, 1200.0f});
     SceneObject* p = &panel.GetSceneObject();
     d->ButtonExit = IconButton(p, "ButtonExit", "close", {1.0f, 1.0f, 1.0f, 0.0f}, DARK, "", TOUCH);
-    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH}, {-36.0f, -36.0f});
+    d->ButtonExit->GetSceneObject().GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {TOUCH, TOUCH},
+                                                                         {-36.0f, -36.0f});
 
     RectTransform& holder = Row("wheelHolder", p, 170.0f, {700.0f, 700.0f});
     auto* wheel = holder.GetSceneObject().AddComponent<Wheel>();
@@ -500,8 +513,10 @@ SceneObject* BuildDialogWheel(SceneObject* parent) {
     auto wedge = SpriteAtlas::Get("wheel_wedge");
     glm::vec2 size = wedge ? wedge->Size() : glm::vec2(266.0f, 320.0f);
     float scale = 330.0f / std::max(1.0f, size.y);
-    const glm::vec4 colors[] = {{0.98f, 0.55f, 0.18f, 1.0f}, {0.29f, 0.76f, 0.48f, 1.0f},
-                                {0.3f, 0.62f, 0.95f, 1.0f},  {0.91f, 0.3f, 0.3f, 1.0f}};
+    const glm::vec4 colors[] = {{0.98f, 0.55f, 0.18f, 1.0f},
+                                {0.29f, 0.76f, 0.48f, 1.0f},
+                                {0.3f, 0.62f, 0.95f, 1.0f},
+                                {0.91f, 0.3f, 0.3f, 1.0f}};
     for (int i = 0; i < 8; ++i) {
         RectTransform& w = Node("wedge" + std::to_string(i + 1), &disc.GetSceneObject());
         w.Place({0.5f, 0.5f}, size * scale);
@@ -534,7 +549,6 @@ SceneObject* BuildDialogWheel(SceneObject* parent) {
     return &root;
 }
 
-
 }  // namespace
 
 void DialogTemplates::Register() {
@@ -552,7 +566,8 @@ void DialogTemplates::Register() {
 }
 
 std::vector<PoolDefinition> DialogTemplates::Pools() {
-    return {PoolDefinition::Of("LevelCompleted", 1, 2), PoolDefinition::Of("LevelFailed", 1, 2),       PoolDefinition::Of("DialogBeat", 0, 1),
-            PoolDefinition::Of("LevelCompletedMystery", 1, 2), PoolDefinition::Of("DialogMenu", 0, 1), PoolDefinition::Of("DialogLevelIntro", 0, 1),
-            PoolDefinition::Of("DialogWheel", 0, 1), PoolDefinition::Of("DialogLanguage", 0, 1)};
+    return {PoolDefinition::Of("LevelCompleted", 1, 2), PoolDefinition::Of("LevelFailed", 1, 2),
+            PoolDefinition::Of("DialogBeat", 0, 1),     PoolDefinition::Of("LevelCompletedMystery", 1, 2),
+            PoolDefinition::Of("DialogMenu", 0, 1),     PoolDefinition::Of("DialogLevelIntro", 0, 1),
+            PoolDefinition::Of("DialogWheel", 0, 1),    PoolDefinition::Of("DialogLanguage", 0, 1)};
 }

@@ -134,12 +134,12 @@ void DialogView::ShadeHide() {
     if (!shade) return;
     StopShade();
     if (!shade->GetSceneObject().ActiveSelf()) return;
-    shadeFade = Tweens::To<float>([this] { return ShadeAlpha(); }, [this](float a) { SetShadeAlpha(a); }, 0.0f,
-                                  SHADE_FADE_TIME)
-                    .SetTarget(shade)
-                    .OnComplete([this] {
-                        if (shade) shade->GetSceneObject().SetActive(false);
-                    });
+    shadeFade =
+        Tweens::To<float>([this] { return ShadeAlpha(); }, [this](float a) { SetShadeAlpha(a); }, 0.0f, SHADE_FADE_TIME)
+            .SetTarget(shade)
+            .OnComplete([this] {
+                if (shade) shade->GetSceneObject().SetActive(false);
+            });
 }
 
 void DialogView::PlaceShadeBelow(DialogBase& dialog) {
@@ -158,7 +158,9 @@ void DialogView::StopShade() {
     shadeFade = {};
 }
 
-float DialogView::ShadeAlpha() const { return shade ? shade->Color().a : 0.0f; }
+float DialogView::ShadeAlpha() const {
+    return shade ? shade->Color().a : 0.0f;
+}
 
 void DialogView::SetShadeAlpha(float alpha) {
     if (!shade) return;

@@ -26,7 +26,9 @@ void DialogWheel::OnClick() {
     if (wheel) wheel->Spin();
 }
 
-void DialogWheel::OnExitClicked(ButtonBase&) { Hide(); }
+void DialogWheel::OnExitClicked(ButtonBase&) {
+    Hide();
+}
 
 void DialogWheel::Destroy() {
     if (wheel) wheel->Destroy();

@@ -21,11 +21,11 @@
 #include "ui/DialogHost.h"
 #include "ui/DialogLevelIntro.h"
 #include "ui/DialogMenu.h"
-#include "ui/DialogTemplates.h"
 #include "ui/DialogMysteryUnlocked.h"
+#include "ui/DialogTemplates.h"
 #include "ui/DialogVerdict.h"
-#include "ui/DialogWheel.h"
 #include "ui/DialogView.h"
+#include "ui/DialogWheel.h"
 #include "ui/GameUI.h"
 #include "ui/LevelCompleted.h"
 #include "ui/LevelCompletedMystery.h"
@@ -68,7 +68,9 @@ constexpr float HEADING = 64.0f, BUTTON_TEXT = 52.0f, BODY = 44.0f, CAPTION = 34
 const glm::vec4 WHITE{1.0f};
 const glm::vec4 DARK{0x3A / 255.0f, 0x2A / 255.0f, 0x1A / 255.0f, 1.0f};
 
-RectTransform& Node(const std::string& name, SceneObject* parent) { return Canvas::CreateNode(name, parent); }
+RectTransform& Node(const std::string& name, SceneObject* parent) {
+    return Canvas::CreateNode(name, parent);
+}
 
 // A node pinned to the top of its parent, stretched across, `top` below its top edge.
 RectTransform& TopRow(const std::string& name, SceneObject* parent, float top, float height) {
@@ -148,8 +150,10 @@ SceneObject* BuildCapsule(SceneObject* parent) {
     return &root;
 }
 
-SceneObject* BuildIcon(SceneObject* parent, const std::string& name, const std::string& fill, const std::string& outline) {
-    auto* icon = PooledRoot<ProgressIcon>(parent, name, {ProgressSubmeshFind::ICON_SIZE, ProgressSubmeshFind::ICON_SIZE});
+SceneObject* BuildIcon(SceneObject* parent, const std::string& name, const std::string& fill,
+                       const std::string& outline) {
+    auto* icon =
+        PooledRoot<ProgressIcon>(parent, name, {ProgressSubmeshFind::ICON_SIZE, ProgressSubmeshFind::ICON_SIZE});
     SceneObject& root = icon->GetSceneObject();
     icon->particleTarget = root.AddComponent<ParticleTarget>();
     RectTransform& bar = Node("fill", &root);
@@ -268,7 +272,6 @@ SceneObject* BuildVerdict(SceneObject* parent) {
     return &root;
 }
 
-
 }  // namespace
 
 void GameScreen::RegisterTemplates() {
@@ -276,11 +279,14 @@ void GameScreen::RegisterTemplates() {
     if (registered) return;
     registered = true;
     Templates::Register("ProgressBarCapsule", BuildCapsule);
-    Templates::Register("ProgressIconFish", [](SceneObject* p) { return BuildIcon(p, "ProgressIconFish", "fish", "fish_outline"); });
+    Templates::Register("ProgressIconFish",
+                        [](SceneObject* p) { return BuildIcon(p, "ProgressIconFish", "fish", "fish_outline"); });
     Templates::Register("ProgressBarLine", BuildLine);
     Templates::Register("ProgressSubmeshCut", BuildSubmeshCut);
-    Templates::Register("ProgressSubmeshFind", [](SceneObject* p) { return &BuildWidget<ProgressSubmeshFind>(p)->GetSceneObject(); });
-    Templates::Register("ProgressEqual", [](SceneObject* p) { return &BuildWidget<ProgressEqual>(p)->GetSceneObject(); });
+    Templates::Register("ProgressSubmeshFind",
+                        [](SceneObject* p) { return &BuildWidget<ProgressSubmeshFind>(p)->GetSceneObject(); });
+    Templates::Register("ProgressEqual",
+                        [](SceneObject* p) { return &BuildWidget<ProgressEqual>(p)->GetSceneObject(); });
     Templates::Register("ProgressWeight", BuildWeight);
     Templates::Register("ProgressZen", [](SceneObject* p) { return &BuildWidget<ProgressZen>(p)->GetSceneObject(); });
     Templates::Register("Message", BuildMessage);
@@ -293,11 +299,12 @@ GameScreen* GameScreen::Build(SceneObject& sceneRoot, Camera* cameraWorld, GameM
     RegisterTemplates();
     SceneObject* pools = SceneObject::Create("PoolsUI", &sceneRoot);
     pools->AddComponent<PoolerPart>(
-        std::vector<PoolDefinition>{PoolDefinition::Of("ProgressBarCapsule", 8, 16), PoolDefinition::Of("ProgressIconFish", 0, 6),
-                                    PoolDefinition::Of("ProgressBarLine", 4, 12), PoolDefinition::Of("ProgressSubmeshCut", 1, 2),
-                                    PoolDefinition::Of("ProgressSubmeshFind", 0, 2), PoolDefinition::Of("ProgressEqual", 1, 2),
-                                    PoolDefinition::Of("ProgressWeight", 0, 2), PoolDefinition::Of("ProgressZen", 1, 2), PoolDefinition::Of("Message", 1, 2),
-                                    PoolDefinition::Of("DialogVerdict", 1, 2)},
+        std::vector<PoolDefinition>{
+            PoolDefinition::Of("ProgressBarCapsule", 8, 16), PoolDefinition::Of("ProgressIconFish", 0, 6),
+            PoolDefinition::Of("ProgressBarLine", 4, 12), PoolDefinition::Of("ProgressSubmeshCut", 1, 2),
+            PoolDefinition::Of("ProgressSubmeshFind", 0, 2), PoolDefinition::Of("ProgressEqual", 1, 2),
+            PoolDefinition::Of("ProgressWeight", 0, 2), PoolDefinition::Of("ProgressZen", 1, 2),
+            PoolDefinition::Of("Message", 1, 2), PoolDefinition::Of("DialogVerdict", 1, 2)},
         "ui");
     SceneObject::Create("PoolsCollection", pools)->AddComponent<PoolerPart>(CollectionTemplates::Pools(), "collection");
     SceneObject::Create("PoolsDialogs", pools)->AddComponent<PoolerPart>(DialogTemplates::Pools(), "dialogs");
@@ -427,7 +434,8 @@ void GameScreen::Init() {
 void GameScreen::OnLanguageChanged() {
     if (ui) ui->OnLanguageChanged();
     if (dialogView)
-        for (Quillfen::DialogBase* d : std::vector<Quillfen::DialogBase*>(dialogView->ActiveDialogs())) d->OnLanguageChanged();
+        for (Quillfen::DialogBase* d : std::vector<Quillfen::DialogBase*>(dialogView->ActiveDialogs()))
+            d->OnLanguageChanged();
     // The controller's tutorial hint lies outside the display.
     if (GameController* c = GameController::Instance(); c && c->TutorialText && app)
         c->TutorialText->SetText(app->Translations().Get("tutorial"));
@@ -473,7 +481,9 @@ void GameScreen::AddMessage() {
     if (ui) ui->AddMessage();
 }
 
-ParticleTarget* GameScreen::GetParticleTarget() const { return ui ? ui->GetParticleTarget() : nullptr; }
+ParticleTarget* GameScreen::GetParticleTarget() const {
+    return ui ? ui->GetParticleTarget() : nullptr;
+}
 
 glm::vec3 GameScreen::GetParticleTargetWorldPoint() const {
     return ui ? ui->GetParticleTargetWorldPoint() : glm::vec3(0.0f);
@@ -487,7 +497,9 @@ void GameScreen::ClearDialogs() {
     if (dialogView) dialogView->Clear(true);
 }
 
-bool GameScreen::OnBackPress() { return dialogView && dialogView->OnBackPress(); }
+bool GameScreen::OnBackPress() {
+    return dialogView && dialogView->OnBackPress();
+}
 
 void GameScreen::ShowLevelIntro(const std::shared_ptr<LevelData>& data) {
     if (dialogView) dialogView->AddDialog<DialogLevelIntro>([&](DialogLevelIntro& d) { d.Init(data); });
@@ -525,7 +537,9 @@ bool GameScreen::ShowLevelFailed(const std::shared_ptr<LevelData>& data, float d
            dialogView->AddDialog<LevelFailed>([&](LevelFailed& d) { d.Init(data, delay, cause, std::move(choice)); });
 }
 
-int GameScreen::PercentBeat(int level) const { return DialogBeat::GetPercentBeat(level); }
+int GameScreen::PercentBeat(int level) const {
+    return DialogBeat::GetPercentBeat(level);
+}
 
 bool GameScreen::ShowBeat(const std::shared_ptr<LevelData>& data, int percent) {
     return dialogView && dialogView->AddDialog<DialogBeat>([&](DialogBeat& d) { d.Init(data, percent); });
@@ -546,7 +560,9 @@ bool GameScreen::ShowMenu() {
     return dialogView && dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
 }
 
-bool GameScreen::HasDialogs() const { return dialogView && dialogView->HasDialogs(); }
+bool GameScreen::HasDialogs() const {
+    return dialogView && dialogView->HasDialogs();
+}
 
 void GameScreen::SetOnDialogsChanged(std::function<void()> changed) {
     if (!dialogView) return;

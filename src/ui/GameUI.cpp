@@ -15,7 +15,6 @@
 #include "ui/DialogBlade.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogMystery.h"
-#include "ui/DialogMenu.h"
 #include "ui/DialogView.h"
 #include "ui/LevelCompletedMystery.h"
 #include "ui/Message.h"
@@ -109,7 +108,9 @@ void GameUI::Destroy() {
     level.reset();
 }
 
-void GameUI::OnDestroy() { Destroy(); }
+void GameUI::OnDestroy() {
+    Destroy();
+}
 
 void GameUI::SetLevel(const std::shared_ptr<LevelData>& data) {
     level = data;
@@ -155,15 +156,20 @@ void GameUI::OnLanguageChanged() {
     auto retext = [](TextAnim* anim, const std::string& text) {
         if (!anim || !anim->Text() || !anim->GetSceneObject().ActiveSelf()) return;
         // A text still popping in starts its pop again; a shown one only changes its words.
-        if (!anim->Entries().empty()) anim->Init(text, 0.0f, 0.3f);
-        else anim->Text()->SetText(text);
+        if (!anim->Entries().empty())
+            anim->Init(text, 0.0f, 0.3f);
+        else
+            anim->Text()->SetText(text);
     };
     bool titlePopping = textTitle && !textTitle->Entries().empty();
     retext(textTitle, Translate(level->Def->Title));
-    if (titlePopping) textTitle->FadeOut(std::max(0.0f, static_cast<float>(titleShownAt + TITLE_FADE_DELAY - Time::GameTime())));
+    if (titlePopping)
+        textTitle->FadeOut(std::max(0.0f, static_cast<float>(titleShownAt + TITLE_FADE_DELAY - Time::GameTime())));
     // Instructions still waiting for the title keep waiting for it.
-    if (textInstructions && !textInstructions->Entries().empty()) ShowInstructions();
-    else if (!level->Def->Instructions.empty()) retext(textInstructions, Translate(level->Def->Instructions));
+    if (textInstructions && !textInstructions->Entries().empty())
+        ShowInstructions();
+    else if (!level->Def->Instructions.empty())
+        retext(textInstructions, Translate(level->Def->Instructions));
     if (textTutorial) textTutorial->SetText(Translate("tutorial"));
     if (textLevel)
         textLevel->SetText(level->Def->IsMystery() ? Translate(level->Def->Title)
@@ -181,16 +187,24 @@ void GameUI::SpawnProgress() {
         progress = widget;
     };
     switch (game.mode) {
-        case Mode::ZEN: start(Pooler::Spawn<ProgressZen>(parent)); break;
-        case Mode::SUBMESH_FIND: start(Pooler::Spawn<ProgressSubmeshFind>(parent)); break;
-        case Mode::SUBMESH_CUT:
-        case Mode::SLICE_COUNT:
-            if (game.goalInt > 0) start(Pooler::Spawn<ProgressSubmeshCut>(parent));
-            break;
-        case Mode::EQUAL_OBJECT:
-        case Mode::EQUAL_SLICE:
-        case Mode::EQUAL_TARGET: start(Pooler::Spawn<ProgressEqual>(parent)); break;
-        case Mode::SUM_SLICE: start(Pooler::Spawn<ProgressWeight>(parent)); break;
+    case Mode::ZEN:
+        start(Pooler::Spawn<ProgressZen>(parent));
+        break;
+    case Mode::SUBMESH_FIND:
+        start(Pooler::Spawn<ProgressSubmeshFind>(parent));
+        break;
+    case Mode::SUBMESH_CUT:
+    case Mode::SLICE_COUNT:
+        if (game.goalInt > 0) start(Pooler::Spawn<ProgressSubmeshCut>(parent));
+        break;
+    case Mode::EQUAL_OBJECT:
+    case Mode::EQUAL_SLICE:
+    case Mode::EQUAL_TARGET:
+        start(Pooler::Spawn<ProgressEqual>(parent));
+        break;
+    case Mode::SUM_SLICE:
+        start(Pooler::Spawn<ProgressWeight>(parent));
+        break;
     }
 }
 
@@ -204,7 +218,8 @@ void GameUI::ShowInstructions() {
     textInstructions->GetTransform().SetAsFirstSibling();
     // While the title holds the row, the instructions wait until it has gone.
     float delay = 0.3f;
-    if (titleShownAt >= 0.0) delay = std::max(delay, static_cast<float>(titleShownAt + INSTRUCTIONS_AFTER_TITLE - Time::GameTime()));
+    if (titleShownAt >= 0.0)
+        delay = std::max(delay, static_cast<float>(titleShownAt + INSTRUCTIONS_AFTER_TITLE - Time::GameTime()));
     textInstructions->Init(Translate(level->Def->Instructions), delay, 0.8f, level->Def->Colors.ColorUIText);
 }
 
@@ -240,7 +255,9 @@ void GameUI::AddMessage() {
     message->Init("", level && level->Def ? level->Def->Colors.ColorUIMessage : glm::vec4(1.0f));
 }
 
-Quillfen::Utils::ParticleTarget* GameUI::GetParticleTarget() const { return progress ? progress->ParticleTarget() : nullptr; }
+Quillfen::Utils::ParticleTarget* GameUI::GetParticleTarget() const {
+    return progress ? progress->ParticleTarget() : nullptr;
+}
 
 glm::vec3 GameUI::GetParticleTargetWorldPoint() const {
     Camera* camera = parts.cameraWorld;
@@ -283,8 +300,12 @@ void GameUI::OnSettingsClicked() {
     if (parts.dialogView) parts.dialogView->AddDialog<DialogMenu>([](DialogMenu& d) { d.Init(); });
 }
 
-void GameUI::OnCoinsChanged(Resource&) { UpdateNotification(); }
-void GameUI::OnMysteryChange() { UpdateNotification(); }
+void GameUI::OnCoinsChanged(Resource&) {
+    UpdateNotification();
+}
+void GameUI::OnMysteryChange() {
+    UpdateNotification();
+}
 
 void GameUI::OnSettingsChanged() {
     if (!parts.app) return;
@@ -296,8 +317,9 @@ void GameUI::OnSettingsChanged() {
     SetActive(ButtonMystery, s.HasUIButtons());
     SetActive(ButtonSettings, s.HasSetting());
     if (progressHolder) progressHolder->GetSceneObject().SetActive(s.HasLevelProgress());
-    if (textInstructions) SetActive(textInstructions, level && s.HasLevelProgress() && !s.ZenMode() && level->Def &&
-                                                          !level->Def->Instructions.empty());
+    if (textInstructions)
+        SetActive(textInstructions,
+                  level && s.HasLevelProgress() && !s.ZenMode() && level->Def && !level->Def->Instructions.empty());
 }
 
 void GameUI::UpdateNotification() {
@@ -308,7 +330,8 @@ void GameUI::UpdateNotification() {
     if (s.HasNotifications()) {
         if (s.HasKnifeShop()) {
             for (const auto& b : parts.app->BladesOwned) {
-                if (b && b->Def && b->State == BladeData::BladeState::LOCKED && b->Def->Price > 0 && b->Def->Price <= coins)
+                if (b && b->Def && b->State == BladeData::BladeState::LOCKED && b->Def->Price > 0 &&
+                    b->Def->Price <= coins)
                     ++knives;
             }
             if (s.HasUIButtons()) ShowBadge(bladeNotification, bladeNotificationText, knives);

@@ -20,14 +20,18 @@ LevelCompleted* LevelCompleted::Init(const std::shared_ptr<LevelData>& level) {
     }
     // Tagged with the dialog: Destroy cancels it, so a back press before it fires cannot hide a
     // later use of this pooled dialog.
-    closeCall = Tweens::DelayedCall(CLOSE_AFTER, [this] { OnClose(); }, true).SetTarget(this);
+    closeCall = Tweens::DelayedCall(
+                    CLOSE_AFTER, [this] { OnClose(); }, true)
+                    .SetTarget(this);
     DialogFade::Set(canvasGroup, 0.0f);
     alphaFade = DialogFade::Alpha(canvasGroup, this, 1.0f, 0.3f);
     DialogBase::Init();
     return this;
 }
 
-void LevelCompleted::OnClose() { Hide(); }
+void LevelCompleted::OnClose() {
+    Hide();
+}
 
 void LevelCompleted::Hide() {
     if (State() == DialogState::CLOSING || State() == DialogState::CLOSED) return;

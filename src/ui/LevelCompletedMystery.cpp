@@ -57,7 +57,10 @@ TweenHandle TintText(Text* text, const glm::vec4& to, float time, const Object* 
     if (!text) return {};
     Ref<Text> t(text);
     return Tweens::To<glm::vec4>([t] { return t.Get() ? t->Color() : glm::vec4(1.0f); },
-                                 [t](glm::vec4 c) { if (t.Get()) t->SetColor(c); }, to, time)
+                                 [t](glm::vec4 c) {
+                                     if (t.Get()) t->SetColor(c);
+                                 },
+                                 to, time)
         .SetTarget(owner);
 }
 
@@ -158,7 +161,9 @@ void LevelCompletedMystery::SetInteractable(bool value) {
     if (canvasGroup) canvasGroup->SetInteractable(value);
 }
 
-bool LevelCompletedMystery::Interactable() const { return !canvasGroup || canvasGroup->interactable; }
+bool LevelCompletedMystery::Interactable() const {
+    return !canvasGroup || canvasGroup->interactable;
+}
 
 void LevelCompletedMystery::SetPoints(float value) {
     points = value;
@@ -214,7 +219,8 @@ Routine LevelCompletedMystery::OnProgressFinished() {
         confettiRoutine = StartRoutine(DoConfettiEnd());
     }
     if (progressText) progressText->SetText(host.Translate("unlocked"));
-    if (title && title->Text()) titleFade = TintText(title->Text(), glm::vec4(glm::vec3(title->Text()->Color()), 0.0f), 0.2f, this);
+    if (title && title->Text())
+        titleFade = TintText(title->Text(), glm::vec4(glm::vec3(title->Text()->Color()), 0.0f), 0.2f, this);
     co_await WaitSeconds{0.5f};
 
     if (completedHolder) completedHolder->SetActive(true);
@@ -248,14 +254,17 @@ Routine LevelCompletedMystery::OnProgressFinished() {
         titleFade.Kill();
         glm::vec4 c = title->Text()->Color();
         title->Text()->SetColor({c.r, c.g, c.b, 1.0f});
-        title->Init(host.Translate(mysteryData && mysteryData->Def ? mysteryData->Def->Title : std::string()), 1.0f, 1.0f);
+        title->Init(host.Translate(mysteryData && mysteryData->Def ? mysteryData->Def->Title : std::string()), 1.0f,
+                    1.0f);
     }
     if (mysteryData && mysteryData->Def) {
         MoxaWrapper::Analytics().OnMysteryObjectEligible.Raise(mysteryData->Def->SortId, mysteryData->Def->Id);
     }
     if (progressText) {
-        progressFade = TintText(progressText, glm::vec4(glm::vec3(progressText->Color()), 0.0f), 0.3f, this)
-                           .OnComplete([this] { if (progressText) progressText->SetEnabled(false); });
+        progressFade =
+            TintText(progressText, glm::vec4(glm::vec3(progressText->Color()), 0.0f), 0.3f, this).OnComplete([this] {
+                if (progressText) progressText->SetEnabled(false);
+            });
     }
     if (imageReveal) {
         imageReveal->SetEnabled(true);
@@ -270,7 +279,9 @@ Routine LevelCompletedMystery::OnProgressFinished() {
                                        },
                                        1.0f, 1.0f)
                          .SetTarget(this)
-                         .OnComplete([this] { if (mask && imageReveal && imageReveal->GetSprite()) mask->SetActive(false); });
+                         .OnComplete([this] {
+                             if (mask && imageReveal && imageReveal->GetSprite()) mask->SetActive(false);
+                         });
     }
     SetInteractable(true);
 }
@@ -283,7 +294,9 @@ Routine LevelCompletedMystery::DoConfettiEnd() {
     }
 }
 
-void LevelCompletedMystery::OnNextClicked(ButtonBase&) { Hide(); }
+void LevelCompletedMystery::OnNextClicked(ButtonBase&) {
+    Hide();
+}
 
 void LevelCompletedMystery::OnUnlockClicked(ButtonBase&) {
     if (adPending || !DialogHost::Current().Adverts().IsRewardedAdsReady()) return;
@@ -386,10 +399,10 @@ void LevelCompletedMystery::Hide() {
         coinTint = TintText(coins->text, coins->Color(), 0.3f, this);
     }
     if (title) {
-        titleScale = Tweens::Scale(title->GetTransform(), 2.0f, 0.3f)
-                         .SetEase(Ease::IN_QUAD)
-                         .SetTarget(this)
-                         .OnComplete([this] { OnHideEnd(); });
+        titleScale =
+            Tweens::Scale(title->GetTransform(), 2.0f, 0.3f).SetEase(Ease::IN_QUAD).SetTarget(this).OnComplete([this] {
+                OnHideEnd();
+            });
     } else {
         OnHideEnd();
     }

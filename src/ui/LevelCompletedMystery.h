@@ -98,6 +98,6 @@ private:
     std::uint64_t use = 0;
     MoxaW::Services::IMoxaWRewardedAdsService* readySource = nullptr;
     RoutineHandle progressRoutine, confettiRoutine;
-    TweenHandle alphaFade, pointsTween, titleScale, coinTint, rewardScaleIn, rewardCount, rewardScaleOut,
-        progressFade, revealFade, titleFade;
+    TweenHandle alphaFade, pointsTween, titleScale, coinTint, rewardScaleIn, rewardCount, rewardScaleOut, progressFade,
+        revealFade, titleFade;
 };

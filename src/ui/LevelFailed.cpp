@@ -41,7 +41,8 @@ LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float de
         if (buttonNext->Back()) buttonNext->Back()->SetColor(colors.ColorUIBorder);
         if (buttonNext->Icon()) buttonNext->Icon()->SetColor(colors.ColorUIFill);
         int fails = host.model ? host.model->LevelFailedCount : 0;
-        bool show = fails >= ControllerModel::SHOW_RETRY_AFTER_FAILS && DialogHost::Current().Adverts().IsRewardedAdsReady();
+        bool show =
+            fails >= ControllerModel::SHOW_RETRY_AFTER_FAILS && DialogHost::Current().Adverts().IsRewardedAdsReady();
         buttonNext->GetSceneObject().SetActive(show);
         if (show && !skipWired) {
             buttonNext->OnClicked.Add(this, [this](ButtonBase& b) { OnNextClicked(b); });
@@ -68,7 +69,8 @@ LevelFailed* LevelFailed::Init(const std::shared_ptr<LevelData>& level, float de
 void LevelFailed::Show() {
     OnShowStart();
     alphaFade.Kill();
-    alphaFade = DialogFade::Alpha(canvasGroup, this, 1.0f, 0.3f, [this] { OnShowEnd(); }, showDelay);
+    alphaFade = DialogFade::Alpha(
+        canvasGroup, this, 1.0f, 0.3f, [this] { OnShowEnd(); }, showDelay);
 }
 
 void LevelFailed::OnShowEnd() {
@@ -83,9 +85,13 @@ Routine LevelFailed::DoClose() {
     if (canvasGroup && !adPending) canvasGroup->SetInteractable(true);
 }
 
-bool LevelFailed::Interactable() const { return !canvasGroup || canvasGroup->interactable; }
+bool LevelFailed::Interactable() const {
+    return !canvasGroup || canvasGroup->interactable;
+}
 
-bool LevelFailed::SkipShown() const { return buttonNext && buttonNext->GetSceneObject().ActiveSelf(); }
+bool LevelFailed::SkipShown() const {
+    return buttonNext && buttonNext->GetSceneObject().ActiveSelf();
+}
 
 void LevelFailed::OnClick() {
     if (State() != DialogState::OPEN || !Interactable() || adPending) return;

@@ -53,11 +53,17 @@ void ProgressBarCapsule::ApplyShapes() {
     if (imageBarBack) imageBarBack->SetSprite(isEnd && barEnd ? barEnd : backNormal);
 }
 
-float ProgressBarCapsule::InnerWidth() const { return std::max(0.0f, preferredWidth - 2.0f * (margin + border)); }
+float ProgressBarCapsule::InnerWidth() const {
+    return std::max(0.0f, preferredWidth - 2.0f * (margin + border));
+}
 
-float ProgressBarCapsule::MaskWidth() const { return InnerWidth() * fill; }
+float ProgressBarCapsule::MaskWidth() const {
+    return InnerWidth() * fill;
+}
 
-const glm::vec4& ProgressBarCapsule::FillColor() const { return targetColor; }
+const glm::vec4& ProgressBarCapsule::FillColor() const {
+    return targetColor;
+}
 
 void ProgressBarCapsule::SetFill(float amount, bool animate) {
     fill = std::clamp(amount, 0.0f, 1.0f);
@@ -69,8 +75,8 @@ void ProgressBarCapsule::SetFill(float amount, bool animate) {
         return;
     }
     RectTransform* m = mask;
-    fillTween = Tweens::To<float>([m] { return m->SizeDelta().x; }, [m](float w) { m->SetSizeWithCurrentAnchors(0, w); },
-                                  width, FILL_TIME)
+    fillTween = Tweens::To<float>([m] { return m->SizeDelta().x; },
+                                  [m](float w) { m->SetSizeWithCurrentAnchors(0, w); }, width, FILL_TIME)
                     .SetTarget(this);
 }
 

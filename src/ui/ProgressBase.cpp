@@ -14,7 +14,7 @@ namespace {
 std::string Number(float v) {
     float r = std::round(v);
     return r == static_cast<float>(static_cast<long long>(r)) ? std::to_string(static_cast<long long>(r))
-                                                               : std::to_string(v);
+                                                              : std::to_string(v);
 }
 
 }  // namespace
@@ -27,7 +27,8 @@ float ProgressBase::Fraction() const {
 void ProgressBase::SetProgressShown(float shown) {
     progress = shown;
     if (text) {
-        auto formatted = Translations::Format(textFormat, {Number(std::round(shown)), Number(valueMin), Number(valueMax)});
+        auto formatted =
+            Translations::Format(textFormat, {Number(std::round(shown)), Number(valueMin), Number(valueMax)});
         text->SetText(formatted ? *formatted : textFormat);
     }
     if (bar) {

@@ -33,7 +33,9 @@ ProgressEqual* ProgressEqual::Init(const std::shared_ptr<LevelData>& data, float
     return this;
 }
 
-void ProgressEqual::OnScoreChange() { UpdateItems(); }
+void ProgressEqual::OnScoreChange() {
+    UpdateItems();
+}
 
 float ProgressEqual::ItemX(size_t i) const {
     if (i >= items.size()) return 0.0f;

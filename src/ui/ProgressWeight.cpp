@@ -47,7 +47,9 @@ float ProgressWeight::MarkerX() const {
     return rt ? rt->AnchoredPosition().x : 0.0f;
 }
 
-void ProgressWeight::OnScoreChange() { UpdateItem(); }
+void ProgressWeight::OnScoreChange() {
+    UpdateItem();
+}
 
 void ProgressWeight::UpdateItem() {
     if (!level) return;
@@ -77,8 +79,7 @@ void ProgressWeight::UpdateItem() {
     }
     if (amount > 0.0f && iconArrow) {
         arrowAngle = 360.0f - 360.0f * amount;
-        Tweens::RotateLocal(iconArrow->GetTransform(), {0.0f, 0.0f, arrowAngle}, 0.5f)
-            .SetEase(Ease::OUT_ELASTIC);
+        Tweens::RotateLocal(iconArrow->GetTransform(), {0.0f, 0.0f, arrowAngle}, 0.5f).SetEase(Ease::OUT_ELASTIC);
     }
     ProgressBarCapsule* c = Item();
     if (!c) return;

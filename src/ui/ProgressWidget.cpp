@@ -10,8 +10,8 @@
 #include "ui/ProgressBarCapsule.h"
 #include "util/Pooler.h"
 
-using Quillfen::Utils::Pooler;
 using Quillfen::Utils::PoolableUI;
+using Quillfen::Utils::Pooler;
 
 void ProgressWidget::Begin(const std::shared_ptr<LevelData>& data, float delay) {
     level = data;
@@ -61,7 +61,9 @@ float ProgressWidget::ParentWidth() const {
     return parent ? parent->Size().x : 0.0f;
 }
 
-float ProgressWidget::HolderWidth() const { return holder ? holder->SizeDelta().x : 0.0f; }
+float ProgressWidget::HolderWidth() const {
+    return holder ? holder->SizeDelta().x : 0.0f;
+}
 
 ProgressBarCapsule* ProgressWidget::SpawnCapsule(float margin) {
     Transform* parent = holder ? &holder->GetTransform() : &GetTransform();

@@ -24,14 +24,18 @@ void ResourceUI::Destroy() {
     resource = nullptr;
 }
 
-void ResourceUI::OnDestroy() { Destroy(); }
+void ResourceUI::OnDestroy() {
+    Destroy();
+}
 
 void ResourceUI::OnResourceChange(Resource& changed) {
     StopCount();
     Show(changed.Amount());
 }
 
-void ResourceUI::SetDisplayAmount(int amount) { Show(amount); }
+void ResourceUI::SetDisplayAmount(int amount) {
+    Show(amount);
+}
 
 void ResourceUI::AnimateFrom(int amount, float delay, float time) {
     if (!(time > 0.0f) || !resource) return;
@@ -60,7 +64,9 @@ void ResourceUI::SetColor(const glm::vec4& tint) {
     if (text) text->SetColor(tint);
 }
 
-RectTransform* ResourceUI::BlinkTarget() const { return icon ? icon->Rect() : nullptr; }
+RectTransform* ResourceUI::BlinkTarget() const {
+    return icon ? icon->Rect() : nullptr;
+}
 
 void ResourceUI::Show(int amount) {
     shown = amount;

@@ -1,8 +1,8 @@
 #include "ui/SnapshotCache.h"
 
-#include "platform/core/Sha1.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Sha1.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"

@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 

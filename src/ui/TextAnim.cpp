@@ -11,7 +11,9 @@
 
 namespace {
 
-float OutQuad(float u) { return u * (2.0f - u); }
+float OutQuad(float u) {
+    return u * (2.0f - u);
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ void TextAnim::Init(const std::string& value, float delay, float time, const glm
     Step(Time::DeltaTime());
 }
 
-void TextAnim::Update() { Step(Time::DeltaTime()); }
+void TextAnim::Update() {
+    Step(Time::DeltaTime());
+}
 
 void TextAnim::Step(float dt) {
     bool written = false;

@@ -51,9 +51,12 @@ void Wheel::Spin(float r) {
     seq.Kill();
     seq = Tweens::CreateSequence();
     float slot = static_cast<float>(slotToWin) * SEGMENT;
-    TweenHandle spin = Tweens::RotateLocal(*wheel, {0.0f, 0.0f, r + 1440.0f + slot}, SPIN_TIME, RotateMode::FAST_BEYOND_360);
-    if (spinCurve.Length() >= 2) spin.SetEase(spinCurve);
-    else spin.SetEase(Ease::OUT_QUAD);
+    TweenHandle spin =
+        Tweens::RotateLocal(*wheel, {0.0f, 0.0f, r + 1440.0f + slot}, SPIN_TIME, RotateMode::FAST_BEYOND_360);
+    if (spinCurve.Length() >= 2)
+        spin.SetEase(spinCurve);
+    else
+        spin.SetEase(Ease::OUT_QUAD);
     seq.Append(spin);
     if (r > ROLL_BACK_FROM) {
         seq.Append(Tweens::RotateLocal(*wheel, {0.0f, 0.0f, ROLL_BACK_FROM + slot}, ROLL_BACK_TIME, RotateMode::FAST)
@@ -64,7 +67,9 @@ void Wheel::Spin(float r) {
 }
 
 // The game grants nothing for a spin: it only ends it.
-void Wheel::GiveReward() { spinning = false; }
+void Wheel::GiveReward() {
+    spinning = false;
+}
 
 void Wheel::Update() {
     if (!wheel) return;

@@ -20,8 +20,8 @@ public:
     static constexpr float POINTER_SMOOTHING = 0.17f;
 
     // Template-set.
-    AnimationCurve dialCurve;  // pointer deflection by the angle within a segment, from its first key time
-    AnimationCurve spinCurve;  // easing of the main spin
+    AnimationCurve dialCurve;    // pointer deflection by the angle within a segment, from its first key time
+    AnimationCurve spinCurve;    // easing of the main spin
     Transform* wedge = nullptr;  // the pointer
     Transform* wheel = nullptr;  // the turning disc
     AudioSource* audioSource = nullptr;

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-Image* WidgetFactory::AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced, bool raycast) {
+Image* WidgetFactory::AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced,
+                               bool raycast) {
     auto* image = node.GetSceneObject().AddComponent<Image>();
     if (!sprite.empty()) image->SetSprite(sprite);
     if (sliced) image->SetType(Image::Type::SLICED);
@@ -16,8 +17,8 @@ Image* WidgetFactory::AddImage(RectTransform& node, const std::string& sprite, c
     return image;
 }
 
-Text* WidgetFactory::AddText(RectTransform& node, float size, float smallest, FontWeight weight, const glm::vec4& color, bool wrap,
-                             TextAnchor align) {
+Text* WidgetFactory::AddText(RectTransform& node, float size, float smallest, FontWeight weight, const glm::vec4& color,
+                             bool wrap, TextAnchor align) {
     auto* text = node.GetSceneObject().AddComponent<Text>();
     TextSettings s;
     s.fontSize = size;

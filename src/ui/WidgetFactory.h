@@ -14,9 +14,10 @@ class Text;
 class WidgetFactory {
 public:
     // A picture by sprite name (none: a plain quad), tinted, nine-sliced when asked.
-    static Image* AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced, bool raycast);
+    static Image* AddImage(RectTransform& node, const std::string& sprite, const glm::vec4& color, bool sliced,
+                           bool raycast);
     // A label that takes no touches and shrinks to fit, from `size` down to three quarters of it
     // but never below `smallest`.
-    static Text* AddText(RectTransform& node, float size, float smallest, FontWeight weight, const glm::vec4& color, bool wrap,
-                         TextAnchor align);
+    static Text* AddText(RectTransform& node, float size, float smallest, FontWeight weight, const glm::vec4& color,
+                         bool wrap, TextAnchor align);
 };

@@ -8,7 +8,9 @@
 
 namespace Quillfen::Utils {
 
-void BaseBehaviour::Log(std::string_view message) { ::Log::Info("#" + TypeName() + "# " + std::string(message)); }
+void BaseBehaviour::Log(std::string_view message) {
+    ::Log::Info("#" + TypeName() + "# " + std::string(message));
+}
 
 RectTransform* BaseBehaviour::LayoutRect() const {
     if (!layoutRect) layoutRect = GetSceneObject().GetComponent<RectTransform>();

@@ -44,7 +44,8 @@ public:
             Log::Error("Internal error. Trying to destroy object that is already released to pool.");
             return;
         }
-        if (std::none_of(owned.begin(), owned.end(), [element](const std::unique_ptr<T>& p) { return p.get() == element; })) {
+        if (std::none_of(owned.begin(), owned.end(),
+                         [element](const std::unique_ptr<T>& p) { return p.get() == element; })) {
             Log::Error("Internal error. Trying to release object that does not belong to this pool.");
             return;
         }

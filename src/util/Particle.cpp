@@ -1,9 +1,9 @@
 #include "util/Particle.h"
 
-#include "util/ParticleTarget.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/DebugDraw.h"
+#include "util/ParticleTarget.h"
 
 #include <algorithm>
 

@@ -6,7 +6,9 @@ namespace Quillfen::Utils {
 
 PoolableTimed* PoolableTimed::Init() {
     tween.Kill();
-    tween = Tweens::DelayedCall(delay, [this] { Destroy(); }, true).SetTarget(this);
+    tween = Tweens::DelayedCall(
+                delay, [this] { Destroy(); }, true)
+                .SetTarget(this);
     return this;
 }
 

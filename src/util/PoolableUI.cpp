@@ -4,8 +4,12 @@
 
 namespace Quillfen::Utils {
 
-const std::string& PoolableUI::Name() const { return GetSceneObject().Name(); }
+const std::string& PoolableUI::Name() const {
+    return GetSceneObject().Name();
+}
 
-std::string PoolableUI::ToString() const { return Name() + " (" + TypeName() + ")"; }
+std::string PoolableUI::ToString() const {
+    return Name() + " (" + TypeName() + ")";
+}
 
 }  // namespace Quillfen::Utils

@@ -26,7 +26,8 @@ void Pooler::RegisterPooler(PoolerPart* pooler) {
     if (!pooler) return;
     auto& poolers = Registry();
     if (!poolers) poolers = std::make_unique<std::vector<Ref<PoolerPart>>>();
-    bool known = std::any_of(poolers->begin(), poolers->end(), [pooler](const Ref<PoolerPart>& p) { return p.Get() == pooler; });
+    bool known =
+        std::any_of(poolers->begin(), poolers->end(), [pooler](const Ref<PoolerPart>& p) { return p.Get() == pooler; });
     if (known) {
         Log::Warning("#Pooler# Cannot register pooler to poolermanager. It is already registered");
         return;
@@ -73,7 +74,9 @@ PoolerPart* Pooler::Find(const std::string& key) {
     return nullptr;
 }
 
-bool Pooler::Contains(const std::string& key) { return Find(key) != nullptr; }
+bool Pooler::Contains(const std::string& key) {
+    return Find(key) != nullptr;
+}
 
 IPoolable* Pooler::SpawnItem(const std::string& key, Transform* parent, PoolTracker tracker, TypeCheck accepts,
                              const std::string& typeName) {

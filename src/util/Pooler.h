@@ -87,7 +87,7 @@ public:
 
     // Each element of a sequence; the sequence itself is left as it is.
     template <std::ranges::input_range R>
-        requires PoolableType<std::remove_pointer_t<std::ranges::range_value_t<R>>>
+    requires PoolableType<std::remove_pointer_t<std::ranges::range_value_t<R>>>
     static void DestroyPoolable(const R& items) {
         for (auto* item : Snapshot(items)) {
             if (item) item->Destroy();

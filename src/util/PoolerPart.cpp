@@ -35,7 +35,9 @@ void PoolerPart::Awake() {
     }
 }
 
-void PoolerPart::OnDestroy() { Destroy(); }
+void PoolerPart::OnDestroy() {
+    Destroy();
+}
 
 void PoolerPart::Destroy() {
     Pooler::UnregisterPooler(this);
@@ -43,7 +45,9 @@ void PoolerPart::Destroy() {
     pools.clear();
 }
 
-bool PoolerPart::HasPoolKey(const std::string& key) const { return pools.count(key) > 0; }
+bool PoolerPart::HasPoolKey(const std::string& key) const {
+    return pools.count(key) > 0;
+}
 
 const Pool* PoolerPart::FindPool(const std::string& key) const {
     auto it = pools.find(key);

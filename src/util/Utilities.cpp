@@ -5,10 +5,14 @@
 namespace Quillfen::Utils {
 
 namespace {
-float Channel(std::uint32_t hex, int shift) { return static_cast<float>((hex >> shift) & 0xFFu) / 255.0f; }
+float Channel(std::uint32_t hex, int shift) {
+    return static_cast<float>((hex >> shift) & 0xFFu) / 255.0f;
+}
 }  // namespace
 
-glm::vec4 Utilities::GetColor(std::uint32_t hex) { return {Channel(hex, 16), Channel(hex, 8), Channel(hex, 0), 1.0f}; }
+glm::vec4 Utilities::GetColor(std::uint32_t hex) {
+    return {Channel(hex, 16), Channel(hex, 8), Channel(hex, 0), 1.0f};
+}
 
 glm::vec4 Utilities::GetColor32(std::uint32_t hex) {
     return {Channel(hex, 24), Channel(hex, 16), Channel(hex, 8), Channel(hex, 0)};

@@ -27,14 +27,16 @@ protected:
     }
     // Frames until the next level is ready.
     bool UntilReady(int level) {
-        return RunUntil([&] {
-            SdkOverlay* top = MoxaP::Sdk::TopOverlay();
-            // The rating prompt after its levels: the player declines.
-            if (top && top->kind == SdkOverlay::Kind::RATING) top->Close();
-            ::Game* g = GameController::Game();
-            return !top && Level() == level && g && g->LevelData() == GameController::Model()->CurrentLevel() &&
-                   g->IsReadyToStart();
-        }, 2000);
+        return RunUntil(
+            [&] {
+                SdkOverlay* top = MoxaP::Sdk::TopOverlay();
+                // The rating prompt after its levels: the player declines.
+                if (top && top->kind == SdkOverlay::Kind::RATING) top->Close();
+                ::Game* g = GameController::Game();
+                return !top && Level() == level && g && g->LevelData() == GameController::Model()->CurrentLevel() &&
+                       g->IsReadyToStart();
+            },
+            2000);
     }
 };
 

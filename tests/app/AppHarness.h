@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -42,10 +43,9 @@
 #include <memory>
 #include <netinet/in.h>
 #include <string>
-#include <thread>
-#include <chrono>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace app_test {
@@ -208,17 +208,19 @@ protected:
         EXPECT_EQ(first, Startup::INIT_SCENE);
         if (!Scene::LoadSceneImmediate(first)) return false;
         bool cameraOff = false;
-        return RunUntil([&] {
-            // Downloads run on wall-clock time, which fixed frames outpace.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            ::Game* g = GameController::Game();
-            if (g && !cameraOff && GameController::CameraWorld()) {
-                // The picture is most of a software frame and nothing these tests read.
-                GameController::CameraWorld()->SetEnabled(false);
-                cameraOff = true;
-            }
-            return g && g->IsReadyToStart();
-        }, maxFrames);
+        return RunUntil(
+            [&] {
+                // Downloads run on wall-clock time, which fixed frames outpace.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                ::Game* g = GameController::Game();
+                if (g && !cameraOff && GameController::CameraWorld()) {
+                    // The picture is most of a software frame and nothing these tests read.
+                    GameController::CameraWorld()->SetEnabled(false);
+                    cameraOff = true;
+                }
+                return g && g->IsReadyToStart();
+            },
+            maxFrames);
     }
 
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {

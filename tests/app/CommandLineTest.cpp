@@ -81,13 +81,15 @@ TEST_F(CommandLineTest, ValuesAnOptionCannotTakeExitWithTwoNamingTheOption) {
     for (const Case& c : cases) {
         ParingRun run = Paring(c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find(std::string("paring: ") + c.message), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("paring: ") + c.message), std::string::npos) << c.arguments << "\n"
+                                                                                           << run.output;
     }
 }
 
 TEST_F(CommandLineTest, GoodValuesOfTheSameOptionsStillRun) {
-    ParingRun run = Paring("--level 2 --scene play --sdk fill=50,latency=0 --content-timeout 5 --content-url http://127.0.0.1:9 "
-                     "--dump-every 0 --viewer-cuts 1");
+    ParingRun run =
+        Paring("--level 2 --scene play --sdk fill=50,latency=0 --content-timeout 5 --content-url http://127.0.0.1:9 "
+               "--dump-every 0 --viewer-cuts 1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Paring("--view Loaf --viewer-cuts 2").status, 0);
 }

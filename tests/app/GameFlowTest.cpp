@@ -22,7 +22,8 @@ protected:
     // Starts at `level` with short adverts that wait for their close button.
     void Start(int level = 1, const std::string& sdk = "") {
         PlayScene::SetStartLevel(level);
-        ASSERT_TRUE(Launch(Options({{"sdk", "interstitialLength=0.2,rewardedLength=0.2" + (sdk.empty() ? "" : "," + sdk)}})));
+        ASSERT_TRUE(
+            Launch(Options({{"sdk", "interstitialLength=0.2,rewardedLength=0.2" + (sdk.empty() ? "" : "," + sdk)}})));
         Frames(2);
         seen = Events().size();
     }
@@ -64,10 +65,12 @@ protected:
     }
     bool NextLevelReady(int level) {
         // The game plays the model's new level, not the stopped one.
-        return RunUntil([&] {
-            ::Game* g = GameController::Game();
-            return Level() == level && g->LevelData() == M().CurrentLevel() && g->IsReadyToStart();
-        }, 400);
+        return RunUntil(
+            [&] {
+                ::Game* g = GameController::Game();
+                return Level() == level && g->LevelData() == M().CurrentLevel() && g->IsReadyToStart();
+            },
+            400);
     }
     size_t seen = 0;
 };
@@ -119,10 +122,12 @@ TEST_F(GameFlow, ALossShowsTheFailAdvertAtTheThresholdAndRetriesTheLevel) {
     EXPECT_EQ(ad->placement, "fail");
     CloseAdvert(ad);
     ASSERT_TRUE(NextLevelReady(2));
-    EXPECT_EQ(NewEvents(), (std::vector<std::string>{
-                               "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=fail,failReason=cutLimit}",
-                               "missionStarted{isTutorial=false,missionID=2,missionStartedType=retry}",
-                           }));
+    EXPECT_EQ(
+        NewEvents(),
+        (std::vector<std::string>{
+            "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=fail,failReason=cutLimit}",
+            "missionStarted{isTutorial=false,missionID=2,missionStartedType=retry}",
+        }));
     EXPECT_EQ(C().RequestedDialogs(), std::vector<std::string>{"LevelFailed"});
 }
 
@@ -141,8 +146,10 @@ TEST_F(GameFlow, SkippingAFailedLevelCostsARewardedAdvertWatchedToItsEnd) {
         ASSERT_NE(ad, nullptr);
         EXPECT_EQ(ad->kind, SdkOverlay::Kind::REWARDED);
         EXPECT_EQ(ad->placement, "multiplier");
-        if (watched) CloseAdvert(ad);
-        else ad->Close();
+        if (watched)
+            CloseAdvert(ad);
+        else
+            ad->Close();
         ASSERT_TRUE(NextLevelReady(watched ? 3 : 2));
         // The rewarded advert stands for the failure interstitial either way.
         EXPECT_EQ(MoxaP::Sdk::TopOverlay(), nullptr);
@@ -160,7 +167,8 @@ TEST_F(GameFlow, NoInterstitialAfterARewardedAdvertOrWithInterstitialsOffOrWitho
         std::function<void()> arrange;
     };
     std::vector<Case> cases{
-        {"rewarded watched", "", [] {
+        {"rewarded watched", "",
+         [] {
              MoxaW::Services::MoxaWrapper::RewardedAds().Show([](bool) {}, "multiplier");
              MoxaP::Sdk::TopOverlay()->Close();  // even closed early it counts
          }},
@@ -210,7 +218,8 @@ TEST_F(GameFlow, WinningAMysteryObjectCompletesItAndReturnsToTheStoredLevel) {
     auto mystery = App().MysteryObjects.front();
     mystery->State = MysteryData::MysteryState::UNLOCKED;
     M().SetLevelMystery(mystery->Def->Id, false, GameModel::LevelChangeData::MYSTERY_DIALOG, false);
-    ASSERT_TRUE(RunUntil([&] { return M().CurrentLevel()->Def->IsMystery() && GameController::Game()->IsReadyToStart(); }, 300));
+    ASSERT_TRUE(RunUntil(
+        [&] { return M().CurrentLevel()->Def->IsMystery() && GameController::Game()->IsReadyToStart(); }, 300));
     LogCapture log;
     C().EndGame(End::WIN);
     ASSERT_TRUE(NextLevelReady(4));

@@ -70,10 +70,13 @@ TEST_F(SheetServer_, EveryNetworkFaultEndsInTheGameOnTheBuiltInTables) {
         {"error status", {"--status", "500"}, nullptr, "was not downloaded"},
         {"delay past the timeout", {"--delay", "2.5"}, nullptr, "was not downloaded"},
         {"empty body", {"--empty"}, nullptr, "table cannot be used"},
-        {"garbage", {}, [](const fs::path& root) {
+        {"garbage",
+         {},
+         [](const fs::path& root) {
              for (const char* f : {"paring-dev/LEVELS.tsv", "paring-dev/BLADES.tsv", "paring/1.0.8_TRANS.tsv"})
                  std::ofstream(root / f, std::ios::trunc) << "<html>\x01\x02 no table\n\n\tID\tID\n";
-         }, "table cannot be used"},
+         },
+         "table cannot be used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

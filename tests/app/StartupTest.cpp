@@ -3,9 +3,9 @@
 #include "app/ControllerInit.h"
 #include "app/LoadingCurtain.h"
 #include "app/LoadingProgress.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/sdk/SdkOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -96,8 +96,8 @@ TEST_F(Startup_, UnreadableBuiltInContentShowsAnErrorAndARetryThatRecovers) {
 // start-up steps, and the screen stays over the game scene until its first level is ready, then
 // fades away.
 TEST_F(Startup_, TheLoadingScreenShowsTheNameABarAndTheTextFromTheFirstFrameUntilTheGame) {
-    std::string first = Startup::Register(Options({{"offline", "1"}, {"sdk", "coreDelay=0.2,remoteConfigDelay=0.2"}}),
-                                          PlayScene::NAME);
+    std::string first =
+        Startup::Register(Options({{"offline", "1"}, {"sdk", "coreDelay=0.2,remoteConfigDelay=0.2"}}), PlayScene::NAME);
     ASSERT_TRUE(Scene::LoadSceneImmediate(first));
     auto* screen = Scene::Active().Find("LoadingScreen")->GetComponent<ControllerInit>();
     ASSERT_NE(screen, nullptr);
@@ -115,12 +115,14 @@ TEST_F(Startup_, TheLoadingScreenShowsTheNameABarAndTheTextFromTheFirstFrameUnti
 
     std::vector<float> shown;
     bool uncovered = false;
-    ASSERT_TRUE(RunUntil([&] {
-        if (!canvas()) return true;
-        if (!LoadingCurtain::GameReady() && canvas()->GetComponent<CanvasGroup>()->alpha < 1.0f) uncovered = true;
-        shown.push_back(bar->Shown());
-        return false;
-    }, 600));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!canvas()) return true;
+            if (!LoadingCurtain::GameReady() && canvas()->GetComponent<CanvasGroup>()->alpha < 1.0f) uncovered = true;
+            shown.push_back(bar->Shown());
+            return false;
+        },
+        600));
     EXPECT_FALSE(uncovered) << "the screen faded before the level was ready";
     EXPECT_TRUE(LoadingCurtain::GameReady());
     ASSERT_GT(shown.size(), 10u);
@@ -133,8 +135,14 @@ TEST(LoadingProgress_, TheShareFollowsTheStepsAndTheBarNeverGoesBack) {
     using S = LoadingProgress::Steps;
     EXPECT_FLOAT_EQ(LoadingProgress::Fraction({}), LoadingProgress::START);
     EXPECT_FLOAT_EQ(LoadingProgress::Fraction({true, true, 3, true, true, true}), 1.0f);
-    const S order[] = {{true},       {true, true},       {true, true, 1},          {true, true, 2},
-                       {true, true, 3}, {true, true, 3, true}, {true, true, 3, true, true}, {true, true, 3, true, true, true}};
+    const S order[] = {{true},
+                       {true, true},
+                       {true, true, 1},
+                       {true, true, 2},
+                       {true, true, 3},
+                       {true, true, 3, true},
+                       {true, true, 3, true, true},
+                       {true, true, 3, true, true, true}};
     float last = LoadingProgress::Fraction({});
     for (const S& s : order) {
         float f = LoadingProgress::Fraction(s);

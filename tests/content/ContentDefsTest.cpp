@@ -7,9 +7,9 @@
 #include "content/Settings.h"
 #include "platform/prefs/PlayerPrefs.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,10 +18,10 @@ namespace {
 
 // Builds a level table from rows given as column -> cell; columns not named stay empty.
 std::string LevelTable(const std::vector<std::map<std::string, std::string>>& rows) {
-    const std::vector<std::string> columns = {
-        "ENABLED", "ID",    "SORT_ID",   "OBJECT", "MYSTERY_UNLOCK", "TEXT",         "MODE",
-        "GOAL",    "TRAY",  "TRAY_SPEED", "TARGETS", "KNIFE_MODEL",  "KNIFE_RANGE", "BACK_TOP",
-        "THICKNESS", "REMOVE_CUTS", "MODE_VALUE"};
+    const std::vector<std::string> columns = {"ENABLED",     "ID",          "SORT_ID",     "OBJECT",   "MYSTERY_UNLOCK",
+                                              "TEXT",        "MODE",        "GOAL",        "TRAY",     "TRAY_SPEED",
+                                              "TARGETS",     "KNIFE_MODEL", "KNIFE_RANGE", "BACK_TOP", "THICKNESS",
+                                              "REMOVE_CUTS", "MODE_VALUE"};
     std::string text = "Levels\n";
     for (size_t i = 0; i < columns.size(); ++i) text += (i ? "\t" : "") + columns[i];
     text += "\n";
@@ -122,9 +122,14 @@ TEST_F(ContentDefsTest, EmptyTablesWarn) {
 TEST_F(ContentDefsTest, LevelRowFields) {
     Levels levels(&settings);
     ASSERT_TRUE(levels.Parse(LevelTable({
-        Level(1, {{"TEXT", "lvl_title_1"}, {"BACK_TOP", "#FF0000"}, {"THICKNESS", "0.05,0.3,2"},
-                  {"KNIFE_MODEL", "KnifeSaw"}, {"KNIFE_RANGE", "-1,1,0.2"}, {"REMOVE_CUTS", "false"},
-                  {"TRAY_SPEED", "0.75"}, {"MODE_VALUE", "WEIGHT"}}),
+        Level(1, {{"TEXT", "lvl_title_1"},
+                  {"BACK_TOP", "#FF0000"},
+                  {"THICKNESS", "0.05,0.3,2"},
+                  {"KNIFE_MODEL", "KnifeSaw"},
+                  {"KNIFE_RANGE", "-1,1,0.2"},
+                  {"REMOVE_CUTS", "false"},
+                  {"TRAY_SPEED", "0.75"},
+                  {"MODE_VALUE", "WEIGHT"}}),
         Level(2, {{"TRAY", ""}}),
     })));
     ASSERT_EQ(levels.Defs.size(), 2u);
@@ -160,10 +165,11 @@ TEST_F(ContentDefsTest, GoalColumnReadByMode) {
         float goalFloat;
     };
     const Case cases[] = {
-        {"SLICE_COUNT", "5", 5, 0.0f},   {"SUBMESH_FIND", "2", 2, 0.0f},  {"SUBMESH_CUT", "3", 3, 0.0f},
-        {"SLICE_COUNT", "2.5", 0, 0.0f}, {"EQUAL_TARGET", "0.25", 0, 0.25f}, {"SUM_SLICE", "0.4", 0, 0.4f},
-        {"SUM_SLICE", "", 0, 0.5f},      {"ZEN", "7", 0, 0.0f},             {"EQUAL_OBJECT", "7", 0, 0.0f},
-        {"EQUAL_SLICE", "7", 0, 0.0f},
+        {"SLICE_COUNT", "5", 5, 0.0f},      {"SUBMESH_FIND", "2", 2, 0.0f},
+        {"SUBMESH_CUT", "3", 3, 0.0f},      {"SLICE_COUNT", "2.5", 0, 0.0f},
+        {"EQUAL_TARGET", "0.25", 0, 0.25f}, {"SUM_SLICE", "0.4", 0, 0.4f},
+        {"SUM_SLICE", "", 0, 0.5f},         {"ZEN", "7", 0, 0.0f},
+        {"EQUAL_OBJECT", "7", 0, 0.0f},     {"EQUAL_SLICE", "7", 0, 0.0f},
     };
     for (const Case& c : cases) {
         Levels levels(&settings);

@@ -1,8 +1,8 @@
 #pragma once
-#include "support/LogCapture.h"
-#include "support/ScratchFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,30 +1,28 @@
-#include "ContentTestSupport.h"
 #include "content/ControllerModel.h"
+#include "ContentTestSupport.h"
 #include "content/SaveData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const char* KNIVES =
-    "Knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\n"
-    "TRUE\t10\t0\tKnifeChef\t0\n"
-    "TRUE\t11\t1\tKnifeSaw\t200\n"
-    "TRUE\t12\t2\tKnifeSaber\t500\n"
-    "TRUE\t13\t3\tKnifeChainsaw\t-1\n";
+const char* KNIVES = "Knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\n"
+                     "TRUE\t10\t0\tKnifeChef\t0\n"
+                     "TRUE\t11\t1\tKnifeSaw\t200\n"
+                     "TRUE\t12\t2\tKnifeSaber\t500\n"
+                     "TRUE\t13\t3\tKnifeChainsaw\t-1\n";
 
-const char* LEVELS =
-    "Levels\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tMYSTERY_UNLOCK\n"
-    "TRUE\t1\t0\tLoaf\tTrayWood\t\n"
-    "TRUE\t2\t0\tRoll\tTrayWood\t\n"
-    "TRUE\t102\t2\tCake\tTrayWood\t10\n"
-    "TRUE\t101\t1\tSausage\tTrayWood\t15\n";
+const char* LEVELS = "Levels\nENABLED\tID\tSORT_ID\tOBJECT\tTRAY\tMYSTERY_UNLOCK\n"
+                     "TRUE\t1\t0\tLoaf\tTrayWood\t\n"
+                     "TRUE\t2\t0\tRoll\tTrayWood\t\n"
+                     "TRUE\t102\t2\tCake\tTrayWood\t10\n"
+                     "TRUE\t101\t1\tSausage\tTrayWood\t15\n";
 
 class ControllerModelTest : public ::testing::Test {
 protected:
@@ -92,8 +90,8 @@ TEST_F(ControllerModelTest, SaveRoundTrip) {
     auto stored = nlohmann::ordered_json::parse(prefs->GetString("save"));
     std::vector<std::string> keys;
     for (auto it = stored.begin(); it != stored.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "level", "coins", "hasSound", "hasHaptic", "hasAds",
-                                              "zenMode", "bladeSelected", "mystery", "blades"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "level", "coins", "hasSound", "hasHaptic", "hasAds", "zenMode",
+                                              "bladeSelected", "mystery", "blades"}));
     EXPECT_EQ(stored["bladeSelected"], 11);
     EXPECT_EQ(stored["mystery"][1]["state"], 2);
 
@@ -124,11 +122,14 @@ TEST_F(ControllerModelTest, EveryFieldOfTheRecordSurvivesARestart) {
     auto knife = [this](int id) { return Knife(id); };
     const std::vector<Field> fields{
         {"level", [](M& m) { m.SetLevel(6); }, [](M& m) { return m.Level(); }},
-        {"coins", [](M& m) { m.ResCoins.SetAmount(345, Resource::Condition::OVERRIDE); }, [](M& m) { return m.ResCoins.Amount(); }},
+        {"coins", [](M& m) { m.ResCoins.SetAmount(345, Resource::Condition::OVERRIDE); },
+         [](M& m) { return m.ResCoins.Amount(); }},
         {"hasSound", [](M& m) { m.Settings().SetHasSound(false); }, [](M& m) { return int(m.Settings().HasSound()); }},
-        {"hasHaptic", [](M& m) { m.Settings().SetHasHaptic(false); }, [](M& m) { return int(m.Settings().HasHaptic()); }},
+        {"hasHaptic", [](M& m) { m.Settings().SetHasHaptic(false); },
+         [](M& m) { return int(m.Settings().HasHaptic()); }},
         {"hasAds", [](M& m) { m.Settings().SetHasAds(false); }, [](M& m) { return int(m.Settings().HasAds()); }},
-        {"zenMode", [](M& m) { m.Settings().SetZenMode(true); }, [](M& m) { return int(m.Settings().ZenModeChoice()); }},
+        {"zenMode", [](M& m) { m.Settings().SetZenMode(true); },
+         [](M& m) { return int(m.Settings().ZenModeChoice()); }},
         {"bladeSelected", [&](M& m) { m.SetCurrentBlade(knife(12)); }, [](M& m) { return m.CurrentBlade()->Def->Id; }},
         {"blades.state", [&](M&) { knife(11)->State = BladeData::BladeState::UNLOCKED; },
          [&](M&) { return int(knife(11)->State); }},
@@ -184,7 +185,8 @@ TEST_F(ControllerModelTest, UnreadableRecordsGiveDefaultsAndAreKept) {
     const Case cases[] = {
         {"{not json", false, 1, 0, "Error parsing save file: "},
         {"[1,2,3]", false, 1, 0, "Error parsing save file: "},
-        {R"({"level":"nine","coins":50})", true, 1, 50, "Key 'level' holds \"nine\""},  // one bad value costs only itself
+        {R"({"level":"nine","coins":50})", true, 1, 50,
+         "Key 'level' holds \"nine\""},  // one bad value costs only itself
         {R"({"level":5,"coins":1099511627776})", true, 5, 0, "Key 'coins' holds 1099511627776"},
         {R"({"level":1e300,"coins":7})", true, 1, 7, "Key 'level' holds 1e+300"},
         {R"({"level":3,"coins":-5})", true, 3, 0, "The saved coins -5 is out of range; 0 used"},
@@ -347,9 +349,8 @@ TEST_F(ControllerModelTest, SettingsEventsAndDeveloperStore) {
 }
 
 TEST_F(ControllerModelTest, ChosenLanguageIsAppliedStoredAndKeptOverARestart) {
-    const char* texts =
-        "Texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
-        "hello\t\tHello\t[hello]\t\t\tBonjour\tHallo\t\tこんにちは\t\t\tПривет\t\t\n";
+    const char* texts = "Texts\nID\tGROUP\tEN\tDEBUG\tZH-TW\tZH-CN\tFR\tDE\tIT\tJP\tKO\tPT-BR\tRU\tES-ES\tTR\n"
+                        "hello\t\tHello\t[hello]\t\t\tBonjour\tHallo\t\tこんにちは\t\t\tПривет\t\t\n";
     ASSERT_TRUE(model->Translations().Parse(texts));
     model->Translations().SetLanguage(model->StartLanguage());
     int changes = 0;
@@ -402,12 +403,36 @@ TEST(ResourceTest, Operations) {
         {"lower refuses higher", [&] { return coins.SetAmount(9, Resource::Condition::IF_LOWER); }, false, 8, 0},
         {"lower takes equal", [&] { return coins.SetAmount(8, Resource::Condition::IF_LOWER); }, true, 8, 1},
         {"lower takes lower", [&] { return coins.SetAmount(2, Resource::Condition::IF_LOWER); }, true, 2, 1},
-        {"add", [&] { coins.AddAmount(5); return true; }, true, 7, 1},
-        {"add clamped", [&] { coins.AddAmount(100, 0, 20); return true; }, true, 20, 1},
-        {"add clamped below", [&] { coins.AddAmount(-100, 3, 20); return true; }, true, 3, 1},
-        {"add saturates", [&] { coins.AddAmount(std::numeric_limits<int>::max()); return true; }, true,
-         std::numeric_limits<int>::max(), 1},
-        {"dispatch", [&] { coins.DispatchChange(); return true; }, true, std::numeric_limits<int>::max(), 1},
+        {"add",
+         [&] {
+             coins.AddAmount(5);
+             return true;
+         },
+         true, 7, 1},
+        {"add clamped",
+         [&] {
+             coins.AddAmount(100, 0, 20);
+             return true;
+         },
+         true, 20, 1},
+        {"add clamped below",
+         [&] {
+             coins.AddAmount(-100, 3, 20);
+             return true;
+         },
+         true, 3, 1},
+        {"add saturates",
+         [&] {
+             coins.AddAmount(std::numeric_limits<int>::max());
+             return true;
+         },
+         true, std::numeric_limits<int>::max(), 1},
+        {"dispatch",
+         [&] {
+             coins.DispatchChange();
+             return true;
+         },
+         true, std::numeric_limits<int>::max(), 1},
     };
     for (const Case& c : cases) {
         events = 0;

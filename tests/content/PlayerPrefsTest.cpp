@@ -1,6 +1,6 @@
+#include "platform/prefs/PlayerPrefs.h"
 #include "ContentTestSupport.h"
 #include "content/ControllerModel.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/resources/Files.h"
 
 #include <csignal>
@@ -54,8 +54,8 @@ TEST(PlayerPrefsTest, ValuesSurviveReopening) {
 }
 
 TEST(PlayerPrefsTest, UnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string good = PlayerPrefs::Encode({{"save", PlayerPrefs::Value(std::string("{\"level\":7}"))},
-                                                  {"_useDownload", PlayerPrefs::Value(1)}});
+    const std::string good = PlayerPrefs::Encode(
+        {{"save", PlayerPrefs::Value(std::string("{\"level\":7}"))}, {"_useDownload", PlayerPrefs::Value(1)}});
     std::vector<std::string> bad = {"{\"save\": \"unterminated", "not json at all", "[1,2]", std::string("\0\0\0", 3)};
     for (size_t n = 1; n < good.size() - 2; n += 7) bad.push_back(good.substr(0, n));  // truncated writes
     for (const std::string& text : bad) {
@@ -115,7 +115,8 @@ TEST(PlayerPrefsTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
             int start = prefs.GetInt("counter", 0);
             for (int i = start + 1;; ++i) {
                 prefs.SetInt("counter", i);
-                prefs.SetString("save", "{\"level\":" + std::to_string(i) + ",\"pad\":\"" + std::string(i % 4096, 'x') + "\"}");
+                prefs.SetString("save",
+                                "{\"level\":" + std::to_string(i) + ",\"pad\":\"" + std::string(i % 4096, 'x') + "\"}");
                 prefs.Save();
             }
         }
@@ -144,7 +145,13 @@ TEST(PlayerPrefsTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
 // One key of the wrong kind used to move the whole file aside: the player restarted at level 1
 // with no coins. Now only that key is dropped, and the file as it was is copied aside first.
 TEST(PlayerPrefsTest, AKeyOfTheWrongKindIsDroppedAloneAndTheFileCopiedAside) {
-    const std::vector<std::string> values = {"1.5", "[1,2]", "{\"nested\": true}", "true", "null", "4294967296", "-1e300",
+    const std::vector<std::string> values = {"1.5",
+                                             "[1,2]",
+                                             "{\"nested\": true}",
+                                             "true",
+                                             "null",
+                                             "4294967296",
+                                             "-1e300",
                                              std::string(200000, '[') + std::string(200000, ']')};
     for (const std::string& value : values) {
         SCOPED_TRACE(value.substr(0, 20));

@@ -1,5 +1,5 @@
-#include "ContentTestSupport.h"
 #include "content/TSVParser.h"
+#include "ContentTestSupport.h"
 
 #include <clocale>
 #include <functional>
@@ -79,7 +79,9 @@ std::vector<Sample> ParseSamples(const std::string& text, bool* result = nullptr
 }
 
 // One row under the given header cells.
-std::string Table(const std::string& header, const std::string& row) { return "notes\n" + header + "\n" + row + "\n"; }
+std::string Table(const std::string& header, const std::string& row) {
+    return "notes\n" + header + "\n" + row + "\n";
+}
 
 }  // namespace
 
@@ -161,8 +163,8 @@ TEST(TSVParserTest, BooleanCells) {
         const char* cell;
         bool expected;
     };
-    for (Case c : {Case{"true", true}, Case{"TRUE", true}, Case{"True", true}, Case{"tRuE", true},
-                   Case{"1", false}, Case{"yes", false}, Case{"x", false}, Case{" true", false}}) {
+    for (Case c : {Case{"true", true}, Case{"TRUE", true}, Case{"True", true}, Case{"tRuE", true}, Case{"1", false},
+                   Case{"yes", false}, Case{"x", false}, Case{" true", false}}) {
         auto rows = ParseSamples(Table("ID\tFLAG", std::string("1\t") + c.cell));
         ASSERT_EQ(rows.size(), 1u) << c.cell;
         EXPECT_EQ(rows[0].Flag, c.expected) << "cell '" << c.cell << "'";
@@ -176,10 +178,10 @@ TEST(TSVParserTest, NumberCells) {
         int count;     // 3 is the field's default
     };
     const Case cases[] = {
-        {"1.5", 1.5f, 3},      {"1.5e2", 150.0f, 3}, {"  2.25  ", 2.25f, 3}, {"-4", -4.0f, -4},
-        {"+8", 8.0f, 8},       {"1,5", 7.0f, 3},     {"abc", 7.0f, 3},       {"1.5x", 7.0f, 3},
-        {".5", 0.5f, 3},       {"12", 12.0f, 12},    {" 42 ", 42.0f, 42},    {"0x10", 7.0f, 3},
-        {"inf", 7.0f, 3},      {"nan", 7.0f, 3},     {"--1", 7.0f, 3},       {"99999999999", 99999999999.0f, 3},
+        {"1.5", 1.5f, 3}, {"1.5e2", 150.0f, 3}, {"  2.25  ", 2.25f, 3}, {"-4", -4.0f, -4},
+        {"+8", 8.0f, 8},  {"1,5", 7.0f, 3},     {"abc", 7.0f, 3},       {"1.5x", 7.0f, 3},
+        {".5", 0.5f, 3},  {"12", 12.0f, 12},    {" 42 ", 42.0f, 42},    {"0x10", 7.0f, 3},
+        {"inf", 7.0f, 3}, {"nan", 7.0f, 3},     {"--1", 7.0f, 3},       {"99999999999", 99999999999.0f, 3},
     };
     for (const Case& c : cases) {
         auto rows = ParseSamples(Table("ID\tWEIGHT\tCOUNT", std::string("1\t") + c.cell + "\t" + c.cell));
@@ -367,8 +369,15 @@ TEST(TSVParserTest, UnreadableCellsAreReportedWhereTheyAre) {
         {"WEIGHT", "-1e999", [](const Sample& s) { return s.Weight == 7.0f; }, "WEIGHT: '-1e999'"},
         {"COUNT", "abc", [](const Sample& s) { return s.Count == 3; }, "COUNT: 'abc' is not a whole number"},
         {"COUNT", "99999999999", [](const Sample& s) { return s.Count == 3; }, "COUNT: '99999999999'"},
-        {"INTS", "3,x,5", [](const Sample& s) { return s.Ints == std::vector<int>{3, 0, 5}; }, "INTS: part 'x'"},
-        {"FLOATS", "0.5,1e999", [](const Sample& s) { return s.Floats == std::vector<float>{0.5f, 0.0f}; },
+        {"INTS", "3,x,5",
+         [](const Sample& s) {
+             return s.Ints == std::vector<int>{3, 0, 5};
+         },
+         "INTS: part 'x'"},
+        {"FLOATS", "0.5,1e999",
+         [](const Sample& s) {
+             return s.Floats == std::vector<float>{0.5f, 0.0f};
+         },
          "FLOATS: part '1e999'"},
         {"TRIPLE", "1,q,3", [](const Sample& s) { return s.Triple == glm::vec3(1, 2, 3); }, "TRIPLE: '1,q,3'"},
         {"TINT", "#GG0000", [](const Sample& s) { return s.Tint == glm::vec4(0, 0, 0, 1); }, "TINT: '#GG0000'"},
@@ -381,7 +390,8 @@ TEST(TSVParserTest, UnreadableCellsAreReportedWhereTheyAre) {
                                  TSVParser::ParseAttributes<Sample>, {}, "fruit");
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_TRUE(c.result(rows[0]));
-        EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("Table fruit, row 2, column ") + c.warning)) << AllLines(log);
+        EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("Table fruit, row 2, column ") + c.warning))
+            << AllLines(log);
     }
 
     // The accessors of hand-written callbacks say the same; a vector part that is no number is 0.
@@ -392,7 +402,8 @@ TEST(TSVParserTest, UnreadableCellsAreReportedWhereTheyAre) {
     EXPECT_EQ(line.Get("F", 2.0f), 2.0f);
     EXPECT_EQ(line.Get("V", glm::vec3(7)), glm::vec3(1, 0, 3));
     EXPECT_EQ(*line.GetIntArray("A"), (std::vector<int>{2, 0, 4}));
-    for (const char* where : {"row 5, column N:", "row 5, column F:", "row 5, column V: part 'x'", "row 5, column A: part ''"})
+    for (const char* where :
+         {"row 5, column N:", "row 5, column F:", "row 5, column V: part 'x'", "row 5, column A: part ''"})
         EXPECT_TRUE(log.Has(LogLevel::WARNING, std::string("Table fruit, ") + where)) << where << "\n" << AllLines(log);
 }
 

@@ -1,5 +1,5 @@
-#include "ContentTestSupport.h"
 #include "content/Translations.h"
+#include "ContentTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,22 +8,21 @@
 
 namespace {
 
-const char* TABLE =
-    "Translations\n"
-    "ID\tGROUP\tEN\tFR\tDE\n"
-    "hello\t\tHello\tBonjour\tHallo\n"
-    "only_en\t\tEnglish only\t\t\n"
-    "hello\t\tSecond hello\tDeuxième\tZweites\n"
-    "\t\tNo id\tSans id\t\n"
-    "count\t\tYou beat {0}% of {1}\t{0} sur {1}\t\n"
-    "one_arg\t\tLevel {0}\tNiveau {0}\t\n"
-    "needs_two\t\tFrom {0} to {1}\t\t\n"
-    "braces\t\t{{literal}} {0}\t\t\n"
-    "broken\t\tOpen {0\t\t\n"
-    "no_text\t\t\t\t\n"
-    "\tCONGRATS\tGreat!\tSuper !\t\n"
-    "\tcongrats\tNice!\t\tSchön!\n"
-    "\tOTHER\tIgnored\tIgnoré\t\n";
+const char* TABLE = "Translations\n"
+                    "ID\tGROUP\tEN\tFR\tDE\n"
+                    "hello\t\tHello\tBonjour\tHallo\n"
+                    "only_en\t\tEnglish only\t\t\n"
+                    "hello\t\tSecond hello\tDeuxième\tZweites\n"
+                    "\t\tNo id\tSans id\t\n"
+                    "count\t\tYou beat {0}% of {1}\t{0} sur {1}\t\n"
+                    "one_arg\t\tLevel {0}\tNiveau {0}\t\n"
+                    "needs_two\t\tFrom {0} to {1}\t\t\n"
+                    "braces\t\t{{literal}} {0}\t\t\n"
+                    "broken\t\tOpen {0\t\t\n"
+                    "no_text\t\t\t\t\n"
+                    "\tCONGRATS\tGreat!\tSuper !\t\n"
+                    "\tcongrats\tNice!\t\tSchön!\n"
+                    "\tOTHER\tIgnored\tIgnoré\t\n";
 
 }  // namespace
 
@@ -61,8 +60,12 @@ TEST(TranslationsTest, Formatting) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"{0,5}|", std::string("    a|")}, {"{0,-3}|", std::string("a  |")}, {"{0:N0}", std::string("a")},
-        {"}", std::nullopt},                {"{x}", std::nullopt},           {"{-1}", std::nullopt},
+        {"{0,5}|", std::string("    a|")},
+        {"{0,-3}|", std::string("a  |")},
+        {"{0:N0}", std::string("a")},
+        {"}", std::nullopt},
+        {"{x}", std::nullopt},
+        {"{-1}", std::nullopt},
         {"{0,-2147483648}", std::string("a") + std::string(999, ' ')},
     };
     for (const Case& c : cases) EXPECT_EQ(Translations::Format(c.format, {"a"}), c.expected) << c.format;
@@ -114,11 +117,25 @@ TEST(TranslationsTest, SystemLanguageMapping) {
         const char* code;
     };
     const Case cases[] = {
-        {"pt_BR.UTF-8", "PT-BR"}, {"pt_PT", "PT-BR"},    {"nl_NL.UTF-8", "EN"}, {"fr_FR", "FR"},
-        {"de", "DE"},             {"it_IT", "IT"},       {"ja_JP", "JP"},       {"ko_KR", "KO"},
-        {"ru_RU", "RU"},          {"es_MX", "ES-ES"},    {"tr_TR", "TR"},       {"zh_CN.UTF-8", "ZH-CN"},
-        {"zh_TW", "ZH-TW"},       {"zh-Hant-HK", "ZH-TW"}, {"zh-Hans", "ZH-CN"}, {"zh", "EN"},
-        {"en_US", "EN"},          {"C", "EN"},           {"POSIX", "EN"},
+        {"pt_BR.UTF-8", "PT-BR"},
+        {"pt_PT", "PT-BR"},
+        {"nl_NL.UTF-8", "EN"},
+        {"fr_FR", "FR"},
+        {"de", "DE"},
+        {"it_IT", "IT"},
+        {"ja_JP", "JP"},
+        {"ko_KR", "KO"},
+        {"ru_RU", "RU"},
+        {"es_MX", "ES-ES"},
+        {"tr_TR", "TR"},
+        {"zh_CN.UTF-8", "ZH-CN"},
+        {"zh_TW", "ZH-TW"},
+        {"zh-Hant-HK", "ZH-TW"},
+        {"zh-Hans", "ZH-CN"},
+        {"zh", "EN"},
+        {"en_US", "EN"},
+        {"C", "EN"},
+        {"POSIX", "EN"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Translations::LanguageFor(SystemLocale::FromText(c.locale)), c.code) << c.locale;
@@ -151,11 +168,38 @@ TEST(TranslationsTest, StarterTableHasEveryKeyInEnglishAndFrench) {
     text << in.rdbuf();
     Translations t;
     ASSERT_TRUE(t.Parse(text.str()));
-    const char* keys[] = {"loading", "tutorial", "level", "lvl_completed", "lvl_failed", "lvl_next", "lvl_skip",
-                          "later", "reward", "restart", "no_ads", "shop", "buy", "selected", "unlock", "unlocked",
-                          "unlocked_mystery", "mystery", "mystery_object", "more_blades", "more_mystery", "cutit",
-                          "mode_zen", "mode_challenge", "beat_title", "beat_text", "beat_button", "rate_us",
-                          "policy", "tos", "privacy_settings", "thank_you"};
+    const char* keys[] = {"loading",
+                          "tutorial",
+                          "level",
+                          "lvl_completed",
+                          "lvl_failed",
+                          "lvl_next",
+                          "lvl_skip",
+                          "later",
+                          "reward",
+                          "restart",
+                          "no_ads",
+                          "shop",
+                          "buy",
+                          "selected",
+                          "unlock",
+                          "unlocked",
+                          "unlocked_mystery",
+                          "mystery",
+                          "mystery_object",
+                          "more_blades",
+                          "more_mystery",
+                          "cutit",
+                          "mode_zen",
+                          "mode_challenge",
+                          "beat_title",
+                          "beat_text",
+                          "beat_button",
+                          "rate_us",
+                          "policy",
+                          "tos",
+                          "privacy_settings",
+                          "thank_you"};
     for (const char* language : {"EN", "FR"}) {
         t.SetLanguage(language);
         for (const char* key : keys) EXPECT_NE(t.Get(key), "N/A") << language << " " << key;

@@ -1,6 +1,6 @@
+#include "content/WWWCached.h"
 #include "ContentTestSupport.h"
 #include "content/ControllerModel.h"
-#include "content/WWWCached.h"
 #include "platform/core/Paths.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlEncoding.h"
@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -342,8 +342,8 @@ TEST_F(WWWCachedTest, SheetServerRefusesNamesLeavingItsRoot) {
         std::string sheet;
         long status;
     };
-    const Case cases[] = {{"doc id", "LEVELS", 200}, {"..", "outside", 403}, {"doc id", "../../outside", 403},
-                          {"doc id", "NONE", 404}};
+    const Case cases[] = {
+        {"doc id", "LEVELS", 200}, {"..", "outside", 403}, {"doc id", "../../outside", 403}, {"doc id", "NONE", 404}};
     for (const Case& c : cases) {
         HttpRequest request(server.Url(c.document, c.sheet), 5);
         std::optional<HttpRequest::Response> response;

@@ -1,6 +1,6 @@
+#include "debug/DebugManager.h"
 #include "content/ControllerModel.h"
 #include "debug/DebugAdsToggle.h"
-#include "debug/DebugManager.h"
 #include "debug/DialogABDebug.h"
 #include "debug/HideDebugOnProd.h"
 #include "platform/core/SceneObject.h"

@@ -1,7 +1,7 @@
 // The knife's four sound and motion models, its optional parts, tilt and mute rule.
+#include "gameplay/Blade.h"
 #include "GameplayTestSupport.h"
 #include "content/BladeData.h"
-#include "gameplay/Blade.h"
 #include "gameplay/Game.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameModel.h"
@@ -46,7 +46,8 @@ protected:
         EngineFixture::TearDown();
     }
 
-    Blade* MakeBlade(Type type, bool ambient, float speedMax = 2.0f, glm::vec3 range = {0, 0, 0.2f}, float rotate = 10.0f) {
+    Blade* MakeBlade(Type type, bool ambient, float speedMax = 2.0f, glm::vec3 range = {0, 0, 0.2f},
+                     float rotate = 10.0f) {
         SceneObject* o = SceneObject::Create("knife");
         auto* b = o->AddComponent<Blade>();
         b->type = type;

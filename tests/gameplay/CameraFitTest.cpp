@@ -9,7 +9,9 @@
 
 namespace {
 
-float HalfTan(float degrees) { return std::tan(0.5f * degrees * 3.14159265f / 180.0f); }
+float HalfTan(float degrees) {
+    return std::tan(0.5f * degrees * 3.14159265f / 180.0f);
+}
 
 TEST(CameraFitTest, NarrowScreensKeepTheHorizontalSpanWideOnesTheVertical) {
     const float ref = 38.0f, refAspect = CameraFit::REFERENCE_ASPECT;
@@ -17,15 +19,17 @@ TEST(CameraFitTest, NarrowScreensKeepTheHorizontalSpanWideOnesTheVertical) {
         const char* screen;
         float aspect;
     };
-    for (const Case& c : {Case{"540x960", 540.0f / 960.0f}, Case{"1080x2400", 1080.0f / 2400.0f}, Case{"720x1600", 0.45f},
-                          Case{"1536x2048", 1536.0f / 2048.0f}, Case{"1920x1080", 16.0f / 9.0f}}) {
+    for (const Case& c :
+         {Case{"540x960", 540.0f / 960.0f}, Case{"1080x2400", 1080.0f / 2400.0f}, Case{"720x1600", 0.45f},
+          Case{"1536x2048", 1536.0f / 2048.0f}, Case{"1920x1080", 16.0f / 9.0f}}) {
         SCOPED_TRACE(c.screen);
         float fov = CameraFit::FieldOfViewFor(ref, c.aspect);
         float horizontal = HalfTan(fov) * c.aspect, vertical = HalfTan(fov);
         // Never less than the reference in either direction, and equal to it in one.
         EXPECT_GE(horizontal, HalfTan(ref) * refAspect - 1e-5f);
         EXPECT_GE(vertical, HalfTan(ref) - 1e-5f);
-        EXPECT_TRUE(std::abs(horizontal - HalfTan(ref) * refAspect) < 1e-4f || std::abs(vertical - HalfTan(ref)) < 1e-4f);
+        EXPECT_TRUE(std::abs(horizontal - HalfTan(ref) * refAspect) < 1e-4f ||
+                    std::abs(vertical - HalfTan(ref)) < 1e-4f);
     }
     EXPECT_GT(CameraFit::FieldOfViewFor(ref, 0.45f), ref) << "a 9:20 phone sees more above and below";
     EXPECT_FLOAT_EQ(CameraFit::FieldOfViewFor(ref, 0.75f), ref) << "a tablet keeps the reference height";

@@ -1,10 +1,10 @@
 // Knife-independent feedback pieces: the tray's bucket jolt, the continuous haptic and the app-wide
 // sound player.
+#include "GameplayTestSupport.h"
+#include "content/BoardDef.h"
 #include "gameplay/Audio.h"
 #include "gameplay/Board.h"
 #include "gameplay/GameHapticManager.h"
-#include "GameplayTestSupport.h"
-#include "content/BoardDef.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"

@@ -20,7 +20,9 @@ struct KnifeCase {
     glm::vec2 expected;
 };
 
-void PrintTo(const KnifeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KnifeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Limits Cutting(float cutPosition, float speedMax) {
     Limits l;

@@ -28,7 +28,9 @@ struct Case {
     LoseCause cause = LoseCause::NONE;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameGoalCases : public testing::TestWithParam<Case> {};
 

@@ -88,9 +88,9 @@ TEST(GameModelTest, FailCountAndDestroy) {
 
 }  // namespace
 
+#include "GameplayTestSupport.h"
 #include "content/LevelData.h"
 #include "gameplay/AppEvents.h"
-#include "GameplayTestSupport.h"
 #include "platform/core/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -148,7 +148,9 @@ TEST_F(GameModelLevels, SetLevelClampsStoresResetsAndAnnounces) {
 }
 
 TEST_F(GameModelLevels, MissingPoolEntryRefusesWithOneWarning) {
-    AppModel app(LevelTable({{1, "Obj", "TrayA", "KnifeA"}, {2, "Gone", "TrayA", "KnifeA"}, {3, "Obj", "TrayA", "KnifeX"},
+    AppModel app(LevelTable({{1, "Obj", "TrayA", "KnifeA"},
+                             {2, "Gone", "TrayA", "KnifeA"},
+                             {3, "Obj", "TrayA", "KnifeX"},
                              {4, "Obj", "TrayX", "KnifeA"}}));
     MakePools({"Obj", "TrayA", "KnifeA"});
     ASSERT_TRUE(model->SetLevel(1, false, Change::NONE));

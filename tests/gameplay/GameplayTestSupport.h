@@ -1,10 +1,10 @@
 #pragma once
-#include "support/ScratchFolder.h"
 #include "content/ControllerModel.h"
 #include "gameplay/Controller.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/ScratchFolder.h"
 #include "util/Poolable.h"
 #include "util/PoolerPart.h"
 

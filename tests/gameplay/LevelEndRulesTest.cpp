@@ -33,7 +33,9 @@ struct RoomCase {
     bool objectDone;
 };
 
-void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Rules : public testing::TestWithParam<RoomCase> {};
 
@@ -47,56 +49,55 @@ TEST_P(Rules, DecideWhetherACutIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelEnd, Rules,
-    testing::Values(
-        RoomCase{"ACutIsOpenUnderTheKnife", [](LevelEnd::Room&) {}, false, false},
-        RoomCase{"TheFarEndPassedTheKnife", [](LevelEnd::Room& r) { r.objectBack = -1.0f; }, true, true},
-        RoomCase{"NotDecidedWhileACutIsUnderWay",
-                 [](LevelEnd::Room& r) {
-                     r.objectBack = -1.0f;
-                     r.betweenCuts = false;
-                 },
-                 false, false},
-        RoomCase{"ATrayWithoutALimitCarriesOn",
-                 [](LevelEnd::Room& r) {
-                     r.thickness.z = 0.0f;
-                     r.tray = 0.25f;
-                 },
-                 false, false},
-        RoomCase{"AtTheLimitWithTooThinASlice",
-                 [](LevelEnd::Room& r) {
-                     r.lastCut = 0.7f;
-                     r.thickness.z = 0.05f;
-                     r.tray = 0.75f;
-                 },
-                 true, true},
-        RoomCase{"ATrayWithinTheSlackOfItsLimitStandsThere",
-                 [](LevelEnd::Room& r) {
-                     r.lastCut = 0.7f;
-                     r.thickness.z = 0.05f;
-                     r.tray = 0.75f - 0.5e-4f;
-                 },
-                 true, true},
-        RoomCase{"ATrayShortOfItsLimitStillMoves",
-                 [](LevelEnd::Room& r) {
-                     r.lastCut = 0.7f;
-                     r.thickness.z = 0.05f;
-                     r.tray = 0.75f - 3e-4f;
-                 },
-                 false, false},
-        RoomCase{"NothingUnderTheKnife", [](LevelEnd::Room& r) { r.surfaceTop = -1.0f; }, true, true},
-        RoomCase{"TheKnifeStandsPastTheCutFace", [](LevelEnd::Room& r) { r.knifeX = 0.9f; }, true, true},
-        RoomCase{"WhatIsLeftIsTooThinEvenDuringACut",
-                 [](LevelEnd::Room& r) {
-                     r.betweenCuts = false;
-                     r.lastCut = 2.96f;
-                 },
-                 false, true},
-        RoomCase{"TheTrayCarriedTheObjectPast",
-                 [](LevelEnd::Room& r) {
-                     r.betweenCuts = false;
-                     r.tray = 3.1f;
-                 },
-                 false, true}),
+    testing::Values(RoomCase{"ACutIsOpenUnderTheKnife", [](LevelEnd::Room&) {}, false, false},
+                    RoomCase{"TheFarEndPassedTheKnife", [](LevelEnd::Room& r) { r.objectBack = -1.0f; }, true, true},
+                    RoomCase{"NotDecidedWhileACutIsUnderWay",
+                             [](LevelEnd::Room& r) {
+                                 r.objectBack = -1.0f;
+                                 r.betweenCuts = false;
+                             },
+                             false, false},
+                    RoomCase{"ATrayWithoutALimitCarriesOn",
+                             [](LevelEnd::Room& r) {
+                                 r.thickness.z = 0.0f;
+                                 r.tray = 0.25f;
+                             },
+                             false, false},
+                    RoomCase{"AtTheLimitWithTooThinASlice",
+                             [](LevelEnd::Room& r) {
+                                 r.lastCut = 0.7f;
+                                 r.thickness.z = 0.05f;
+                                 r.tray = 0.75f;
+                             },
+                             true, true},
+                    RoomCase{"ATrayWithinTheSlackOfItsLimitStandsThere",
+                             [](LevelEnd::Room& r) {
+                                 r.lastCut = 0.7f;
+                                 r.thickness.z = 0.05f;
+                                 r.tray = 0.75f - 0.5e-4f;
+                             },
+                             true, true},
+                    RoomCase{"ATrayShortOfItsLimitStillMoves",
+                             [](LevelEnd::Room& r) {
+                                 r.lastCut = 0.7f;
+                                 r.thickness.z = 0.05f;
+                                 r.tray = 0.75f - 3e-4f;
+                             },
+                             false, false},
+                    RoomCase{"NothingUnderTheKnife", [](LevelEnd::Room& r) { r.surfaceTop = -1.0f; }, true, true},
+                    RoomCase{"TheKnifeStandsPastTheCutFace", [](LevelEnd::Room& r) { r.knifeX = 0.9f; }, true, true},
+                    RoomCase{"WhatIsLeftIsTooThinEvenDuringACut",
+                             [](LevelEnd::Room& r) {
+                                 r.betweenCuts = false;
+                                 r.lastCut = 2.96f;
+                             },
+                             false, true},
+                    RoomCase{"TheTrayCarriedTheObjectPast",
+                             [](LevelEnd::Room& r) {
+                                 r.betweenCuts = false;
+                                 r.tray = 3.1f;
+                             },
+                             false, true}),
     [](const testing::TestParamInfo<RoomCase>& tested) { return tested.param.name; });
 
 }  // namespace

@@ -35,7 +35,8 @@ public:
     bool OnBackPress() override { return false; }
     void ShowLevelIntro(const std::shared_ptr<LevelData>&) override {}
     bool ShowVerdict(Verdict, const std::shared_ptr<LevelData>&, int, std::function<void()>) override { return false; }
-    bool ShowLevelFailed(const std::shared_ptr<LevelData>&, float, LoseCause cause, std::function<void(bool)>) override {
+    bool ShowLevelFailed(const std::shared_ptr<LevelData>&, float, LoseCause cause,
+                         std::function<void(bool)>) override {
         failures.push_back(cause);
         return true;  // left open: the test reads the verdict, nobody answers
     }
@@ -81,7 +82,9 @@ struct StuckCase {
     LoseCause cause;
 };
 
-void PrintTo(const StuckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StuckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StuckLevel : public LevelEnd_, public testing::WithParamInterface<StuckCase> {};
 
@@ -94,7 +97,8 @@ TEST_P(StuckLevel, IsDecidedByItsGoalAsSoonAsTheTrayStops) {
     Play(rows, 1);
     Press();
     // The tray stops at its furthest (0.5 past the last cut), short of the knife at 0.6.
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return C().LastEnd() != End::NONE; }, 600);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return C().LastEnd() != End::NONE; }, 600);
     EXPECT_EQ(M().TotalCuts(), 0);
     EXPECT_EQ(C().LastEnd(), c.verdict) << c.name;
     EXPECT_EQ(C().LastLoseCause(), c.cause) << c.name << ": " << ToString(C().LastLoseCause());
@@ -129,7 +133,8 @@ TEST_F(LevelEnd_, AKnifeTheObjectHasPassedEndsTheLevelBeforeTheTrayRunsOff) {
     rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "5"}, {"KNIFE_RANGE", "-0.6,-0.6,0.15"}, {"THICKNESS", "0.02,0.3,0"}});
     Play(rows, 1);
     Press();
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return C().LastEnd() != End::NONE; }, 900);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return C().LastEnd() != End::NONE; }, 900);
     EXPECT_EQ(C().LastEnd(), End::LOSE);
     EXPECT_EQ(C().LastLoseCause(), LoseCause::OBJECT_USED_UP);
     float length = G().ObjectBounds().max.x - G().ObjectBounds().min.x;
@@ -158,8 +163,12 @@ TEST_F(LevelEnd_, OnlyACutThatKeepsTheGoalInReachIsPraised) {
 
 TEST_F(LevelEnd_, ACutOnAMarkedBandLosesAndSaysSo) {
     LevelRows rows;
-    rows.Add({{"OBJECT", "Salami"}, {"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"USE_PATTERN", "TRUE"},
-              {"TRAY_START", "-0.5"}, {"TRAY_SPEED", "0.3"}});
+    rows.Add({{"OBJECT", "Salami"},
+              {"MODE", "SLICE_COUNT"},
+              {"GOAL", "9"},
+              {"USE_PATTERN", "TRUE"},
+              {"TRAY_START", "-0.5"},
+              {"TRAY_SPEED", "0.3"}});
     Play(rows, 1);
     Press();
     const int band = static_cast<int>(SlicePosition::CutPositionType::GAME_END);
@@ -192,7 +201,8 @@ TEST_F(LevelEnd_, FingersThatStartOnAWidgetOrLeaveTheWindowLeaveALevelThatStillE
     Press();
     DragTo(G().ObjectTop() - 0.2f);
     SceneObject::Destroy(canvasObject);
-    HoldAt(-1.0f, [] { return false; }, 30);
+    HoldAt(
+        -1.0f, [] { return false; }, 30);
     EXPECT_EQ(G().BladePosition(), knife) << "the finger stays the widget's after the widget went";
     Release();
 
@@ -210,14 +220,16 @@ TEST_F(LevelEnd_, FingersThatStartOnAWidgetOrLeaveTheWindowLeaveALevelThatStillE
     // A finger cancelled in the middle of a cut (the window lost it).
     Press();
     ASSERT_TRUE(WaitForSlice(0.3f));
-    HoldAt(G().ObjectTop() * 0.5f, [&] { return G().State() == State::CUTTING; }, 120);
+    HoldAt(
+        G().ObjectTop() * 0.5f, [&] { return G().State() == State::CUTTING; }, 120);
     ASSERT_EQ(G().State(), State::CUTTING);
     Input::InjectTouch(TouchPhase::CANCELED, 0.0f, 0.0f);
     Frames(2);
     EXPECT_FALSE(G().Drive().IsKnifeMoving());
     // The next finger finishes the cut and the level ends.
     Press();
-    HoldAt(-1.0f, [&] { return C().LastEnd() != End::NONE; }, 600);
+    HoldAt(
+        -1.0f, [&] { return C().LastEnd() != End::NONE; }, 600);
     EXPECT_EQ(C().LastEnd(), End::WIN);
 }
 

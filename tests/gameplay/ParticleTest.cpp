@@ -1,7 +1,7 @@
 #include "util/Particle.h"
-#include "util/ParticleTarget.h"
 #include "platform/core/SceneObject.h"
 #include "support/EngineFixture.h"
+#include "util/ParticleTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,9 @@ TEST_F(ParticleFlight, FliesOnceThenCallsBackPulsesAndDestroysItself) {
     Ref<SceneObject> pieceRef(piece);
     auto* p = piece->AddComponent<Particle>();
     int calls = 0;
-    p->Init(0.3f, AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Linear(0, 1, 1, 0.5f), {0, 0, 0}, {0, 3, 0},
-            [&] { ++calls; }, target);
+    p->Init(
+        0.3f, AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Linear(0, 1, 1, 0.5f), {0, 0, 0}, {0, 3, 0},
+        [&] { ++calls; }, target);
     EXPECT_EQ(p->Path().p1, glm::vec3(1, 0, 0));
     EXPECT_EQ(p->Path().p2, glm::vec3(0, 2, 0));
 
@@ -59,8 +60,9 @@ TEST_F(ParticleFlight, FliesOnceThenCallsBackPulsesAndDestroysItself) {
 TEST_F(ParticleFlight, DestroyedBeforeArrivalNeverCallsBack) {
     SceneObject* piece = Spawn();
     int calls = 0;
-    piece->AddComponent<Particle>()->Init(0.0f, AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Constant(0, 1, 1),
-                                          {0, 0, 0}, {1, 1, 0}, [&] { ++calls; }, nullptr);
+    piece->AddComponent<Particle>()->Init(
+        0.0f, AnimationCurve::Linear(0, 0, 1, 1), AnimationCurve::Constant(0, 1, 1), {0, 0, 0}, {1, 1, 0},
+        [&] { ++calls; }, nullptr);
     Frames(10);
     SceneObject::Destroy(piece);
     Frames(200);
@@ -73,7 +75,7 @@ TEST_F(ParticleFlight, OvershootingPathCurveStaysAtTargetAndScaleIsUnclamped) {
     // Time runs 0..1; the path parameter reaches 1 at t=0.5 and then climbs to 2.
     p->Init(0.0f, AnimationCurve::Linear(0, 0, 0.5f, 1.0f), AnimationCurve::Linear(0, 1, 1, 3), {0, 0, 0}, {2, 2, 0},
             nullptr, nullptr);
-    p->speedMax = 0.2f;  // steady: 0.2 per second
+    p->speedMax = 0.2f;                       // steady: 0.2 per second
     for (int i = 0; i < 240; ++i) Frames(1);  // t ~ 0.8
     ASSERT_GT(p->Timer(), 0.6f);
     ASSERT_LT(p->Timer(), 1.0f);

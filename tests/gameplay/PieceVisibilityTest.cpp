@@ -6,8 +6,8 @@
 #include "gameplay/PieceMarker.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/resources/TextResources.h"
 #include "slicer/SliceableObject.h"
 
@@ -50,8 +50,8 @@ bool ReachesTheOutside(const Mesh& mesh, int submesh) {
     const auto& v = mesh.GetVertices();
     const size_t step = std::max<size_t>(1, idx.size() / 300);
     for (size_t i = 0; i < idx.size(); i += step) {
-        for (glm::vec3 d : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1),
-                            glm::vec3(0, 0, -1)}) {
+        for (glm::vec3 d : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, -1, 0),
+                            glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
             if (!Meets(mesh, submesh, v[idx[i]], d)) return true;
         }
     }
@@ -136,7 +136,8 @@ TEST_F(PieceVisibility, TheMarkFollowsTheLevelOnTheSameObject) {
     for (const auto& m : body->GetMaterials()) EXPECT_TRUE(m && m->IsKeywordEnabled(PieceMarker::KEYWORD));
     SceneObject* picture = Templates::Instantiate("Cake", nullptr);
     ASSERT_NE(picture, nullptr);
-    for (const auto& m : picture->GetComponent<SliceableObject>()->materials) EXPECT_FALSE(m->IsKeywordEnabled(PieceMarker::KEYWORD));
+    for (const auto& m : picture->GetComponent<SliceableObject>()->materials)
+        EXPECT_FALSE(m->IsKeywordEnabled(PieceMarker::KEYWORD));
     SceneObject::DestroyImmediate(picture);
 
     // After a cut the next body and the slice keep the mark.

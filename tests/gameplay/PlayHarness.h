@@ -74,24 +74,62 @@ public:
 class LevelRows {
 public:
     static const std::vector<std::string>& Columns() {
-        static const std::vector<std::string> c{
-            "ENABLED", "ID", "SORT_ID", "MULTICUT", "REMOVE_CUTS", "TEXT", "USE_HINTS", "BLADE_OVERRIDE", "MYSTERY_UNLOCK",
-            "REWARD", "OBJECT", "KNIFE_SHADOW", "TRAY_START", "THICKNESS_END", "THICKNESS", "BEND", "RESOLUTION",
-            "TEAR_SPEED", "TEAR_ACCEL", "BEND_SPEED", "BEND_ACCEL", "RETRACT_DELAY", "MODE", "MODE_VALUE", "USE_PATTERN",
-            "TARGETS", "TARGETS_LOSE", "CUT_LIMIT", "SIGMA", "GOAL", "TRAY", "TRAY_SPEED", "TRAY_ACCEL", "KNIFE_MODEL",
-            "KNIFE_SPEED", "KNIFE_RANGE"};
+        static const std::vector<std::string> c{"ENABLED",        "ID",
+                                                "SORT_ID",        "MULTICUT",
+                                                "REMOVE_CUTS",    "TEXT",
+                                                "USE_HINTS",      "BLADE_OVERRIDE",
+                                                "MYSTERY_UNLOCK", "REWARD",
+                                                "OBJECT",         "KNIFE_SHADOW",
+                                                "TRAY_START",     "THICKNESS_END",
+                                                "THICKNESS",      "BEND",
+                                                "RESOLUTION",     "TEAR_SPEED",
+                                                "TEAR_ACCEL",     "BEND_SPEED",
+                                                "BEND_ACCEL",     "RETRACT_DELAY",
+                                                "MODE",           "MODE_VALUE",
+                                                "USE_PATTERN",    "TARGETS",
+                                                "TARGETS_LOSE",   "CUT_LIMIT",
+                                                "SIGMA",          "GOAL",
+                                                "TRAY",           "TRAY_SPEED",
+                                                "TRAY_ACCEL",     "KNIFE_MODEL",
+                                                "KNIFE_SPEED",    "KNIFE_RANGE"};
         return c;
     }
     static std::map<std::string, std::string> Defaults() {
-        return {{"ENABLED", "TRUE"},      {"SORT_ID", "0"},          {"MULTICUT", "FALSE"},     {"REMOVE_CUTS", "TRUE"},
-                {"TEXT", "test"},         {"USE_HINTS", "FALSE"},    {"BLADE_OVERRIDE", "TRUE"}, {"MYSTERY_UNLOCK", "0"},
-                {"REWARD", "1"},          {"OBJECT", "Loaf"},        {"KNIFE_SHADOW", "0.4"},   {"TRAY_START", "0.3"},
-                {"THICKNESS_END", "0.08"}, {"THICKNESS", "0.02,0.6,1"}, {"BEND", "0.01,0.2"},    {"RESOLUTION", "4,8"},
-                {"TEAR_SPEED", "0"},      {"TEAR_ACCEL", "0"},       {"BEND_SPEED", "-1"},      {"BEND_ACCEL", "0"},
-                {"RETRACT_DELAY", "-1"},  {"MODE", "ZEN"},           {"MODE_VALUE", "THICKNESS"}, {"USE_PATTERN", "FALSE"},
-                {"TARGETS", ""},          {"TARGETS_LOSE", ""},      {"CUT_LIMIT", "0"},        {"SIGMA", "0"},
-                {"GOAL", ""},             {"TRAY", "TrayWood"},      {"TRAY_SPEED", "1.5"},     {"TRAY_ACCEL", "6"},
-                {"KNIFE_MODEL", "KnifeChef"}, {"KNIFE_SPEED", "2"},  {"KNIFE_RANGE", "0,0,0.15"}};
+        return {{"ENABLED", "TRUE"},
+                {"SORT_ID", "0"},
+                {"MULTICUT", "FALSE"},
+                {"REMOVE_CUTS", "TRUE"},
+                {"TEXT", "test"},
+                {"USE_HINTS", "FALSE"},
+                {"BLADE_OVERRIDE", "TRUE"},
+                {"MYSTERY_UNLOCK", "0"},
+                {"REWARD", "1"},
+                {"OBJECT", "Loaf"},
+                {"KNIFE_SHADOW", "0.4"},
+                {"TRAY_START", "0.3"},
+                {"THICKNESS_END", "0.08"},
+                {"THICKNESS", "0.02,0.6,1"},
+                {"BEND", "0.01,0.2"},
+                {"RESOLUTION", "4,8"},
+                {"TEAR_SPEED", "0"},
+                {"TEAR_ACCEL", "0"},
+                {"BEND_SPEED", "-1"},
+                {"BEND_ACCEL", "0"},
+                {"RETRACT_DELAY", "-1"},
+                {"MODE", "ZEN"},
+                {"MODE_VALUE", "THICKNESS"},
+                {"USE_PATTERN", "FALSE"},
+                {"TARGETS", ""},
+                {"TARGETS_LOSE", ""},
+                {"CUT_LIMIT", "0"},
+                {"SIGMA", "0"},
+                {"GOAL", ""},
+                {"TRAY", "TrayWood"},
+                {"TRAY_SPEED", "1.5"},
+                {"TRAY_ACCEL", "6"},
+                {"KNIFE_MODEL", "KnifeChef"},
+                {"KNIFE_SPEED", "2"},
+                {"KNIFE_RANGE", "0,0,0.15"}};
     }
 
     // Rows are numbered 1, 2, ... in the order added.
@@ -121,9 +159,8 @@ private:
     std::vector<std::map<std::string, std::string>> rows;
 };
 
-inline const char* PLAY_KNIVES =
-    "knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\tKNIFE_SPEED\tKNIFE_RANGE\n"
-    "TRUE\t0\t0\tKnifeChef\t0\t2\t0,0,0.15\n";
+inline const char* PLAY_KNIVES = "knives\nENABLED\tID\tSORT_ID\tKNIFE_MODEL\tPRICE\tKNIFE_SPEED\tKNIFE_RANGE\n"
+                                 "TRUE\t0\t0\tKnifeChef\t0\t2\t0,0,0.15\n";
 
 class PlayFixture : public testing::Test {
 protected:
@@ -211,13 +248,16 @@ protected:
     bool CutThrough() {
         int cuts = M().TotalCuts();
         if (!HoldAt(-1.0f, [&] { return M().TotalCuts() > cuts || !G().IsRunning(); })) return false;
-        HoldAt(G().ObjectTop() + 0.3f, [&] { return G().BladePosition().y > G().ObjectTop() + 0.05f || !G().IsRunning(); }, 120);
+        HoldAt(
+            G().ObjectTop() + 0.3f, [&] { return G().BladePosition().y > G().ObjectTop() + 0.05f || !G().IsRunning(); },
+            120);
         return true;
     }
     // Lets the tray carry `thickness` more of the object past the knife, the knife held above.
     bool WaitForSlice(float thickness) {
         float target = G().LastCutPosition() + thickness;
-        return HoldAt(G().ObjectTop() + 0.3f, [&] { return G().TrayPosition() - G().BladePosition().x >= target || !G().IsRunning(); });
+        return HoldAt(G().ObjectTop() + 0.3f,
+                      [&] { return G().TrayPosition() - G().BladePosition().x >= target || !G().IsRunning(); });
     }
     // Frames until the stand-in controller logged a verdict; NONE when none came.
     GameController::GameEnd VerdictWithin(int frames) {

@@ -2,10 +2,6 @@
 // mode a level won and a level lost, and the cutting loop's own ways of winning, losing and
 // refusing to cut.
 #include "PlayHarness.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "gameplay/Blade.h"
 #include "gameplay/Board.h"
 #include "platform/audio/AudioDevice.h"
@@ -14,6 +10,10 @@
 #include "platform/physics/ConvexHullCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
 
 #include <cmath>
@@ -55,7 +55,8 @@ TEST_F(PlayScene_, SliceCountWonByCuttingTheGoalAndLostWhenTheObjectRunsOut) {
     ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
     EXPECT_EQ(M().CurrentLevel()->level, 2);
     Press();
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(M().TotalCuts(), 0);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
     EXPECT_TRUE(log.Has(LogLevel::INFO, "#GameEnd# END GAME: LOSE"));
@@ -66,7 +67,11 @@ TEST_F(PlayScene_, ZenWinsWhenUsedUpOrAtItsCutLimitAndNeverLoses) {
     rows.Add({{"MODE", "ZEN"}, {"CUT_LIMIT", "2"}});
     // A level that would be lost twice over: its object is used up short of the goal, and its cut
     // meets a forbidden piece. In zen mode its goal is the zen goal.
-    rows.Add({{"OBJECT", "Cake"}, {"MODE", "SLICE_COUNT"}, {"GOAL", "9"}, {"TARGETS_LOSE", "3"}, {"TRAY_START", "0.95"},
+    rows.Add({{"OBJECT", "Cake"},
+              {"MODE", "SLICE_COUNT"},
+              {"GOAL", "9"},
+              {"TARGETS_LOSE", "3"},
+              {"TRAY_START", "0.95"},
               {"THICKNESS", "0.02,0.6,0"}});
     Play(rows, 1);
     CutSlices({0.3f, 0.3f});
@@ -80,15 +85,16 @@ TEST_F(PlayScene_, ZenWinsWhenUsedUpOrAtItsCutLimitAndNeverLoses) {
     ASSERT_TRUE(CutThrough());  // through the forbidden coin
     EXPECT_EQ(C().LastEnd(), End::NONE);
     EXPECT_EQ(G().Cut().Marks().losePosition, -1.0f);
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::WIN);
 }
 
 TEST_F(PlayScene_, EqualObjectWantsCumulativeThirds) {
     LevelRows rows;
     // Thirds of the 1.7 long loaf: 0.567 each, within 0.05.
-    auto equal = std::map<std::string, std::string>{{"MODE", "EQUAL_OBJECT"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"},
-                                                    {"TRAY_START", "0"}, {"TRAY_SPEED", "0.5"}};
+    auto equal = std::map<std::string, std::string>{
+        {"MODE", "EQUAL_OBJECT"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"}, {"TRAY_START", "0"}, {"TRAY_SPEED", "0.5"}};
     rows.Add(equal).Add(equal);
     Play(rows, 1);
     CutSlices({0.567f, 0.567f});
@@ -106,8 +112,8 @@ TEST_F(PlayScene_, EqualObjectWantsCumulativeThirds) {
 
 TEST_F(PlayScene_, EqualSliceComparesEveryCutWithTheFirst) {
     LevelRows rows;
-    auto equal = std::map<std::string, std::string>{{"MODE", "EQUAL_SLICE"}, {"CUT_LIMIT", "3"}, {"SIGMA", "0.1"},
-                                                    {"TRAY_SPEED", "0.5"}};
+    auto equal = std::map<std::string, std::string>{
+        {"MODE", "EQUAL_SLICE"}, {"CUT_LIMIT", "3"}, {"SIGMA", "0.1"}, {"TRAY_SPEED", "0.5"}};
     rows.Add(equal).Add(equal);
     Play(rows, 1);
     Press();
@@ -128,8 +134,8 @@ TEST_F(PlayScene_, EqualSliceComparesEveryCutWithTheFirst) {
 
 TEST_F(PlayScene_, EqualTargetWantsTheGoalThickness) {
     LevelRows rows;
-    auto target = std::map<std::string, std::string>{{"MODE", "EQUAL_TARGET"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"},
-                                                     {"GOAL", "0.3"}, {"TRAY_SPEED", "0.5"}};
+    auto target = std::map<std::string, std::string>{
+        {"MODE", "EQUAL_TARGET"}, {"CUT_LIMIT", "2"}, {"SIGMA", "0.1"}, {"GOAL", "0.3"}, {"TRAY_SPEED", "0.5"}};
     rows.Add(target).Add(target);
     Play(rows, 1);
     Press();
@@ -147,8 +153,8 @@ TEST_F(PlayScene_, EqualTargetWantsTheGoalThickness) {
 TEST_F(PlayScene_, SumSliceWonInTheBandAndLostPastIt) {
     LevelRows rows;
     // Half the loaf, within 0.05 of it: 0.765 to 0.935 in all.
-    auto sum = std::map<std::string, std::string>{{"MODE", "SUM_SLICE"}, {"SIGMA", "0.1"}, {"GOAL", "0.5"},
-                                                  {"TRAY_SPEED", "0.5"}};
+    auto sum = std::map<std::string, std::string>{
+        {"MODE", "SUM_SLICE"}, {"SIGMA", "0.1"}, {"GOAL", "0.5"}, {"TRAY_SPEED", "0.5"}};
     rows.Add(sum).Add(sum);
     Play(rows, 1);
     Press();
@@ -169,7 +175,8 @@ TEST_F(PlayScene_, FoundPieceCountsWhenItArrivesAndMissingItLoses) {
     LevelRows rows;
     // The cake's coin (submesh 3) stands inside it 0.88 to 1.02 from its cut end.
     rows.Add({{"OBJECT", "Cake"}, {"MODE", "SUBMESH_FIND"}, {"TARGETS", "3"}, {"GOAL", "1"}, {"TRAY_START", "0.95"}});
-    rows.Add({{"OBJECT", "Cake"}, {"MODE", "SUBMESH_FIND"}, {"TARGETS", "3"}, {"GOAL", "1"}, {"THICKNESS", "0.02,0.6,0"}});
+    rows.Add(
+        {{"OBJECT", "Cake"}, {"MODE", "SUBMESH_FIND"}, {"TARGETS", "3"}, {"GOAL", "1"}, {"THICKNESS", "0.02,0.6,0"}});
     Play(rows, 1);
     Press();
     // The knife stays down in the object after the cut, so the tray waits for the piece.
@@ -189,15 +196,16 @@ TEST_F(PlayScene_, FoundPieceCountsWhenItArrivesAndMissingItLoses) {
     ASSERT_TRUE(RunUntil([&] { return G().IsReadyToStart(); }, 400));
     EXPECT_EQ(M().CurrentLevel()->level, 2);
     Press();
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
 }
 
 TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     LevelRows rows;
     // The roll's rice (submesh 1) reaches down to 0.013, its fillings (submesh 2) to 0.18.
-    auto cut = std::map<std::string, std::string>{{"OBJECT", "Roll"}, {"MODE", "SUBMESH_CUT"}, {"TARGETS", "1,2"},
-                                                  {"SIGMA", "0.02"}};
+    auto cut = std::map<std::string, std::string>{
+        {"OBJECT", "Roll"}, {"MODE", "SUBMESH_CUT"}, {"TARGETS", "1,2"}, {"SIGMA", "0.02"}};
     rows.Add(cut).Add([&] {
         auto m = cut;
         m["GOAL"] = "5";
@@ -215,10 +223,12 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     EXPECT_NEAR(G().Cut().Marks().cutTargets[1], 0.013f, 0.01f);
     std::vector<std::pair<int, float>> scored;  // score, cut front when it rose
     int last = 0;
-    RunUntil([&] {
-        if (M().Score != last) scored.push_back({last = M().Score, G().Cut().CutPosition()});
-        return G().State() == State::NONE;
-    }, 120);
+    RunUntil(
+        [&] {
+            if (M().Score != last) scored.push_back({last = M().Score, G().Cut().CutPosition()});
+            return G().State() == State::NONE;
+        },
+        120);
     ASSERT_EQ(scored.size(), 2u);
     EXPECT_LE(scored[0].second, 0.18f + 0.02f);
     EXPECT_GT(scored[0].second, 0.013f + 0.02f);
@@ -232,7 +242,8 @@ TEST_F(PlayScene_, CutTargetsScoreInOrderFromTheHighest) {
     Press();
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().Score, 2);
-    HoldAt(G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
+    HoldAt(
+        G().ObjectTop() + 0.3f, [&] { return !G().IsRunning(); }, 900);
     EXPECT_EQ(VerdictWithin(10), End::LOSE);
 }
 
@@ -272,7 +283,8 @@ TEST_F(PlayScene_, AFinishedSliceDropsIntoTheBucketAndIsRemoved) {
     Transform* gameT = &G().GetTransform();
     auto findSlice = [&]() -> SceneObject* {
         for (Transform* c : gameT->Children()) {
-            if (c->GetSceneObject().Name() == "slice" && !c->GetSceneObject().IsDestroyed()) return &c->GetSceneObject();
+            if (c->GetSceneObject().Name() == "slice" && !c->GetSceneObject().IsDestroyed())
+                return &c->GetSceneObject();
         }
         return nullptr;
     };
@@ -425,7 +437,8 @@ TEST_F(PlayScene_, AMulticutGroupCountsAsOneCut) {
     Press();
     DragTo(0.4f);
     ASSERT_TRUE(RunUntil([&] { return G().State() == State::CUTTING && G().BladePosition().y <= 0.41f; }, 60));
-    HoldAt(G().CuttingBegin() + 0.2f, [&] { return G().BladePosition().y >= G().CuttingBegin() + 0.19f; }, 60);
+    HoldAt(
+        G().CuttingBegin() + 0.2f, [&] { return G().BladePosition().y >= G().CuttingBegin() + 0.19f; }, 60);
     EXPECT_EQ(G().State(), State::CUTTING);
     ASSERT_TRUE(CutThrough());
     EXPECT_EQ(M().TotalCuts(), 1);
@@ -585,7 +598,8 @@ protected:
 
 TEST_F(PlayShader, EqualSliceBandAppearsAfterTheFirstCutAtItsThickness) {
     LevelRows rows;
-    rows.Add({{"MODE", "EQUAL_SLICE"}, {"SIGMA", "0.06"}, {"CUT_LIMIT", "5"}, {"USE_HINTS", "TRUE"}, {"TRAY_SPEED", "0.5"}});
+    rows.Add(
+        {{"MODE", "EQUAL_SLICE"}, {"SIGMA", "0.06"}, {"CUT_LIMIT", "5"}, {"USE_HINTS", "TRUE"}, {"TRAY_SPEED", "0.5"}});
     Play(rows, 1);
     EXPECT_FALSE(HintKeyword()) << "no band before the first cut";
     EXPECT_FLOAT_EQ(Shader::GetGlobalVector("_Hint").y, 0.06f);
@@ -663,13 +677,13 @@ TEST_F(PlayShader, KnifeShadowFollowsTheLevelAndTheSettingAndTheSkyTakesTheLevel
 
 }  // namespace
 
-#include "services/MoxaWrapper.h"
-#include "util/PoolerPart.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/Texture.h"
+#include "services/MoxaWrapper.h"
+#include "util/PoolerPart.h"
 
 #include <epoxy/gl.h>
 
@@ -824,7 +838,8 @@ TEST_F(PlayScene_, ATouchOnAWidgetNeverReachesTheKnife) {
     Frames(1);
     glm::vec2 knife = G().BladePosition();
     Press();
-    HoldAt(G().ObjectTop() - 0.5f, [] { return false; }, 60);
+    HoldAt(
+        G().ObjectTop() - 0.5f, [] { return false; }, 60);
     EXPECT_EQ(G().BladePosition(), knife);
     EXPECT_TRUE(G().IsReadyToStart()) << "a claimed touch must not start the level";
     EXPECT_EQ(M().TotalCuts(), 0);

@@ -8,22 +8,31 @@
 
 #include <cstdlib>
 
-Window& GlFixture::GetWindow() { return OffscreenGl::GetWindow(); }
+Window& GlFixture::GetWindow() {
+    return OffscreenGl::GetWindow();
+}
 
-void GlFixture::SetUpTestSuite() { ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context"; }
+void GlFixture::SetUpTestSuite() {
+    ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context";
+}
 
 void GlFixture::SetUp() {
     ASSERT_TRUE(GetWindow().IsOpen());
     OffscreenGl::ResetState();
 }
 
-void GlFixture::TearDown() { Engine::Reset(); }
+void GlFixture::TearDown() {
+    Engine::Reset();
+}
 
-std::shared_ptr<Mesh> GlFixture::BoxMesh(const glm::vec3& mn, const glm::vec3& mx) { return Boxes({{mn, mx}}); }
+std::shared_ptr<Mesh> GlFixture::BoxMesh(const glm::vec3& mn, const glm::vec3& mx) {
+    return Boxes({{mn, mx}});
+}
 
 std::shared_ptr<Mesh> GlFixture::Boxes(const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes) {
     // One submesh a box.
-    return BoxMeshes(boxes, static_cast<int>(boxes.size()), [](size_t box, int) { return static_cast<int>(box); }, false);
+    return BoxMeshes(
+        boxes, static_cast<int>(boxes.size()), [](size_t box, int) { return static_cast<int>(box); }, false);
 }
 
 std::shared_ptr<Material> GlFixture::Plain(const glm::vec4& color) {

@@ -44,7 +44,8 @@ TEST_F(SliceableObjectTest, ABoxProfileIsFlatAtTopAndBottom) {
 TEST_F(SliceableObjectTest, AVeryWideObjectIsProfiledOnlyInItsMiddle) {
     // 8 long, 1 high: the render covers the middle 4 units, but the columns are spread over the
     // full length. The low step at the left end (x < -3) never reaches the profile.
-    MeshRenderer* r = Show("bar", Boxes({{{-4.0f, 0.0f, -0.5f}, {-3.0f, 0.5f, 0.5f}}, {{-3.0f, 0.0f, -0.5f}, {4.0f, 1.0f, 0.5f}}}));
+    MeshRenderer* r =
+        Show("bar", Boxes({{{-4.0f, 0.0f, -0.5f}, {-3.0f, 0.5f, 0.5f}}, {{-3.0f, 0.0f, -0.5f}, {4.0f, 1.0f, 0.5f}}}));
     Bounds b = r->GetBounds();
     SliceableObject* s = Object();
     s->BuildSideMap(b, 512);
@@ -53,7 +54,8 @@ TEST_F(SliceableObjectTest, AVeryWideObjectIsProfiledOnlyInItsMiddle) {
     ASSERT_TRUE(s->TryGetPosition(-3.5f, b, p));
     EXPECT_NEAR(p.top, 1.0f, ROWS);  // a low part that was not rendered: the middle's height
     // A narrower view of the same shape does show the step.
-    MeshRenderer* r2 = Show("short", Boxes({{{-2.0f, 0.0f, -0.5f}, {-1.5f, 0.5f, 0.5f}}, {{-1.5f, 0.0f, -0.5f}, {2.0f, 1.0f, 0.5f}}}));
+    MeshRenderer* r2 =
+        Show("short", Boxes({{{-2.0f, 0.0f, -0.5f}, {-1.5f, 0.5f, 0.5f}}, {{-1.5f, 0.0f, -0.5f}, {2.0f, 1.0f, 0.5f}}}));
     r->GetSceneObject().SetActive(false);
     Bounds b2 = r2->GetBounds();
     s->BuildSideMap(b2, 512);
@@ -94,7 +96,8 @@ TEST_F(SliceableObjectTest, ProbesAtTheEdgesOutsideAndBeforeTheProfile) {
 
 TEST_F(SliceableObjectTest, GapsInAColumnAreNotRecordedAndAnEmptyRenderSpansTheBounds) {
     // Two slabs with a gap between y 0.3 and 0.7.
-    MeshRenderer* r = Show("slabs", Boxes({{{-1.0f, 0.0f, -0.5f}, {1.0f, 0.3f, 0.5f}}, {{-1.0f, 0.7f, -0.5f}, {1.0f, 1.0f, 0.5f}}}));
+    MeshRenderer* r =
+        Show("slabs", Boxes({{{-1.0f, 0.0f, -0.5f}, {1.0f, 0.3f, 0.5f}}, {{-1.0f, 0.7f, -0.5f}, {1.0f, 1.0f, 0.5f}}}));
     Bounds b = r->GetBounds();
     SliceableObject* s = Object();
     s->BuildSideMap(b, 512);
@@ -130,9 +133,10 @@ TEST_F(SliceableObjectTest, ThePatternMarksForbiddenPositions) {
         float a;
         SlicePosition::CutPositionType type;
     };
-    for (Case c : {Case{0.7f, SlicePosition::CutPositionType::GAME_END}, Case{0.66f, SlicePosition::CutPositionType::GAME_END},
-                   Case{0.2f, SlicePosition::CutPositionType::NONE}, Case{0.4f, SlicePosition::CutPositionType::NONE},
-                   Case{1.0f, SlicePosition::CutPositionType::NONE}}) {
+    for (Case c :
+         {Case{0.7f, SlicePosition::CutPositionType::GAME_END}, Case{0.66f, SlicePosition::CutPositionType::GAME_END},
+          Case{0.2f, SlicePosition::CutPositionType::NONE}, Case{0.4f, SlicePosition::CutPositionType::NONE},
+          Case{1.0f, SlicePosition::CutPositionType::NONE}}) {
         SCOPED_TRACE(c.a);
         EXPECT_TRUE(s->TryGetPosition(-1.0f + 2.0f * c.a, b, p));
         EXPECT_EQ(p.type, c.type);
@@ -141,7 +145,8 @@ TEST_F(SliceableObjectTest, ThePatternMarksForbiddenPositions) {
 
 TEST_F(SliceableObjectTest, OneTimeRulesAreConsumedByTheBodysRequest) {
     SliceableObject* s = Object();
-    auto def = Plain({1, 1, 1, 1}), once = Plain({1, 0, 0, 1}), later = Plain({0, 1, 0, 1}), always = Plain({0, 0, 1, 1});
+    auto def = Plain({1, 1, 1, 1}), once = Plain({1, 0, 0, 1}), later = Plain({0, 1, 0, 1}),
+         always = Plain({0, 0, 1, 1});
     s->materialsCross = {def};
     s->cross = {MaterialCross{{once}, 0.4f, 0.6f, true}, MaterialCross{{later}, 0.5f, 0.7f, true},
                 MaterialCross{{always}, 0.8f, 0.9f, false}};

@@ -53,7 +53,10 @@ TEST_F(SnapshotFactoryTest, PhotographsTheHolderOnWhiteAndPutsLayersBack) {
     EXPECT_EQ(holder->Layer(), Layers::UI);
 
     auto px = tex->ReadPixels();
-    auto at = [&](int x, int y) { return glm::ivec4(px[(y * 100 + x) * 4], px[(y * 100 + x) * 4 + 1], px[(y * 100 + x) * 4 + 2], px[(y * 100 + x) * 4 + 3]); };
+    auto at = [&](int x, int y) {
+        return glm::ivec4(px[(y * 100 + x) * 4], px[(y * 100 + x) * 4 + 1], px[(y * 100 + x) * 4 + 2],
+                          px[(y * 100 + x) * 4 + 3]);
+    };
     EXPECT_EQ(at(1, 1), glm::ivec4(255, 255, 255, 255));  // opaque white around the object
     glm::ivec4 mid = at(50, 25);
     EXPECT_GT(mid.r, 2 * mid.g);  // the red box fills the middle

@@ -1,5 +1,7 @@
 #include "GlFixture.h"
 
+#include "app/SlicePreview.h"
+#include "app/ViewerStage.h"
 #include "gameplay/GameTemplates.h"
 #include "platform/app/ViewerScene.h"
 #include "platform/core/Scene.h"
@@ -11,8 +13,6 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
 #include "slicer/SliceableObject.h"
-#include "app/SlicePreview.h"
-#include "app/ViewerStage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +99,8 @@ protected:
             }
             // Vertex colours tint pieces too (the roll's fillings).
             if (auto mesh = r->GetMesh()) {
-                for (size_t i = 0; i < mesh->GetColors().size(); i += 97) out.push_back(Chroma(glm::vec3(mesh->GetColors()[i])));
+                for (size_t i = 0; i < mesh->GetColors().size(); i += 97)
+                    out.push_back(Chroma(glm::vec3(mesh->GetColors()[i])));
             }
         }
         SceneObject::DestroyImmediate(o);
@@ -125,8 +126,8 @@ TEST_F(ViewerScreenshotTest, EveryTemplateShowsInTheBinarysScreenshot) {
             SCOPED_TRACE(name + " cuts " + std::to_string(cuts));
             auto png = out / (name + std::to_string(cuts) + ".png");
             std::string cmd = "\"" + bin.string() + "\" --headless --view " + name + " --frames 5 --viewer-cuts " +
-                              std::to_string(cuts) + " --screenshot \"" + png.string() + "\" --data-dir \"" + out.string() +
-                              "\" > /dev/null 2>&1";
+                              std::to_string(cuts) + " --screenshot \"" + png.string() + "\" --data-dir \"" +
+                              out.string() + "\" > /dev/null 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0);
             auto shot = TextureLoader::LoadFile(png);
             ASSERT_TRUE(shot);

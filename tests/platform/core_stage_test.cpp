@@ -28,7 +28,8 @@ TEST_F(StageTest, SystemsSurviveResetAndAreToldToDropTheirState) {
     static int steps = 0, resets = 0;
     static bool added = false;
     if (!added) {
-        Engine::AddSystem(FrameStage::PHYSICS, [] { ++steps; }, [] { ++resets; });
+        Engine::AddSystem(
+            FrameStage::PHYSICS, [] { ++steps; }, [] { ++resets; });
         added = true;
     }
     steps = resets = 0;

@@ -1,11 +1,11 @@
 #include "ServicesFixture.h"
 
 #include "platform/core/Templates.h"
-#include "services/NoInternetHUD.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/NoInternetHUD.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST_F(Adverts, InterstitialAtFullFillPausesTheGameAndContinuesOnceAfterItCloses
     ASSERT_TRUE(WaitForAdverts());
     Time::SetTimeScale(0.5f);
     int continued = 0;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0.25f);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0.25f);
     EXPECT_EQ(continued, 0);
     Frames(2);  // the delayed call runs on a later frame even for 0 s
     ASSERT_NE(Top(), nullptr);
@@ -38,8 +39,8 @@ TEST_F(Adverts, InterstitialAtFullFillPausesTheGameAndContinuesOnceAfterItCloses
     EXPECT_FALSE(Top()->Close());  // the close button waits for the countdown
     ASSERT_TRUE(WaitForCountdown());
     EXPECT_TRUE(MoxaP::Sdk::OnBackPressed());  // the back key closes it now
-    EXPECT_EQ(Time::TimeScale(), 0.5f);         // restored before the continuation
-    EXPECT_EQ(continued, 0);                    // which waits delayCallbackSeconds of real time
+    EXPECT_EQ(Time::TimeScale(), 0.5f);        // restored before the continuation
+    EXPECT_EQ(continued, 0);                   // which waits delayCallbackSeconds of real time
     Frames(20);
     EXPECT_EQ(continued, 1);
     Frames(60);
@@ -52,7 +53,8 @@ TEST_F(Adverts, TheCloseButtonCountsDownDimAndTurnsLiveAndSolidWhenItMayClose) {
     Start(config);
     ASSERT_TRUE(WaitForAdverts());
     int continued = 0;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
     Frames(3);
     ASSERT_NE(Top(), nullptr);
     Transform* canvas = Top()->GetTransform().Find("OverlayCanvas");
@@ -90,7 +92,8 @@ TEST_F(Adverts, AutoCloseEndsBothAdvertKindsWhenTheirCountdownEnds) {
     ASSERT_TRUE(WaitForAdverts());
     int continued = 0;
     std::vector<bool> results;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
     Frames(3);
     EXPECT_NE(Top(), nullptr);
     Frames(static_cast<int>(config.interstitialLength * 60) + 5);
@@ -124,7 +127,8 @@ TEST_F(Adverts, WithoutAnAdvertTheContinuationRunsInTheSameCall) {
         c.arrange();
         Frames(1);
         int continued = 0;
-        interstitials->Show(MoxaWInterLocations::Fail, 0, [&] { ++continued; }, 0);
+        interstitials->Show(
+            MoxaWInterLocations::Fail, 0, [&] { ++continued; }, 0);
         EXPECT_EQ(continued, 1);
         EXPECT_EQ(Top(), nullptr);
         EXPECT_EQ(Time::TimeScale(), 1.0f);
@@ -138,12 +142,14 @@ TEST_F(Adverts, AnUnknownPlacementShowsAsNoLocationAndMissingLocationDataStillCo
     ASSERT_TRUE(WaitForAdverts());
     LogCapture log;
     int continued = 0;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
     EXPECT_EQ(continued, 1);
     EXPECT_TRUE(log.HasText("Interstitial locations data is empty in MoxaWrapper object!"));
 
     interstitials->locationData = std::make_shared<IntersLocationData>();
-    interstitials->Show(MoxaWInterLocations::ReplayLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::ReplayLevel, 0, [&] { ++continued; }, 0);
     Frames(2);
     ASSERT_NE(Top(), nullptr);
     EXPECT_EQ(Top()->placement, "NoLocation");
@@ -154,7 +160,8 @@ TEST_F(Adverts, AnInterstitialThatNeverClosesContinuesAfterTheTimeoutAndOnlyOnce
     ASSERT_TRUE(WaitForAdverts());
     interstitials->callbackTimeout = 1.0f;
     int continued = 0;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
     Frames(2);
     MoxaP::SdkOverlay* stuck = Top();
     ASSERT_NE(stuck, nullptr);
@@ -175,13 +182,15 @@ TEST_F(Adverts, ASecondInterstitialWhileOneRunsKeepsTheFirstSavedTimeScale) {
     ASSERT_TRUE(WaitForAdverts());
     Time::SetTimeScale(0.75f);
     int continued = 0;
-    interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
     Frames(2);
     MoxaP::SdkOverlay* first = Top();
     ASSERT_TRUE(RunUntil([] { return MoxaP::Sdk::IsInterstitialReady(); }, 10));
     // The SDK shows no second one over the first: that ask continues at once, and the game stays
     // paused for the first.
-    interstitials->Show(MoxaWInterLocations::Fail, 0, [&] { ++continued; }, 0);
+    interstitials->Show(
+        MoxaWInterLocations::Fail, 0, [&] { ++continued; }, 0);
     Frames(2);
     EXPECT_EQ(Top(), first);
     EXPECT_EQ(continued, 1);
@@ -221,7 +230,8 @@ TEST_F(Adverts, RewardedPaysOnlyWhenWatchedToTheEnd) {
 
 TEST_F(Adverts, RewardedWithNoneLoadedAnswersFalseAndOfflineShowsTheNoInternetPopup) {
     if (!Templates::Has("NoInternetPrefab"))
-        Templates::Register("NoInternetPrefab", [](SceneObject* parent) { return SceneObject::Create("NoInternet", parent); });
+        Templates::Register("NoInternetPrefab",
+                            [](SceneObject* parent) { return SceneObject::Create("NoInternet", parent); });
     MoxaP::SdkConfig config = QuickConfig();
     config.Set("rewardedFill", "0", "test");
     Start(config);
@@ -285,7 +295,8 @@ TEST_F(Adverts, TheSdkPacesInterstitialsByLevelGapAndRewardedAdverts) {
     auto ask = [&] {
         int before = continued;
         shown = false;
-        interstitials->Show(MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
+        interstitials->Show(
+            MoxaWInterLocations::PostLevel, 0, [&] { ++continued; }, 0);
         for (int i = 0; i < 400 && continued == before; ++i) {
             if (Top()) shown = true;
             Frames(1);
@@ -296,7 +307,8 @@ TEST_F(Adverts, TheSdkPacesInterstitialsByLevelGapAndRewardedAdverts) {
         return shown;
     };
     auto startLevel = [&](int level) {
-        analytics->LogEvent("missionStarted", {{"isTutorial", false}, {"missionID", level}, {"missionStartedType", std::string("new")}});
+        analytics->LogEvent("missionStarted",
+                            {{"isTutorial", false}, {"missionID", level}, {"missionStartedType", std::string("new")}});
     };
     startLevel(2);
     EXPECT_FALSE(ask());
@@ -339,8 +351,10 @@ TEST_F(Adverts, RemotePacingValuesApplyAndBadOnesKeepTheDefaults) {
     EXPECT_EQ(rules.firstLevel, 3);
     EXPECT_FLOAT_EQ(rules.minGapSeconds, 45.0f);
     EXPECT_EQ(rules.sessionCap, 5);
-    EXPECT_TRUE(log.Has(LogLevel::WARNING, "interstitialFirstLevel=1000000000.0 is not a level from 0 to 10000; the default 3 is used"));
-    EXPECT_TRUE(log.Has(LogLevel::WARNING, "interstitialGap=-30 is not seconds from 0 to 3600; the default 45 s is used"));
+    EXPECT_TRUE(log.Has(LogLevel::WARNING,
+                        "interstitialFirstLevel=1000000000.0 is not a level from 0 to 10000; the default 3 is used"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::WARNING, "interstitialGap=-30 is not seconds from 0 to 3600; the default 45 s is used"));
     EXPECT_TRUE(log.Has(LogLevel::INFO, "Interstitial pacing: from level 3, 45 s apart, at most 5 a session"));
 }
 

@@ -43,13 +43,15 @@ TEST_F(AnalyticsEvents, AFailedLevelIsRetriedThenWonAndTheNextStartsNew) {
     A().OnMissionStarted.Raise(5, false);
     A().OnMissionComplete.Raise();
     A().OnMissionStarted.Raise(6, false);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{
-                          "missionStarted{isTutorial=false,missionID=5,missionStartedType=new}",
-                          "missionFailed{isTutorial=false,missionID=5,missionStartedType=new,failType=fail,failReason=cutLimit}",
-                          "missionStarted{isTutorial=false,missionID=5,missionStartedType=retry}",
-                          "missionCompleted{isTutorial=false,missionID=5,missionStartedType=retry}",
-                          "missionStarted{isTutorial=false,missionID=6,missionStartedType=new}",
-                      }));
+    EXPECT_EQ(
+        Sent(),
+        (std::vector<std::string>{
+            "missionStarted{isTutorial=false,missionID=5,missionStartedType=new}",
+            "missionFailed{isTutorial=false,missionID=5,missionStartedType=new,failType=fail,failReason=cutLimit}",
+            "missionStarted{isTutorial=false,missionID=5,missionStartedType=retry}",
+            "missionCompleted{isTutorial=false,missionID=5,missionStartedType=retry}",
+            "missionStarted{isTutorial=false,missionID=6,missionStartedType=new}",
+        }));
 }
 
 TEST_F(AnalyticsEvents, ARestartIsAFailOfTypeRetryAndASkipByRewardedAdvertStartsAsSkip) {
@@ -63,7 +65,8 @@ TEST_F(AnalyticsEvents, ARestartIsAFailOfTypeRetryAndASkipByRewardedAdvertStarts
                           "missionStarted{isTutorial=false,missionID=2,missionStartedType=new}",
                           "missionFailed{isTutorial=false,missionID=2,missionStartedType=new,failType=retry}",
                           "missionStarted{isTutorial=false,missionID=2,missionStartedType=midLevelRetry}",
-                          "missionFailed{isTutorial=false,missionID=2,missionStartedType=midLevelRetry,failType=fail,failReason=sliceTooThin}",
+                          "missionFailed{isTutorial=false,missionID=2,missionStartedType=midLevelRetry,failType=fail,"
+                          "failReason=sliceTooThin}",
                           "missionStarted{isTutorial=false,missionID=3,missionStartedType=skip}",
                       }));
 }
@@ -92,7 +95,8 @@ TEST_F(AnalyticsEvents, TheMenuAndShopEventsCarryTheirParameters) {
                           "knifeShopMenuClicked{}",
                           "mysteryObjectsMenuClicked{}",
                       }));
-    EXPECT_TRUE(log.Has(LogLevel::INFO, "DDNA Event: knifeChosen params:\n itemIndex: 2\nitemID: 7\npurchaseValue: 150"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::INFO, "DDNA Event: knifeChosen params:\n itemIndex: 2\nitemID: 7\npurchaseValue: 150"));
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST_F(RewardedAdsDependableTest, PrivacyLinksFollowTheConsent) {
         MoxaP::Sdk::ConsentState state;
         bool settingsShown;
     };
-    for (Case c : {Case{MoxaP::Sdk::ConsentState::PERSONALISED, true}, Case{MoxaP::Sdk::ConsentState::NON_PERSONALISED, true},
-                   Case{MoxaP::Sdk::ConsentState::NO_ANSWER, false}, Case{MoxaP::Sdk::ConsentState::NOT_APPLICABLE, false}}) {
+    for (Case c :
+         {Case{MoxaP::Sdk::ConsentState::PERSONALISED, true}, Case{MoxaP::Sdk::ConsentState::NON_PERSONALISED, true},
+          Case{MoxaP::Sdk::ConsentState::NO_ANSWER, false}, Case{MoxaP::Sdk::ConsentState::NOT_APPLICABLE, false}}) {
         MoxaP::Sdk::SetConsentState(c.state);
         screen->SetActive(true);
         EXPECT_EQ(settings->GetSceneObject().ActiveSelf(), c.settingsShown) << static_cast<int>(c.state);

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(SdkConfig, OverridesApplyInOrderAndBadEntriesKeepTheDefaults) {
     LogCapture log;
-    auto c = MoxaP::SdkConfig::Load({}, "fill=25, latency=0.1,rewardedFill=100,noFill=true,bogus=1,latency=-3,seed=x,justakey");
+    auto c = MoxaP::SdkConfig::Load(
+        {}, "fill=25, latency=0.1,rewardedFill=100,noFill=true,bogus=1,latency=-3,seed=x,justakey");
     EXPECT_FLOAT_EQ(c.interstitialFill, 0.25f);
     EXPECT_FLOAT_EQ(c.bannerFill, 0.25f);
     EXPECT_FLOAT_EQ(c.rewardedFill, 1.0f);
@@ -46,7 +47,6 @@ TEST(SdkConfig, TheFileIsReadAndTheCommandLineWins) {
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "sdk.json is not a JSON object"));
 }
 
-
 // A real invalid write; the sanitizer build's undefined-behaviour check would otherwise stop the
 // process before the fault reaches the crash handler.
 __attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
@@ -56,8 +56,9 @@ __attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
 
 TEST(SdkAnalytics, ALineKeepsTheParametersInOrderWithTheirKinds) {
     MoxaP::SdkParameters p{{"isTutorial", false}, {"missionID", 7}, {"missionStartedType", std::string("retry")}};
-    EXPECT_EQ(MoxaP::Analytics::Line(4, "missionStarted", p, 100),
-              R"({"time":100,"target":4,"event":"missionStarted","params":{"isTutorial":false,"missionID":7,"missionStartedType":"retry"}})");
+    EXPECT_EQ(
+        MoxaP::Analytics::Line(4, "missionStarted", p, 100),
+        R"({"time":100,"target":4,"event":"missionStarted","params":{"isTutorial":false,"missionID":7,"missionStartedType":"retry"}})");
 }
 
 // The child process crashes for real; the parent reads what its signal handler wrote.
@@ -79,7 +80,8 @@ void CrashesAndLeavesItsBreadcrumbs(int sig) {
     EXPECT_EXIT(crash(), testing::KilledBySignal(sig), "");
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("crash-", 0) == 0 && e.path().extension() == ".txt") files.push_back(e.path());
+        if (e.path().filename().string().rfind("crash-", 0) == 0 && e.path().extension() == ".txt")
+            files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     std::ifstream in(files[0]);
     std::stringstream text;
@@ -93,7 +95,11 @@ void CrashesAndLeavesItsBreadcrumbs(int sig) {
     EXPECT_NE(s.find("crumb 132\nGameController::OnLevelChanged:: Enter\n"), std::string::npos) << s;
 }
 
-TEST(CrashReportDeathTest, ASegmentationFaultWritesTheBreadcrumbsToACrashFile) { CrashesAndLeavesItsBreadcrumbs(SIGSEGV); }
-TEST(CrashReportDeathTest, AnAbortWritesTheBreadcrumbsToACrashFile) { CrashesAndLeavesItsBreadcrumbs(SIGABRT); }
+TEST(CrashReportDeathTest, ASegmentationFaultWritesTheBreadcrumbsToACrashFile) {
+    CrashesAndLeavesItsBreadcrumbs(SIGSEGV);
+}
+TEST(CrashReportDeathTest, AnAbortWritesTheBreadcrumbsToACrashFile) {
+    CrashesAndLeavesItsBreadcrumbs(SIGABRT);
+}
 
 }  // namespace

@@ -89,7 +89,8 @@ protected:
         auto* inter = o->AddComponent<MoxaWInterstitialsService>();
         if (withLocations) {
             auto data = std::make_shared<IntersLocationData>();
-            data->validLocations = {{MoxaWInterLocations::PostLevel, "post_level"}, {MoxaWInterLocations::Fail, "fail"}};
+            data->validLocations = {{MoxaWInterLocations::PostLevel, "post_level"},
+                                    {MoxaWInterLocations::Fail, "fail"}};
             inter->locationData = data;
         }
         interstitials = inter;

@@ -52,7 +52,8 @@ TEST_F(Wrapper, GoesOnAfterTheTimeoutWhenTheSdkOrRemoteConfigurationNeverComesUp
         EXPECT_EQ(readyCount, 0);
         RunUntil([&] { return readyCount > 0; }, 30);
         EXPECT_EQ(readyCount, 1);
-        EXPECT_TRUE(log.HasText(std::string(which) == "coreDelay" ? "did not come up in time" : "did not arrive in time"));
+        EXPECT_TRUE(
+            log.HasText(std::string(which) == "coreDelay" ? "did not come up in time" : "did not arrive in time"));
         MoxaWrapper::MoxaWrapperReady().RemoveAll(this);
     }
 }
@@ -64,7 +65,8 @@ TEST_F(Wrapper, AMissingServiceIsReportedAndItsStandInStillAnswers) {
     MoxaWrapper::RewardedAds().Show([&](bool ok) { rewardedAnswer = ok; }, "mystery");
     EXPECT_FALSE(rewardedAnswer);
     bool continued = false;
-    MoxaWrapper::Interstitials().Show(MoxaWInterLocations::PostLevel, 0, [&] { continued = true; }, 0);
+    MoxaWrapper::Interstitials().Show(
+        MoxaWInterLocations::PostLevel, 0, [&] { continued = true; }, 0);
     EXPECT_TRUE(continued);
     EXPECT_TRUE(log.HasText(":: MoxaWrapper:: :: :: IMoxaWRewardedAdsServiceis not active"));
     MoxaWrapper::NativeCampaign();
@@ -120,20 +122,19 @@ TEST_F(Wrapper, TheRemoteGateOpensOnTheFetchWhateverItsResult) {
 }
 
 TEST(ReachabilityTables, ARouteOffLoopbackCountsAndLinkLocalDoesNot) {
-    const char* v4 =
-        "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-        "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
+    const char* v4 = "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
+                     "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
     const char* v4down = "Iface\tDestination\tGateway\tFlags\nlo\t0000007F\t00000000\t0001\neth0\t00000000\t0\t0000\n";
     EXPECT_TRUE(Reachability::HasRouteV4(v4));
     EXPECT_FALSE(Reachability::HasRouteV4(v4down));
     EXPECT_FALSE(Reachability::HasRouteV4(""));
-    const char* v6 =
-        "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 00000000000000000000000000000000 00000100 "
-        "00000002 00000000 00000001 eth0\n";
+    const char* v6 = "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 "
+                     "00000000000000000000000000000000 00000100 "
+                     "00000002 00000000 00000001 eth0\n";
     EXPECT_FALSE(Reachability::HasRouteV6(v6));
-    const char* v6default =
-        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 00000400 "
-        "00000002 00000000 00000003 eth0\n";
+    const char* v6default = "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                            "fd000000000000000000000000000001 00000400 "
+                            "00000002 00000000 00000003 eth0\n";
     EXPECT_TRUE(Reachability::HasRouteV6(v6default));
 }
 

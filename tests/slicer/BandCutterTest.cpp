@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include "slicer/BandCutter.h"
 #include "slicer/CutTable.h"
@@ -21,20 +21,17 @@ constexpr int32_t LAST_ID = 1000;
 
 // Attributes that are linear in the position, so every point made on an edge can be checked
 // against the value its position asks for.
-Vertex At(int32_t id, const glm::vec3& p)
-{
-    return Vertex(id, p, { p.x, p.y }, { p.y, p.z, p.x }, { p.x, p.y, p.z, 1.0f });
+Vertex At(int32_t id, const glm::vec3& p) {
+    return Vertex(id, p, {p.x, p.y}, {p.y, p.z, p.x}, {p.x, p.y, p.z, 1.0f});
 }
 
-Triangle Make(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
-{
+Triangle Make(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     Triangle t(At(0, a), At(1, b), At(2, c));
     t.CalculateSignedVolume();
     return t;
 }
 
-std::vector<SlicePlane> Row(const glm::vec3& normal, const std::vector<float>& dists)
-{
+std::vector<SlicePlane> Row(const glm::vec3& normal, const std::vector<float>& dists) {
     std::vector<SlicePlane> planes;
     for (float d : dists) {
         planes.emplace_back(normal * d, normal);
@@ -43,13 +40,12 @@ std::vector<SlicePlane> Row(const glm::vec3& normal, const std::vector<float>& d
 }
 
 // `count` planes of normal +y evenly spread strictly inside from .. to.
-std::vector<SlicePlane> Even(float from, float to, int count)
-{
+std::vector<SlicePlane> Even(float from, float to, int count) {
     std::vector<float> d;
     for (int i = 1; i <= count; ++i) {
         d.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(count + 1));
     }
-    return Row({ 0, 1, 0 }, d);
+    return Row({0, 1, 0}, d);
 }
 
 struct Banded {
@@ -59,8 +55,7 @@ struct Banded {
 };
 
 // Cut, holding it to what Count promised: exactly that many pieces, exactly that many ids.
-Banded Band(const Triangle& t, const std::vector<SlicePlane>& planes)
-{
+Banded Band(const Triangle& t, const std::vector<SlicePlane>& planes) {
     const BandCutter cutter(planes);
     BandCutter::Scratch scratch;
     Banded b;
@@ -75,9 +70,8 @@ Banded Band(const Triangle& t, const std::vector<SlicePlane>& planes)
 }
 
 // The same triangle cut plane after plane, every piece kept.
-std::vector<Triangle> PlaneByPlane(const Triangle& t, const std::vector<SlicePlane>& planes)
-{
-    std::vector<Triangle> list = { t };
+std::vector<Triangle> PlaneByPlane(const Triangle& t, const std::vector<SlicePlane>& planes) {
+    std::vector<Triangle> list = {t};
     int32_t id = LAST_ID;
     for (const SlicePlane& plane : planes) {
         CutTriangle cut;
@@ -93,25 +87,23 @@ std::vector<Triangle> PlaneByPlane(const Triangle& t, const std::vector<SlicePla
     return list;
 }
 
-glm::dvec3 Cross(const Triangle& t)
-{
+glm::dvec3 Cross(const Triangle& t) {
     return glm::cross(glm::dvec3(t.posB) - glm::dvec3(t.posA), glm::dvec3(t.posC) - glm::dvec3(t.posA));
 }
 
 struct Measures {
     double area = 0.0;
     double volume = 0.0;
-    glm::dvec3 lo { 1e30 };
-    glm::dvec3 hi { -1e30 };
+    glm::dvec3 lo{1e30};
+    glm::dvec3 hi{-1e30};
 };
 
-Measures Measure(const std::vector<Triangle>& pieces)
-{
+Measures Measure(const std::vector<Triangle>& pieces) {
     Measures m;
     for (const Triangle& t : pieces) {
         m.area += 0.5 * glm::length(Cross(t));
         m.volume += glm::dot(glm::dvec3(t.posA), glm::cross(glm::dvec3(t.posB), glm::dvec3(t.posC))) / 6.0;
-        for (const glm::vec3& p : { t.posA, t.posB, t.posC }) {
+        for (const glm::vec3& p : {t.posA, t.posB, t.posC}) {
             m.lo = glm::min(m.lo, glm::dvec3(p));
             m.hi = glm::max(m.hi, glm::dvec3(p));
         }
@@ -121,8 +113,8 @@ Measures Measure(const std::vector<Triangle>& pieces)
 
 // Every piece lies in one strip between consecutive planes (within the band), keeps the
 // triangle's winding and carries the attributes its corners' positions ask for.
-void ExpectPiecesInStrips(const Triangle& t, const std::vector<Triangle>& pieces, const std::vector<SlicePlane>& planes)
-{
+void ExpectPiecesInStrips(const Triangle& t, const std::vector<Triangle>& pieces,
+                          const std::vector<SlicePlane>& planes) {
     const glm::vec3 n = planes[0].normal;
     std::vector<float> d;
     for (const SlicePlane& p : planes) {
@@ -133,7 +125,7 @@ void ExpectPiecesInStrips(const Triangle& t, const std::vector<Triangle>& pieces
     for (const Triangle& piece : pieces) {
         float lo = std::numeric_limits<float>::max();
         float hi = -lo;
-        for (const glm::vec3& p : { piece.posA, piece.posB, piece.posC }) {
+        for (const glm::vec3& p : {piece.posA, piece.posB, piece.posC}) {
             lo = std::min(lo, glm::dot(n, p));
             hi = std::max(hi, glm::dot(n, p));
         }
@@ -142,7 +134,7 @@ void ExpectPiecesInStrips(const Triangle& t, const std::vector<Triangle>& pieces
             EXPECT_FALSE(lo < plane - tol && hi > plane + tol) << "a piece spans the plane at " << plane;
         }
         EXPECT_GE(glm::dot(Cross(piece), facing), 0.0) << "a piece is wound the other way";
-        for (const Vertex& v : { piece.VertexA(), piece.VertexB(), piece.VertexC() }) {
+        for (const Vertex& v : {piece.VertexA(), piece.VertexB(), piece.VertexC()}) {
             const Vertex want = At(v.id, v.pos);
             EXPECT_NEAR(glm::length(v.uv - want.uv), 0.0f, 1e-5f);
             EXPECT_NEAR(glm::length(v.normal - want.normal), 0.0f, 1e-5f);
@@ -152,10 +144,9 @@ void ExpectPiecesInStrips(const Triangle& t, const std::vector<Triangle>& pieces
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(BandCutterTest, PiecesTileTheTriangleInFewerPiecesThanPlaneByPlaneCutting)
-{
+TEST(BandCutterTest, PiecesTileTheTriangleInFewerPiecesThanPlaneByPlaneCutting) {
     const glm::vec3 slanted = glm::normalize(glm::vec3(1, 2, 0.5f));
     struct Case {
         const char* name;
@@ -163,14 +154,16 @@ TEST(BandCutterTest, PiecesTileTheTriangleInFewerPiecesThanPlaneByPlaneCutting)
         std::vector<SlicePlane> planes;
     };
     const Case cases[] = {
-        { "long cap triangle across 20 planes", Make({ 0, -1, 0 }, { 0.02f, 1, 0 }, { 0, 1, 0.03f }), Even(-1, 1, 20) },
-        { "corner on a plane", Make({ 0, 0, 0 }, { 1, 1, 0 }, { 0, -1, 1 }), Row({ 0, 1, 0 }, { -0.5f, 0, 0.5f }) },
-        { "corner inside the band", Make({ 0, 5e-5f, 0 }, { 1, 1, 0 }, { 0, -1, 1 }), Row({ 0, 1, 0 }, { -0.5f, 0, 0.5f }) },
-        { "edge in a plane", Make({ 0, 0.5f, 0 }, { 1, 0.5f, 0 }, { 0, -1, 1 }), Row({ 0, 1, 0 }, { -0.5f, 0, 0.5f }) },
-        { "corners on two planes", Make({ 0, -0.5f, 0 }, { 1, 0.5f, 0 }, { 0, 0.2f, 1 }), Row({ 0, 1, 0 }, { -0.5f, 0, 0.5f }) },
-        { "planes clustered near a corner", Make({ 0, 0, 0 }, { 1, 1, 0 }, { 0, 1, 1 }), Row({ 0, 1, 0 }, { 0.0004f, 0.001f, 0.002f, 0.9999f }) },
-        { "slanted planes, descending", Make({ -1, -1, 0 }, { 1, 0, 0.5f }, { 0, 1, -1 }), Row(slanted, { 0.9f, 0.4f, 0.1f, -0.3f, -0.8f }) },
-        { "far from the origin", Make({ 100, 99, 50 }, { 100.5f, 101, 50 }, { 100, 101, 50.5f }), Even(99, 101, 20) },
+        {"long cap triangle across 20 planes", Make({0, -1, 0}, {0.02f, 1, 0}, {0, 1, 0.03f}), Even(-1, 1, 20)},
+        {"corner on a plane", Make({0, 0, 0}, {1, 1, 0}, {0, -1, 1}), Row({0, 1, 0}, {-0.5f, 0, 0.5f})},
+        {"corner inside the band", Make({0, 5e-5f, 0}, {1, 1, 0}, {0, -1, 1}), Row({0, 1, 0}, {-0.5f, 0, 0.5f})},
+        {"edge in a plane", Make({0, 0.5f, 0}, {1, 0.5f, 0}, {0, -1, 1}), Row({0, 1, 0}, {-0.5f, 0, 0.5f})},
+        {"corners on two planes", Make({0, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.2f, 1}), Row({0, 1, 0}, {-0.5f, 0, 0.5f})},
+        {"planes clustered near a corner", Make({0, 0, 0}, {1, 1, 0}, {0, 1, 1}),
+         Row({0, 1, 0}, {0.0004f, 0.001f, 0.002f, 0.9999f})},
+        {"slanted planes, descending", Make({-1, -1, 0}, {1, 0, 0.5f}, {0, 1, -1}),
+         Row(slanted, {0.9f, 0.4f, 0.1f, -0.3f, -0.8f})},
+        {"far from the origin", Make({100, 99, 50}, {100.5f, 101, 50}, {100, 101, 50.5f}), Even(99, 101, 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +172,7 @@ TEST(BandCutterTest, PiecesTileTheTriangleInFewerPiecesThanPlaneByPlaneCutting)
         // The pieces tile the triangle: its area, volume and bounds (in double, so the
         // rounding of plane-by-plane cutting far from the origin does not blur the answer).
         const Measures got = Measure(band.pieces);
-        const Measures want = Measure({ c.t });
+        const Measures want = Measure({c.t});
         const double scale = std::max(1.0, want.area);
         EXPECT_NEAR(got.area, want.area, 1e-6 * scale);
         EXPECT_NEAR(got.volume, want.volume, 1e-5 * std::max(1.0, std::fabs(want.volume)));
@@ -194,16 +187,15 @@ TEST(BandCutterTest, PiecesTileTheTriangleInFewerPiecesThanPlaneByPlaneCutting)
     EXPECT_GT(PlaneByPlane(cap.t, cap.planes).size(), 4 * Band(cap.t, cap.planes).pieces.size());
 }
 
-TEST(BandCutterTest, TrianglesNoPlaneCrossesComeOutUnchanged)
-{
-    const std::vector<SlicePlane> planes = Row({ 0, 1, 0 }, { -0.5f, 0, 0.5f });
+TEST(BandCutterTest, TrianglesNoPlaneCrossesComeOutUnchanged) {
+    const std::vector<SlicePlane> planes = Row({0, 1, 0}, {-0.5f, 0, 0.5f});
     const Triangle cases[] = {
-        Make({ 0, 0.1f, 0 }, { 1, 0.2f, 0 }, { 0, 0.3f, 1 }), // inside one strip
-        Make({ 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, 1 }), // lying in a plane
-        Make({ 0, 0, 0 }, { 1, 0.3f, 0 }, { 0, 0.4f, 1 }), // a corner on a plane, the rest above
-        Make({ 0, 0.5f, 0 }, { 1, 0.5f, 0 }, { 0, 0.2f, 1 }), // an edge on a plane
-        Make({ 0, 0, 0 }, { 1, 0.5f, 0 }, { 0, 0.5f, 1 }), // one corner on a plane, two on the next
-        Make({ 0, 2, 0 }, { 1, 3, 0 }, { 0, 4, 1 }), // above every plane
+        Make({0, 0.1f, 0}, {1, 0.2f, 0}, {0, 0.3f, 1}),  // inside one strip
+        Make({0, 0, 0}, {1, 0, 0}, {0, 0, 1}),           // lying in a plane
+        Make({0, 0, 0}, {1, 0.3f, 0}, {0, 0.4f, 1}),     // a corner on a plane, the rest above
+        Make({0, 0.5f, 0}, {1, 0.5f, 0}, {0, 0.2f, 1}),  // an edge on a plane
+        Make({0, 0, 0}, {1, 0.5f, 0}, {0, 0.5f, 1}),     // one corner on a plane, two on the next
+        Make({0, 2, 0}, {1, 3, 0}, {0, 4, 1}),           // above every plane
     };
     for (const Triangle& t : cases) {
         const Banded band = Band(t, planes);
@@ -213,40 +205,38 @@ TEST(BandCutterTest, TrianglesNoPlaneCrossesComeOutUnchanged)
     }
 }
 
-TEST(BandCutterTest, PlaneOrderAndDuplicatesDoNotChangeTheCut)
-{
-    const Triangle t = Make({ 0, -1, 0 }, { 0.4f, 1, 0.1f }, { -0.2f, 0.3f, 0.5f });
-    const Banded sorted = Band(t, Row({ 0, 1, 0 }, { -0.6f, -0.2f, 0.2f, 0.6f }));
+TEST(BandCutterTest, PlaneOrderAndDuplicatesDoNotChangeTheCut) {
+    const Triangle t = Make({0, -1, 0}, {0.4f, 1, 0.1f}, {-0.2f, 0.3f, 0.5f});
+    const Banded sorted = Band(t, Row({0, 1, 0}, {-0.6f, -0.2f, 0.2f, 0.6f}));
     const std::vector<std::vector<float>> others = {
-        { 0.6f, 0.2f, -0.2f, -0.6f },
-        { 0.2f, -0.6f, 0.6f, -0.2f },
-        { -0.6f, -0.2f, -0.2f, 0.2f, 0.6f, 0.6f + 1e-5f },
+        {0.6f, 0.2f, -0.2f, -0.6f},
+        {0.2f, -0.6f, 0.6f, -0.2f},
+        {-0.6f, -0.2f, -0.2f, 0.2f, 0.6f, 0.6f + 1e-5f},
     };
     for (const std::vector<float>& dists : others) {
-        const Banded band = Band(t, Row({ 0, 1, 0 }, dists));
+        const Banded band = Band(t, Row({0, 1, 0}, dists));
         ASSERT_EQ(band.pieces.size(), sorted.pieces.size());
         EXPECT_EQ(0, std::memcmp(band.pieces.data(), sorted.pieces.data(), sorted.pieces.size() * sizeof(Triangle)));
         EXPECT_EQ(band.lastId, sorted.lastId);
     }
 }
 
-TEST(BandCutterTest, TrianglesSharingAnEdgeMakeTheSamePointsOnIt)
-{
+TEST(BandCutterTest, TrianglesSharingAnEdgeMakeTheSamePointsOnIt) {
     // The edge a-b is walked a -> b by one triangle and b -> a by the other.
     const glm::vec3 a(0.13f, -0.97f, 0.31f);
     const glm::vec3 b(-0.41f, 0.93f, 0.07f);
-    const Triangle left = Make(a, b, { 0.6f, 0.1f, 0.2f });
-    const Triangle right = Make(b, a, { -0.7f, -0.2f, -0.3f });
+    const Triangle left = Make(a, b, {0.6f, 0.1f, 0.2f});
+    const Triangle right = Make(b, a, {-0.7f, -0.2f, -0.3f});
     const std::vector<SlicePlane> planes = Even(-1, 1, 20);
     auto onEdge = [&](const Banded& band) {
         std::vector<std::array<uint32_t, 3>> bits;
         for (const Triangle& piece : band.pieces) {
-            for (const Vertex& v : { piece.VertexA(), piece.VertexB(), piece.VertexC() }) {
+            for (const Vertex& v : {piece.VertexA(), piece.VertexB(), piece.VertexC()}) {
                 const glm::vec3 ab = b - a;
                 const float along = glm::dot(v.pos - a, ab) / glm::dot(ab, ab);
                 if (v.id > LAST_ID && glm::length(a + ab * along - v.pos) < 1e-5f) {
-                    bits.push_back({ std::bit_cast<uint32_t>(v.pos.x), std::bit_cast<uint32_t>(v.pos.y),
-                        std::bit_cast<uint32_t>(v.pos.z) });
+                    bits.push_back({std::bit_cast<uint32_t>(v.pos.x), std::bit_cast<uint32_t>(v.pos.y),
+                                    std::bit_cast<uint32_t>(v.pos.z)});
                 }
             }
         }
@@ -259,25 +249,24 @@ TEST(BandCutterTest, TrianglesSharingAnEdgeMakeTheSamePointsOnIt)
     EXPECT_EQ(fromLeft, onEdge(Band(right, planes)));
 }
 
-TEST(BandCutterTest, RowsItCannotTakeAndCornersThatAreNotNumbers)
-{
+TEST(BandCutterTest, RowsItCannotTakeAndCornersThatAreNotNumbers) {
     EXPECT_FALSE(BandCutter::Applies({}));
-    EXPECT_FALSE(BandCutter::Applies(std::vector<SlicePlane> { SlicePlane({ 0, 0, 0 }, { 0, 1, 0 }),
-        SlicePlane({ 0, 0.1f, 0 }, glm::normalize(glm::vec3(0, 1, 0.01f))) }));
-    SlicePlane far({ 0, 0, 0 }, { 0, 1, 0 });
+    EXPECT_FALSE(BandCutter::Applies(std::vector<SlicePlane>{
+        SlicePlane({0, 0, 0}, {0, 1, 0}), SlicePlane({0, 0.1f, 0}, glm::normalize(glm::vec3(0, 1, 0.01f)))}));
+    SlicePlane far({0, 0, 0}, {0, 1, 0});
     far.dist = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(BandCutter::Applies(std::vector<SlicePlane> { far }));
-    EXPECT_FALSE(BandCutter::Applies(Row({ std::nanf(""), 1, 0 }, { 0.0f })));
+    EXPECT_FALSE(BandCutter::Applies(std::vector<SlicePlane>{far}));
+    EXPECT_FALSE(BandCutter::Applies(Row({std::nanf(""), 1, 0}, {0.0f})));
     EXPECT_TRUE(BandCutter::Applies(Even(-1, 1, 3)));
 
     // Whatever comes out of broken corners, Count and Cut agree on it.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Triangle broken[] = {
-        Make({ 0, nan, 0 }, { 1, 1, 0 }, { 0, -1, 1 }),
-        Make({ 0, inf, 0 }, { 1, -inf, 0 }, { 0, 0, 1 }),
-        Make({ inf, 0, 0 }, { 1, 1, 0 }, { 0, -1, 1 }),
-        Make({ 0, 3e38f, 0 }, { 1, -3e38f, 0 }, { 0, 0, 1 }),
+        Make({0, nan, 0}, {1, 1, 0}, {0, -1, 1}),
+        Make({0, inf, 0}, {1, -inf, 0}, {0, 0, 1}),
+        Make({inf, 0, 0}, {1, 1, 0}, {0, -1, 1}),
+        Make({0, 3e38f, 0}, {1, -3e38f, 0}, {0, 0, 1}),
     };
     for (const Triangle& t : broken) {
         Band(t, Even(-1, 1, 20));

@@ -8,25 +8,24 @@
 
 #include "platform/jobs/NativeList.h"
 #include "slicer/CutTable.h"
-#include "slicer_reference/CutTriangle.h"
 #include "slicer/CutTrianglesJob2.h"
 #include "slicer/NativeCounter.h"
 #include "slicer/VertexData.h"
+#include "slicer_reference/CutTriangle.h"
 
 namespace {
 
 // The plane y = 0 with normal +y: a corner's signed distance is its y.
-const SlicePlane PLANE({ 0, 0, 0 }, { 0, 1, 0 });
+const SlicePlane PLANE({0, 0, 0}, {0, 1, 0});
 constexpr float UP = 1.0f;
 constexpr float DN = -1.0f;
 constexpr float ON = 0.0f;
-constexpr int32_t FIRST_NEW = 10; // counter starts at 9
+constexpr int32_t FIRST_NEW = 10;  // counter starts at 9
 
-Triangle Make(float ya, float yb, float yc)
-{
-    return Triangle(Vertex(0, { 0, ya, 0 }, { 0, 0 }, { 1, 0, 0 }, { 1, 0, 0, 1 }),
-        Vertex(1, { 1, yb, 0 }, { 1, 0 }, { 0, 1, 0 }, { 0, 1, 0, 1 }),
-        Vertex(2, { 0, yc, 1 }, { 0, 1 }, { 0, 0, 1 }, { 0, 0, 1, 1 }));
+Triangle Make(float ya, float yb, float yc) {
+    return Triangle(Vertex(0, {0, ya, 0}, {0, 0}, {1, 0, 0}, {1, 0, 0, 1}),
+                    Vertex(1, {1, yb, 0}, {1, 0}, {0, 1, 0}, {0, 1, 0, 1}),
+                    Vertex(2, {0, yc, 1}, {0, 1}, {0, 0, 1}, {0, 0, 1, 1}));
 }
 
 using Ids = std::vector<std::array<int32_t, 3>>;
@@ -35,60 +34,94 @@ using EdgeIds = std::vector<std::array<int32_t, 2>>;
 struct Row {
     const char* name;
     float ya, yb, yc;
-    Ids kept;      // slicing mode survivors, in order
-    EdgeIds edges; // slicing mode
-    Ids pieces;    // insertion mode, in order
+    Ids kept;       // slicing mode survivors, in order
+    EdgeIds edges;  // slicing mode
+    Ids pieces;     // insertion mode, in order
     // Corner indices (0 = a, 1 = b, 2 = c) that each new vertex lies between, in id order.
     std::vector<std::array<int, 2>> newOn;
 };
 
 // a, b, c = 0, 1, 2; new vertices q / q1 / qa = 10, q2 / qb = 11.
 const Row ROWS[] = {
-    { "1 all up", UP, UP, UP, { { 0, 1, 2 } }, {}, { { 0, 1, 2 } }, {} },
-    { "1 all down", DN, DN, DN, {}, {}, { { 0, 1, 2 } }, {} },
+    {"1 all up", UP, UP, UP, {{0, 1, 2}}, {}, {{0, 1, 2}}, {}},
+    {"1 all down", DN, DN, DN, {}, {}, {{0, 1, 2}}, {}},
     // Lying in the plane: the cap takes its place when slicing.
-    { "1 all on", ON, ON, ON, {}, {}, { { 0, 1, 2 } }, {} },
-    { "2 ab on, c up", ON, ON, UP, { { 0, 1, 2 } }, { { 0, 1 } }, { { 0, 1, 2 } }, {} },
-    { "2 ac on, b up", ON, UP, ON, { { 0, 1, 2 } }, { { 0, 2 } }, { { 0, 1, 2 } }, {} },
-    { "2 bc on, a up", UP, ON, ON, { { 0, 1, 2 } }, { { 1, 2 } }, { { 0, 1, 2 } }, {} },
-    { "2 ab on, c down", ON, ON, DN, {}, {}, { { 0, 1, 2 } }, {} },
-    { "3 a on, up", ON, UP, UP, { { 0, 1, 2 } }, {}, { { 0, 1, 2 } }, {} },
-    { "3 b on, down", DN, ON, DN, {}, {}, { { 0, 1, 2 } }, {} },
-    { "3 c on, up", UP, UP, ON, { { 0, 1, 2 } }, {}, { { 0, 1, 2 } }, {} },
-    { "4 a on, b up", ON, UP, DN, { { 0, 1, 10 } }, { { 0, 10 } }, { { 0, 1, 10 }, { 0, 10, 2 } }, { { 1, 2 } } },
-    { "4 a on, b down", ON, DN, UP, { { 0, 10, 2 } }, { { 0, 10 } }, { { 0, 1, 10 }, { 0, 10, 2 } }, { { 1, 2 } } },
-    { "5 b on, a up", UP, ON, DN, { { 0, 1, 10 } }, { { 1, 10 } }, { { 0, 1, 10 }, { 10, 1, 2 } }, { { 0, 2 } } },
-    { "5 b on, a down", DN, ON, UP, { { 10, 1, 2 } }, { { 1, 10 } }, { { 0, 1, 10 }, { 10, 1, 2 } }, { { 0, 2 } } },
-    { "6 c on, a up", UP, DN, ON, { { 0, 10, 2 } }, { { 2, 10 } }, { { 0, 10, 2 }, { 10, 1, 2 } }, { { 0, 1 } } },
-    { "6 c on, a down", DN, UP, ON, { { 10, 1, 2 } }, { { 2, 10 } }, { { 0, 10, 2 }, { 10, 1, 2 } }, { { 0, 1 } } },
-    { "7a b alone, a up", UP, DN, UP, { { 0, 10, 11 }, { 0, 11, 2 } }, { { 10, 11 } },
-        { { 10, 1, 11 }, { 0, 10, 11 }, { 0, 11, 2 } }, { { 0, 1 }, { 1, 2 } } },
-    { "7a b alone, a down", DN, UP, DN, { { 10, 1, 11 } }, { { 10, 11 } },
-        { { 10, 1, 11 }, { 0, 10, 11 }, { 0, 11, 2 } }, { { 0, 1 }, { 1, 2 } } },
-    { "7b a alone, a up", UP, DN, DN, { { 0, 10, 11 } }, { { 10, 11 } },
-        { { 0, 10, 11 }, { 10, 1, 2 }, { 11, 10, 2 } }, { { 0, 1 }, { 0, 2 } } },
-    { "7b a alone, a down", DN, UP, UP, { { 10, 1, 2 }, { 11, 10, 2 } }, { { 10, 11 } },
-        { { 0, 10, 11 }, { 10, 1, 2 }, { 11, 10, 2 } }, { { 0, 1 }, { 0, 2 } } },
-    { "7c c alone, a up", UP, UP, DN, { { 0, 11, 10 }, { 0, 1, 11 } }, { { 10, 11 } },
-        { { 10, 11, 2 }, { 0, 11, 10 }, { 0, 1, 11 } }, { { 2, 0 }, { 2, 1 } } },
-    { "7c c alone, a down", DN, DN, UP, { { 10, 11, 2 } }, { { 10, 11 } },
-        { { 10, 11, 2 }, { 0, 11, 10 }, { 0, 1, 11 } }, { { 2, 0 }, { 2, 1 } } },
+    {"1 all on", ON, ON, ON, {}, {}, {{0, 1, 2}}, {}},
+    {"2 ab on, c up", ON, ON, UP, {{0, 1, 2}}, {{0, 1}}, {{0, 1, 2}}, {}},
+    {"2 ac on, b up", ON, UP, ON, {{0, 1, 2}}, {{0, 2}}, {{0, 1, 2}}, {}},
+    {"2 bc on, a up", UP, ON, ON, {{0, 1, 2}}, {{1, 2}}, {{0, 1, 2}}, {}},
+    {"2 ab on, c down", ON, ON, DN, {}, {}, {{0, 1, 2}}, {}},
+    {"3 a on, up", ON, UP, UP, {{0, 1, 2}}, {}, {{0, 1, 2}}, {}},
+    {"3 b on, down", DN, ON, DN, {}, {}, {{0, 1, 2}}, {}},
+    {"3 c on, up", UP, UP, ON, {{0, 1, 2}}, {}, {{0, 1, 2}}, {}},
+    {"4 a on, b up", ON, UP, DN, {{0, 1, 10}}, {{0, 10}}, {{0, 1, 10}, {0, 10, 2}}, {{1, 2}}},
+    {"4 a on, b down", ON, DN, UP, {{0, 10, 2}}, {{0, 10}}, {{0, 1, 10}, {0, 10, 2}}, {{1, 2}}},
+    {"5 b on, a up", UP, ON, DN, {{0, 1, 10}}, {{1, 10}}, {{0, 1, 10}, {10, 1, 2}}, {{0, 2}}},
+    {"5 b on, a down", DN, ON, UP, {{10, 1, 2}}, {{1, 10}}, {{0, 1, 10}, {10, 1, 2}}, {{0, 2}}},
+    {"6 c on, a up", UP, DN, ON, {{0, 10, 2}}, {{2, 10}}, {{0, 10, 2}, {10, 1, 2}}, {{0, 1}}},
+    {"6 c on, a down", DN, UP, ON, {{10, 1, 2}}, {{2, 10}}, {{0, 10, 2}, {10, 1, 2}}, {{0, 1}}},
+    {"7a b alone, a up",
+     UP,
+     DN,
+     UP,
+     {{0, 10, 11}, {0, 11, 2}},
+     {{10, 11}},
+     {{10, 1, 11}, {0, 10, 11}, {0, 11, 2}},
+     {{0, 1}, {1, 2}}},
+    {"7a b alone, a down",
+     DN,
+     UP,
+     DN,
+     {{10, 1, 11}},
+     {{10, 11}},
+     {{10, 1, 11}, {0, 10, 11}, {0, 11, 2}},
+     {{0, 1}, {1, 2}}},
+    {"7b a alone, a up",
+     UP,
+     DN,
+     DN,
+     {{0, 10, 11}},
+     {{10, 11}},
+     {{0, 10, 11}, {10, 1, 2}, {11, 10, 2}},
+     {{0, 1}, {0, 2}}},
+    {"7b a alone, a down",
+     DN,
+     UP,
+     UP,
+     {{10, 1, 2}, {11, 10, 2}},
+     {{10, 11}},
+     {{0, 10, 11}, {10, 1, 2}, {11, 10, 2}},
+     {{0, 1}, {0, 2}}},
+    {"7c c alone, a up",
+     UP,
+     UP,
+     DN,
+     {{0, 11, 10}, {0, 1, 11}},
+     {{10, 11}},
+     {{10, 11, 2}, {0, 11, 10}, {0, 1, 11}},
+     {{2, 0}, {2, 1}}},
+    {"7c c alone, a down",
+     DN,
+     DN,
+     UP,
+     {{10, 11, 2}},
+     {{10, 11}},
+     {{10, 11, 2}, {0, 11, 10}, {0, 1, 11}},
+     {{2, 0}, {2, 1}}},
 };
 
-Ids IdsOf(const std::vector<Triangle>& ts)
-{
+Ids IdsOf(const std::vector<Triangle>& ts) {
     Ids out;
     for (const Triangle& t : ts) {
-        out.push_back({ t.idA, t.idB, t.idC });
+        out.push_back({t.idA, t.idB, t.idC});
     }
     return out;
 }
 
-EdgeIds IdsOf(const std::vector<Edge>& es)
-{
+EdgeIds IdsOf(const std::vector<Edge>& es) {
     EdgeIds out;
     for (const Edge& e : es) {
-        out.push_back({ e.vA.id, e.vB.id });
+        out.push_back({e.vA.id, e.vB.id});
     }
     return out;
 }
@@ -99,8 +132,7 @@ struct Output {
     int32_t lastId;
 };
 
-Output RunTwin(const std::vector<Triangle>& input, bool doSlice)
-{
+Output RunTwin(const std::vector<Triangle>& input, bool doSlice) {
     CutTriangle cut;
     cut.VertexData = static_cast<int32_t>(VertexData::ALL);
     cut.Triangles = input;
@@ -111,8 +143,7 @@ Output RunTwin(const std::vector<Triangle>& input, bool doSlice)
     return out;
 }
 
-Output RunJob(const std::vector<Triangle>& input, bool doSlice)
-{
+Output RunJob(const std::vector<Triangle>& input, bool doSlice) {
     NativeCounter counter;
     counter.SetCount(FIRST_NEW - 1);
     NativeList<Triangle> triangles;
@@ -126,11 +157,10 @@ Output RunJob(const std::vector<Triangle>& input, bool doSlice)
     job.Edges = &edges;
     job.doSlice = doSlice;
     job.Run();
-    return { { triangles.begin(), triangles.end() }, { edges.begin(), edges.end() }, counter.Count() };
+    return {{triangles.begin(), triangles.end()}, {edges.begin(), edges.end()}, counter.Count()};
 }
 
-void ExpectSameBits(const Output& x, const Output& y)
-{
+void ExpectSameBits(const Output& x, const Output& y) {
     ASSERT_EQ(x.triangles.size(), y.triangles.size());
     ASSERT_EQ(x.edges.size(), y.edges.size());
     EXPECT_EQ(x.lastId, y.lastId);
@@ -142,15 +172,14 @@ void ExpectSameBits(const Output& x, const Output& y)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(CutTableTest, EveryCaseInBothModes)
-{
+TEST(CutTableTest, EveryCaseInBothModes) {
     for (const Row& row : ROWS) {
         SCOPED_TRACE(row.name);
         Triangle input = Make(row.ya, row.yb, row.yc);
         input.volume = 42.0f;
-        const std::vector<Triangle> list{ input };
+        const std::vector<Triangle> list{input};
 
         Output sliced = RunTwin(list, true);
         EXPECT_EQ(IdsOf(sliced.triangles), row.kept);
@@ -174,9 +203,9 @@ TEST(CutTableTest, EveryCaseInBothModes)
 
         // New vertices lie on the plane, on the edge the table names, with attributes from
         // the whole triangle (uv, normal) and along the edge (colour).
-        const Vertex corners[3] = { input.VertexA(), input.VertexB(), input.VertexC() };
+        const Vertex corners[3] = {input.VertexA(), input.VertexB(), input.VertexC()};
         for (const Triangle& t : inserted.triangles) {
-            for (const Vertex& v : { t.VertexA(), t.VertexB(), t.VertexC() }) {
+            for (const Vertex& v : {t.VertexA(), t.VertexB(), t.VertexC()}) {
                 if (v.id < FIRST_NEW) {
                     EXPECT_TRUE(v.Equals(corners[v.id]));
                     continue;
@@ -201,8 +230,7 @@ TEST(CutTableTest, EveryCaseInBothModes)
     }
 }
 
-TEST(CutTableTest, ToleranceBandIsInclusiveAndNaNCountsAsUp)
-{
+TEST(CutTableTest, ToleranceBandIsInclusiveAndNaNCountsAsUp) {
     const float band = CutTable::SIDE_TOLERANCE;
     EXPECT_EQ(CutTable::Side(band), SideOfPlane::ON);
     EXPECT_EQ(CutTable::Side(-band), SideOfPlane::ON);
@@ -211,36 +239,38 @@ TEST(CutTableTest, ToleranceBandIsInclusiveAndNaNCountsAsUp)
     EXPECT_EQ(CutTable::Side(std::nanf("")), SideOfPlane::UP);
 
     // Corners at exactly +-0.0001 are ON: the triangle's edge lies "in" the plane.
-    Output onBand = RunTwin({ Make(band, -band, 1.0f) }, true);
-    EXPECT_EQ(IdsOf(onBand.triangles), (Ids{ { 0, 1, 2 } }));
-    EXPECT_EQ(IdsOf(onBand.edges), (EdgeIds{ { 0, 1 } }));
+    Output onBand = RunTwin({Make(band, -band, 1.0f)}, true);
+    EXPECT_EQ(IdsOf(onBand.triangles), (Ids{{0, 1, 2}}));
+    EXPECT_EQ(IdsOf(onBand.edges), (EdgeIds{{0, 1}}));
     // Just outside the band the same triangle is cut (c alone above).
-    Output outside = RunTwin({ Make(std::nextafter(band, 1.0f), std::nextafter(-band, -1.0f), 1.0f) }, true);
+    Output outside = RunTwin({Make(std::nextafter(band, 1.0f), std::nextafter(-band, -1.0f), 1.0f)}, true);
     EXPECT_EQ(outside.edges.size(), 1u);
     EXPECT_EQ(outside.lastId, FIRST_NEW + 1);
 }
 
 // The batch classifier (four triangles at a time) gives Classify's code for every mix of corner
 // sides, the band's edges and NaN, whatever the count's remainder by four.
-TEST(CutTableTest, RangeClassificationMatchesClassify)
-{
+TEST(CutTableTest, RangeClassificationMatchesClassify) {
     const float band = CutTable::SIDE_TOLERANCE;
-    const float heights[] = { 1.0f, -1.0f, 0.0f, band, -band, std::nextafter(band, 1.0f),
-        std::nextafter(-band, -1.0f), std::nanf(""), 3e38f, -3e38f };
+    const float heights[] = {
+        1.0f,          -1.0f, 0.0f,  band, -band, std::nextafter(band, 1.0f), std::nextafter(-band, -1.0f),
+        std::nanf(""), 3e38f, -3e38f};
     std::vector<std::array<glm::vec3, 3>> triangles;
     for (float a : heights) {
         for (float b : heights) {
             for (float c : heights) {
-                triangles.push_back({ glm::vec3(0.3f, a, 0.1f), glm::vec3(-0.2f, b, 0.7f), glm::vec3(0.5f, c, -0.4f) });
+                triangles.push_back({glm::vec3(0.3f, a, 0.1f), glm::vec3(-0.2f, b, 0.7f), glm::vec3(0.5f, c, -0.4f)});
             }
         }
     }
     const SlicePlane tilted(glm::vec3(0.0f, 0.01f, 0.0f), glm::normalize(glm::vec3(0.1f, 1.0f, -0.05f)));
-    for (const SlicePlane& plane : { PLANE, tilted }) {
-        for (size_t count : { triangles.size(), triangles.size() - 1, triangles.size() - 2, triangles.size() - 3 }) {
+    for (const SlicePlane& plane : {PLANE, tilted}) {
+        for (size_t count : {triangles.size(), triangles.size() - 1, triangles.size() - 2, triangles.size() - 3}) {
             std::vector<CutTable::Code> codes(count, 255);
-            CutTable::ClassifyRange(0, count, plane,
-                [&](size_t i, int k) -> const glm::vec3& { return triangles[i][static_cast<size_t>(k)]; }, codes.data());
+            CutTable::ClassifyRange(
+                0, count, plane,
+                [&](size_t i, int k) -> const glm::vec3& { return triangles[i][static_cast<size_t>(k)]; },
+                codes.data());
             for (size_t i = 0; i < count; ++i) {
                 ASSERT_EQ(codes[i], CutTable::Classify(triangles[i][0], triangles[i][1], triangles[i][2], plane))
                     << "triangle " << i << " of " << count;
@@ -249,40 +279,37 @@ TEST(CutTableTest, RangeClassificationMatchesClassify)
     }
 }
 
-TEST(CutTableTest, IntersectAcceptsOnlyTheEdgeParameterRange)
-{
+TEST(CutTableTest, IntersectAcceptsOnlyTheEdgeParameterRange) {
     glm::vec3 q;
     float t;
-    EXPECT_TRUE(CutTable::Intersect(PLANE, 1.0f, { 0, 1, 0 }, { 0, -1, 0 }, q, t));
+    EXPECT_TRUE(CutTable::Intersect(PLANE, 1.0f, {0, 1, 0}, {0, -1, 0}, q, t));
     EXPECT_FLOAT_EQ(t, 0.5f);
     EXPECT_EQ(q, glm::vec3(0, 0, 0));
-    EXPECT_TRUE(CutTable::Intersect(PLANE, -0.0001f, { 0, -0.0001f, 0 }, { 0, 1, 0 }, q, t));
-    EXPECT_FALSE(CutTable::Intersect(PLANE, 2.0f, { 0, 2, 0 }, { 0, 1, 0 }, q, t));
+    EXPECT_TRUE(CutTable::Intersect(PLANE, -0.0001f, {0, -0.0001f, 0}, {0, 1, 0}, q, t));
+    EXPECT_FALSE(CutTable::Intersect(PLANE, 2.0f, {0, 2, 0}, {0, 1, 0}, q, t));
     EXPECT_FLOAT_EQ(t, 2.0f);
     EXPECT_EQ(q, glm::vec3(0));
 }
 
-TEST(CutTableTest, NeighboursMakeTheirOwnVertexOnASharedEdge)
-{
+TEST(CutTableTest, NeighboursMakeTheirOwnVertexOnASharedEdge) {
     // Two triangles sharing the edge 1-2, which crosses the plane.
-    Vertex a(0, { -1, 0.5f, 0 });
-    Vertex b(1, { 0, 1, 0 });
-    Vertex c(2, { 0, -1, 0 });
-    Vertex d(3, { 1, 0.5f, 0 });
-    std::vector<Triangle> list{ Triangle(a, b, c), Triangle(d, c, b) };
+    Vertex a(0, {-1, 0.5f, 0});
+    Vertex b(1, {0, 1, 0});
+    Vertex c(2, {0, -1, 0});
+    Vertex d(3, {1, 0.5f, 0});
+    std::vector<Triangle> list{Triangle(a, b, c), Triangle(d, c, b)};
     Output out = RunTwin(list, true);
     ASSERT_EQ(out.edges.size(), 2u);
     EXPECT_EQ(out.lastId, FIRST_NEW + 3);
     // Triangle 0 is "c alone" (q on c->a then c->b), triangle 1 "b alone" (q1 on d->c, q2 on c->b).
-    const Vertex& first = out.edges[0].vB;  // qb of triangle 0, on c-b
-    const Vertex& second = out.edges[1].vB; // q2 of triangle 1, on c-b
+    const Vertex& first = out.edges[0].vB;   // qb of triangle 0, on c-b
+    const Vertex& second = out.edges[1].vB;  // q2 of triangle 1, on c-b
     EXPECT_NE(first.id, second.id);
     EXPECT_TRUE(first == second);
     ExpectSameBits(RunJob(list, true), out);
 }
 
-TEST(CutTableTest, LargeListsMatchTheTwinAcrossBatches)
-{
+TEST(CutTableTest, LargeListsMatchTheTwinAcrossBatches) {
     // Enough triangles for several batches, with pass-through, dropped and cut ones mixed so
     // that every batch has its own id offset.
     std::vector<Triangle> list;
@@ -290,7 +317,7 @@ TEST(CutTableTest, LargeListsMatchTheTwinAcrossBatches)
         float s = static_cast<float>((i * 7919) % 200 - 100) * 0.01f;
         list.push_back(Make(s, 0.3f - s, (i % 3 == 0) ? 0.0f : s * 0.5f + 0.2f));
     }
-    for (bool slice : { true, false }) {
+    for (bool slice : {true, false}) {
         ExpectSameBits(RunJob(list, slice), RunTwin(list, slice));
     }
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "SliceChecks.h"
 #include "slicer/MeshArrayPool.h"
 #include "slicer/SlicerJobs.h"
 #include "slicer_reference/ProceduralMeshes.h"
-#include "SliceChecks.h"
 
 using namespace SliceChecks;
 

@@ -21,8 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Base64(const std::string& bytes)
-{
+std::string Base64(const std::string& bytes) {
     static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
@@ -49,8 +48,7 @@ std::string Base64(const std::string& bytes)
 using GltfTweak = std::function<void(nlohmann::json& gltf, const std::string& bin)>;
 
 // Positions, normals, uv and 32-bit indices, one primitive per submesh.
-void WriteGltf(const Mesh& mesh, const fs::path& path, const GltfTweak& tweak = {})
-{
+void WriteGltf(const Mesh& mesh, const fs::path& path, const GltfTweak& tweak = {}) {
     std::string bin;
     nlohmann::json views = nlohmann::json::array();
     nlohmann::json accessors = nlohmann::json::array();
@@ -58,35 +56,35 @@ void WriteGltf(const Mesh& mesh, const fs::path& path, const GltfTweak& tweak = 
         while (bin.size() % 4) {
             bin.push_back('\0');
         }
-        views.push_back({ { "buffer", 0 }, { "byteOffset", bin.size() }, { "byteLength", bytes } });
+        views.push_back({{"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", bytes}});
         bin.append(static_cast<const char*>(data), bytes);
-        accessors.push_back({ { "bufferView", views.size() - 1 }, { "componentType", componentType }, { "count", count },
-            { "type", type } });
+        accessors.push_back(
+            {{"bufferView", views.size() - 1}, {"componentType", componentType}, {"count", count}, {"type", type}});
         return accessors.size() - 1;
     };
     const auto& v = mesh.GetVertices();
     size_t position = add(v.data(), v.size() * 12, v.size(), 5126, "VEC3");
     Bounds b = mesh.GetBounds();
-    accessors[position]["min"] = { b.min.x, b.min.y, b.min.z };
-    accessors[position]["max"] = { b.max.x, b.max.y, b.max.z };
+    accessors[position]["min"] = {b.min.x, b.min.y, b.min.z};
+    accessors[position]["max"] = {b.max.x, b.max.y, b.max.z};
     size_t normal = add(mesh.GetNormals().data(), v.size() * 12, v.size(), 5126, "VEC3");
     size_t uv = add(mesh.GetUV().data(), v.size() * 8, v.size(), 5126, "VEC2");
     nlohmann::json primitives = nlohmann::json::array();
     for (int s = 0; s < mesh.SubMeshCount(); ++s) {
         const auto& idx = mesh.GetIndices(s);
         size_t indices = add(idx.data(), idx.size() * 4, idx.size(), 5125, "SCALAR");
-        primitives.push_back({ { "attributes", { { "POSITION", position }, { "NORMAL", normal }, { "TEXCOORD_0", uv } } },
-            { "indices", indices } });
+        primitives.push_back(
+            {{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}}, {"indices", indices}});
     }
     nlohmann::json gltf = {
-        { "asset", { { "version", "2.0" } } },
-        { "buffers", { { { "byteLength", bin.size() }, { "uri", "data:application/octet-stream;base64," + Base64(bin) } } } },
-        { "bufferViews", views },
-        { "accessors", accessors },
-        { "meshes", { { { "primitives", primitives } } } },
-        { "nodes", { { { "mesh", 0 } } } },
-        { "scenes", { { { "nodes", { 0 } } } } },
-        { "scene", 0 },
+        {"asset", {{"version", "2.0"}}},
+        {"buffers", {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}}},
+        {"bufferViews", views},
+        {"accessors", accessors},
+        {"meshes", {{{"primitives", primitives}}}},
+        {"nodes", {{{"mesh", 0}}}},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"scene", 0},
     };
     if (tweak) {
         tweak(gltf, bin);
@@ -101,8 +99,7 @@ struct ToolRun {
 
 class ParingSliceTool : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* binary = std::getenv("PARING_BINARY_DIR");
         tool = fs::path(binary ? binary : ".") / "tools" / "paring-slice" / "paring-slice";
         if (!fs::exists(tool)) {
@@ -113,8 +110,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    ToolRun Slice(const std::string& arguments, bool withErrors = false)
-    {
+    ToolRun Slice(const std::string& arguments, bool withErrors = false) {
         std::string command = tool.string() + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
@@ -123,13 +119,12 @@ protected:
             out += buffer;
         }
         int status = pipe ? ::pclose(pipe) : -1;
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, out };
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
     }
 
     std::string File(const char* name) { return (dir / name).string(); }
 
-    static double Value(const std::string& out, const std::string& key)
-    {
+    static double Value(const std::string& out, const std::string& key) {
         std::istringstream lines(out);
         std::string word;
         while (lines >> word) {
@@ -146,10 +141,9 @@ protected:
     fs::path dir;
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
-{
+TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack) {
     WriteGltf(*ProceduralMeshes::Cube(1.0f), dir / "cube.gltf");
     ToolRun half = Slice(File("cube.gltf") + " " + File("half.gltf") + " --point 0,0,0 --normal 2,0,0");
     ASSERT_EQ(half.status, 0) << half.out;
@@ -169,21 +163,19 @@ TEST_F(ParingSliceTool, SlicesAFileAndWritesOneThatLoadsBack)
     EXPECT_EQ(Value(fromBinary.out, "triangles"), triangles);
 }
 
-TEST_F(ParingSliceTool, SaysWhereTheCutOutlineCrossesItself)
-{
+TEST_F(ParingSliceTool, SaysWhereTheCutOutlineCrossesItself) {
     WriteGltf(*HardMeshes::FoldedBipyramid(), dir / "folded.gltf");
     ToolRun half = Slice(File("folded.gltf") + " " + File("half.gltf") + " --point 0,0,0 --normal 0,0,1");
     ASSERT_EQ(half.status, 0);
     EXPECT_EQ(Value(half.out, "crossings"), 2.0);
 }
 
-TEST_F(ParingSliceTool, SubdivisionClearingAndSubmeshCounts)
-{
+TEST_F(ParingSliceTool, SubdivisionClearingAndSubmeshCounts) {
     WriteGltf(*ProceduralMeshes::LayeredCylinder(16, 2, 2), dir / "cyl.gltf");
     ToolRun plain = Slice(File("cyl.gltf") + " " + File("a.gltf") + " --point 0,0,0 --normal 1,0,0");
     ASSERT_EQ(plain.status, 0);
-    ToolRun rows = Slice(File("cyl.gltf") + " " + File("b.gltf")
-        + " --point 0,0,0 --normal 1,0,0 --cuts 3 --from 0,-0.5,0 --to 0,0.5,0 --flip-cap-x");
+    ToolRun rows = Slice(File("cyl.gltf") + " " + File("b.gltf") +
+                         " --point 0,0,0 --normal 1,0,0 --cuts 3 --from 0,-0.5,0 --to 0,0.5,0 --flip-cap-x");
     ASSERT_EQ(rows.status, 0);
     EXPECT_GT(Value(rows.out, "triangles"), Value(plain.out, "triangles"));
     EXPECT_NEAR(Value(rows.out, "volume"), Value(plain.out, "volume"), 1e-6);
@@ -208,8 +200,7 @@ TEST_F(ParingSliceTool, SubdivisionClearingAndSubmeshCounts)
     EXPECT_FALSE(fs::exists(dir / "d.gltf"));
 }
 
-TEST_F(ParingSliceTool, BadArgumentsAndFilesExitWithTwoNothingLeftWithThree)
-{
+TEST_F(ParingSliceTool, BadArgumentsAndFilesExitWithTwoNothingLeftWithThree) {
     WriteGltf(*ProceduralMeshes::Cube(1.0f), dir / "cube.gltf");
     const std::string io = File("cube.gltf") + " " + File("out.gltf");
     EXPECT_EQ(Slice(io + " --point 0,0,0").status, 2);
@@ -229,8 +220,7 @@ TEST_F(ParingSliceTool, BadArgumentsAndFilesExitWithTwoNothingLeftWithThree)
 
 // Files and arguments that the tool once took (wrong volume, a file read outside the input's
 // folder, "volume -nan", a silent --clear): each now exits 2 naming what is wrong.
-TEST_F(ParingSliceTool, HostileFilesAndArgumentsAreRefusedWithTheirReason)
-{
+TEST_F(ParingSliceTool, HostileFilesAndArgumentsAreRefusedWithTheirReason) {
     struct Case {
         const char* name;
         GltfTweak tweak;
@@ -239,33 +229,33 @@ TEST_F(ParingSliceTool, HostileFilesAndArgumentsAreRefusedWithTheirReason)
     };
     auto accessor = [](nlohmann::json& g, const char* key, nlohmann::json value) { g["accessors"][0][key] = value; };
     const Case cases[] = {
-        { "offset that wraps the sum",
-            [&](nlohmann::json& g, const std::string&) { accessor(g, "byteOffset", 18446744073709551608ull); },
-            "--point 0,0,0 --normal 1,0,0", "outside its buffer" },
-        { "stride smaller than a vec3",
-            [](nlohmann::json& g, const std::string&) { g["bufferViews"][0]["byteStride"] = 4; },
-            "--point 0,0,0 --normal 1,0,0", "byteStride 4" },
-        { "coordinates of 1e30",
-            [](nlohmann::json& g, const std::string& bin) {
-                std::string big = bin;
-                const float huge = 1e30f;
-                for (size_t at = 0; at < 8 * 12; at += 4) {
-                    std::memcpy(&big[at], &huge, 4);
-                }
-                g["buffers"][0]["uri"] = "big.bin";
-                std::ofstream(g["__dir"].get<std::string>() + "/big.bin", std::ios::binary) << big;
-                g.erase("__dir");
-            },
-            "--point 0,0,0 --normal 1,0,0", "beyond" },
-        { "buffer outside the file's folder",
-            [](nlohmann::json& g, const std::string& bin) {
-                std::ofstream(g["__dir"].get<std::string>() + "/../outside.bin", std::ios::binary) << bin;
-                g["buffers"][0]["uri"] = "../outside.bin";
-                g.erase("__dir");
-            },
-            "--point 0,0,0 --normal 1,0,0", "outside the glTF file's folder" },
-        { "tiny normal", {}, "--point 0,0,0 --normal 0,1e-38,0", "zero length" },
-        { "clearing a submesh that does not exist", {}, "--point 0,0,0 --normal 1,0,0 --clear 99", "submesh 99" },
+        {"offset that wraps the sum",
+         [&](nlohmann::json& g, const std::string&) { accessor(g, "byteOffset", 18446744073709551608ull); },
+         "--point 0,0,0 --normal 1,0,0", "outside its buffer"},
+        {"stride smaller than a vec3",
+         [](nlohmann::json& g, const std::string&) { g["bufferViews"][0]["byteStride"] = 4; },
+         "--point 0,0,0 --normal 1,0,0", "byteStride 4"},
+        {"coordinates of 1e30",
+         [](nlohmann::json& g, const std::string& bin) {
+             std::string big = bin;
+             const float huge = 1e30f;
+             for (size_t at = 0; at < 8 * 12; at += 4) {
+                 std::memcpy(&big[at], &huge, 4);
+             }
+             g["buffers"][0]["uri"] = "big.bin";
+             std::ofstream(g["__dir"].get<std::string>() + "/big.bin", std::ios::binary) << big;
+             g.erase("__dir");
+         },
+         "--point 0,0,0 --normal 1,0,0", "beyond"},
+        {"buffer outside the file's folder",
+         [](nlohmann::json& g, const std::string& bin) {
+             std::ofstream(g["__dir"].get<std::string>() + "/../outside.bin", std::ios::binary) << bin;
+             g["buffers"][0]["uri"] = "../outside.bin";
+             g.erase("__dir");
+         },
+         "--point 0,0,0 --normal 1,0,0", "outside the glTF file's folder"},
+        {"tiny normal", {}, "--point 0,0,0 --normal 0,1e-38,0", "zero length"},
+        {"clearing a submesh that does not exist", {}, "--point 0,0,0 --normal 1,0,0 --clear 99", "submesh 99"},
     };
     fs::create_directories(dir / "in");
     int n = 0;
@@ -285,11 +275,13 @@ TEST_F(ParingSliceTool, HostileFilesAndArgumentsAreRefusedWithTheirReason)
         EXPECT_EQ(Value(run.out, "volume"), -1.0) << run.out;
     }
     // The folder rule still lets a file use a buffer beside it.
-    WriteGltf(*ProceduralMeshes::Cube(1.0f), dir / "in" / "beside.gltf", [&](nlohmann::json& g, const std::string& bin) {
-        std::ofstream(dir / "in" / "beside.bin", std::ios::binary) << bin;
-        g["buffers"][0]["uri"] = "beside.bin";
-    });
-    ToolRun beside = Slice((dir / "in" / "beside.gltf").string() + " " + File("out.gltf") + " --point 0,0,0 --normal 1,0,0");
+    WriteGltf(*ProceduralMeshes::Cube(1.0f), dir / "in" / "beside.gltf",
+              [&](nlohmann::json& g, const std::string& bin) {
+                  std::ofstream(dir / "in" / "beside.bin", std::ios::binary) << bin;
+                  g["buffers"][0]["uri"] = "beside.bin";
+              });
+    ToolRun beside =
+        Slice((dir / "in" / "beside.gltf").string() + " " + File("out.gltf") + " --point 0,0,0 --normal 1,0,0");
     EXPECT_EQ(beside.status, 0);
     EXPECT_NEAR(Value(beside.out, "volume"), 0.5, 1e-6);
 }

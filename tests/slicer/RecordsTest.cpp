@@ -15,24 +15,21 @@
 
 namespace {
 
-Vertex At(int id, glm::vec3 p, glm::vec2 uv = {}, glm::vec3 n = {}, glm::vec4 c = {})
-{
+Vertex At(int id, glm::vec3 p, glm::vec2 uv = {}, glm::vec3 n = {}, glm::vec4 c = {}) {
     return Vertex(id, p, uv, n, c);
 }
 
 // uvA = (1, 0), uvB = (0, 1), uvC = (0, 0): a new vertex's uv then reads back its barycentric
 // weights (u, v) of corners A and B.
-Triangle WeightProbe(glm::vec3 a, glm::vec3 b, glm::vec3 c)
-{
-    return Triangle(At(0, a, { 1, 0 }), At(1, b, { 0, 1 }), At(2, c, { 0, 0 }));
+Triangle WeightProbe(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return Triangle(At(0, a, {1, 0}), At(1, b, {0, 1}), At(2, c, {0, 0}));
 }
 
-} // namespace
+}  // namespace
 
-TEST(VertexTest, EqualityIsPositionalWithinTolerance)
-{
-    Vertex a = At(1, { 1, 2, 3 }, { 0.1f, 0.2f }, { 0, 1, 0 }, { 1, 0, 0, 1 });
-    Vertex b = At(7, { 1.00009f, 2.00009f, 3.00009f }, { 0.9f, 0.9f }, { 1, 0, 0 }, { 0, 1, 0, 1 });
+TEST(VertexTest, EqualityIsPositionalWithinTolerance) {
+    Vertex a = At(1, {1, 2, 3}, {0.1f, 0.2f}, {0, 1, 0}, {1, 0, 0, 1});
+    Vertex b = At(7, {1.00009f, 2.00009f, 3.00009f}, {0.9f, 0.9f}, {1, 0, 0}, {0, 1, 0, 1});
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a != b);
     for (int axis = 0; axis < 3; ++axis) {
@@ -43,9 +40,8 @@ TEST(VertexTest, EqualityIsPositionalWithinTolerance)
     }
 }
 
-TEST(VertexTest, EqualsAndHashAreExactOverAllFields)
-{
-    Vertex a = At(1, { 1, 2, 3 }, { 0.1f, 0.2f }, { 0, 1, 0 }, { 1, 0, 0, 1 });
+TEST(VertexTest, EqualsAndHashAreExactOverAllFields) {
+    Vertex a = At(1, {1, 2, 3}, {0.1f, 0.2f}, {0, 1, 0}, {1, 0, 0, 1});
     Vertex same = a;
     EXPECT_TRUE(a.Equals(same));
     EXPECT_EQ(a.GetHashCode(), same.GetHashCode());
@@ -60,34 +56,34 @@ TEST(VertexTest, EqualsAndHashAreExactOverAllFields)
     EXPECT_FALSE(a.Equals(otherColor));
     EXPECT_FALSE(a.Equals(nearPos));
 
-    Vertex zero = At(0, { 0, 0, 0 });
-    Vertex negativeZero = At(0, { -0.0f, 0, 0 });
+    Vertex zero = At(0, {0, 0, 0});
+    Vertex negativeZero = At(0, {-0.0f, 0, 0});
     EXPECT_TRUE(zero.Equals(negativeZero));
     EXPECT_EQ(zero.GetHashCode(), negativeZero.GetHashCode());
 
-    std::unordered_set<Vertex, std::hash<Vertex>, decltype([](const Vertex& x, const Vertex& y) { return x.Equals(y); })> set;
+    std::unordered_set<Vertex, std::hash<Vertex>,
+                       decltype([](const Vertex& x, const Vertex& y) { return x.Equals(y); })>
+        set;
     set.insert(a);
     set.insert(same);
     set.insert(otherId);
     EXPECT_EQ(set.size(), 2u);
 }
 
-TEST(VertexTest, ConstructorsZeroWhatTheyDoNotSet)
-{
-    Vertex v(5, { 1, 2, 3 });
+TEST(VertexTest, ConstructorsZeroWhatTheyDoNotSet) {
+    Vertex v(5, {1, 2, 3});
     EXPECT_EQ(v.id, 5);
     EXPECT_EQ(v.uv, glm::vec2(0));
     EXPECT_EQ(v.normal, glm::vec3(0));
     EXPECT_EQ(v.color, glm::vec4(0));
 }
 
-TEST(VertexTest, SplitVertexTakesBarycentricUvAndNormalButEdgeLinearColour)
-{
+TEST(VertexTest, SplitVertexTakesBarycentricUvAndNormalButEdgeLinearColour) {
     // Tilted triangle so that all three projection branches are reachable by rotating it.
     const glm::vec3 corners[3][3] = {
-        { { 0, 0, 0 }, { 0, 2, 0 }, { 0, 0, 2 } }, // largest in (y, z): |m.x| wins
-        { { 0, 0, 0 }, { 2, 0, 0 }, { 0, 0, 2 } }, // (x, z): m.y < 0 side
-        { { 0, 0, 0 }, { 2, 0, 0 }, { 0, 2, 0 } }, // (x, y)
+        {{0, 0, 0}, {0, 2, 0}, {0, 0, 2}},  // largest in (y, z): |m.x| wins
+        {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}},  // (x, z): m.y < 0 side
+        {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}},  // (x, y)
     };
     for (const auto& c : corners) {
         Triangle t = WeightProbe(c[0], c[1], c[2]);
@@ -106,11 +102,11 @@ TEST(VertexTest, SplitVertexTakesBarycentricUvAndNormalButEdgeLinearColour)
         EXPECT_NEAR(mid.uv.y, 0.5f, 1e-6f);
     }
 
-    Vertex a = At(0, { 0, 0, 0 }, { 0, 0 }, { 1, 0, 0 }, { 1, 0, 0, 1 });
-    Vertex b = At(1, { 4, 0, 0 }, { 1, 0 }, { 0, 1, 0 }, { 0, 1, 0, 0 });
-    Vertex c = At(2, { 0, 4, 0 }, { 0, 1 }, { 0, 0, 1 }, { 0, 0, 1, 1 });
+    Vertex a = At(0, {0, 0, 0}, {0, 0}, {1, 0, 0}, {1, 0, 0, 1});
+    Vertex b = At(1, {4, 0, 0}, {1, 0}, {0, 1, 0}, {0, 1, 0, 0});
+    Vertex c = At(2, {0, 4, 0}, {0, 1}, {0, 0, 1}, {0, 0, 1, 1});
     Triangle t(a, b, c);
-    glm::vec3 p(1, 0, 0); // a quarter of the way from a to b
+    glm::vec3 p(1, 0, 0);  // a quarter of the way from a to b
     Vertex all(3, p, 0.25f, t, a, b, static_cast<int32_t>(VertexData::ALL));
     EXPECT_FLOAT_EQ(all.uv.x, 0.25f);
     EXPECT_FLOAT_EQ(all.uv.y, 0.0f);
@@ -139,59 +135,55 @@ TEST(VertexTest, SplitVertexTakesBarycentricUvAndNormalButEdgeLinearColour)
     EXPECT_EQ(tangentOnly.color, glm::vec4(0));
 }
 
-TEST(VertexTest, DegenerateTriangleFallsBackToTheEdgeInsteadOfNaN)
-{
-    Vertex a = At(0, { 0, 0, 0 }, { 0, 0 }, { 1, 0, 0 });
-    Vertex b = At(1, { 2, 0, 0 }, { 1, 1 }, { 0, 1, 0 });
-    Vertex c = At(2, { 1, 0, 0 }, { 5, 5 }, { 0, 0, 1 });
+TEST(VertexTest, DegenerateTriangleFallsBackToTheEdgeInsteadOfNaN) {
+    Vertex a = At(0, {0, 0, 0}, {0, 0}, {1, 0, 0});
+    Vertex b = At(1, {2, 0, 0}, {1, 1}, {0, 1, 0});
+    Vertex c = At(2, {1, 0, 0}, {5, 5}, {0, 0, 1});
     Triangle flat(a, b, c);
-    Vertex v(3, { 0.5f, 0, 0 }, 0.25f, flat, a, b, static_cast<int32_t>(VertexData::ALL));
+    Vertex v(3, {0.5f, 0, 0}, 0.25f, flat, a, b, static_cast<int32_t>(VertexData::ALL));
     EXPECT_FLOAT_EQ(v.uv.x, 0.25f);
     EXPECT_FLOAT_EQ(v.uv.y, 0.25f);
     EXPECT_FLOAT_EQ(v.normal.x, 0.75f);
     EXPECT_TRUE(std::isfinite(v.normal.z));
 }
 
-TEST(TriangleTest, SignedVolume)
-{
-    Triangle t(Vertex(0, { 1, 0, 0 }), Vertex(1, { 0, 1, 0 }), Vertex(2, { 0, 0, 1 }));
+TEST(TriangleTest, SignedVolume) {
+    Triangle t(Vertex(0, {1, 0, 0}), Vertex(1, {0, 1, 0}), Vertex(2, {0, 0, 1}));
     EXPECT_EQ(t.volume, 0.0f);
     t.CalculateSignedVolume();
     EXPECT_FLOAT_EQ(t.volume, 1.0f / 6.0f);
     EXPECT_EQ(t.volume, 1.0f * 0.16666667f);
 
-    Triangle reversed(Vertex(0, { 1, 0, 0 }), Vertex(2, { 0, 0, 1 }), Vertex(1, { 0, 1, 0 }));
+    Triangle reversed(Vertex(0, {1, 0, 0}), Vertex(2, {0, 0, 1}), Vertex(1, {0, 1, 0}));
     reversed.CalculateSignedVolume();
     EXPECT_EQ(reversed.volume, -t.volume);
 
-    Triangle throughOrigin(Vertex(0, { 0, 0, 0 }), Vertex(1, { 1, 0, 0 }), Vertex(2, { 0, 1, 3 }));
+    Triangle throughOrigin(Vertex(0, {0, 0, 0}), Vertex(1, {1, 0, 0}), Vertex(2, {0, 1, 3}));
     throughOrigin.CalculateSignedVolume();
     EXPECT_EQ(throughOrigin.volume, 0.0f);
 }
 
-TEST(RecordsTest, EdgePlaneRegionAndMap)
-{
-    Edge e(Vertex(1, { 0, 0, 0 }), Vertex(2, { 1, 0, 0 }));
+TEST(RecordsTest, EdgePlaneRegionAndMap) {
+    Edge e(Vertex(1, {0, 0, 0}), Vertex(2, {1, 0, 0}));
     Edge flipped = e.Flip();
     EXPECT_EQ(e.vA.id, 2);
     EXPECT_EQ(e.vB.id, 1);
     EXPECT_EQ(flipped.vA.id, 2);
 
-    SlicePlane plane({ 1, 2, 3 }, { 0, 1, 0 });
+    SlicePlane plane({1, 2, 3}, {0, 1, 0});
     EXPECT_EQ(plane.dist, 2.0f);
     EXPECT_EQ(plane.position, glm::vec3(1, 2, 3));
 
-    EXPECT_EQ(TextureRegion({ 1, 0 }, { 0, 1 }).Map({ 0.25f, 0.25f }), glm::vec2(0.75f, 0.25f));
-    EXPECT_EQ(TextureRegion({ 0, 0 }, { 1, 1 }).Map({ 0.25f, 0.5f }), glm::vec2(0.25f, 0.5f));
+    EXPECT_EQ(TextureRegion({1, 0}, {0, 1}).Map({0.25f, 0.25f}), glm::vec2(0.75f, 0.25f));
+    EXPECT_EQ(TextureRegion({0, 0}, {1, 1}).Map({0.25f, 0.5f}), glm::vec2(0.25f, 0.5f));
 }
 
-TEST(RecordsTest, UVMapPicksItsRangeAndNeverDividesByZero)
-{
+TEST(RecordsTest, UVMapPicksItsRangeAndNeverDividesByZero) {
     UVMap map;
-    map.minGlobal = { -1, -2 };
-    map.maxGlobal = { 1, 2 };
-    map.minLocal = { 0, 0 };
-    map.maxLocal = { 0.5f, 0.0f };
+    map.minGlobal = {-1, -2};
+    map.maxGlobal = {1, 2};
+    map.minLocal = {0, 0};
+    map.maxLocal = {0.5f, 0.0f};
     EXPECT_EQ(map.Min(), glm::vec2(0, 0));
     EXPECT_EQ(map.Max(), glm::vec2(0.5f, 0));
     EXPECT_EQ(map.Diff(), glm::vec2(0.5f, 0.001f));
@@ -200,16 +192,15 @@ TEST(RecordsTest, UVMapPicksItsRangeAndNeverDividesByZero)
     EXPECT_EQ(map.Diff(), glm::vec2(2, 4));
 
     UVMap empty;
-    empty.minLocal = { 3.4028235e38f, 3.4028235e38f };
-    empty.maxLocal = { -3.4028235e38f, -3.4028235e38f };
+    empty.minLocal = {3.4028235e38f, 3.4028235e38f};
+    empty.maxLocal = {-3.4028235e38f, -3.4028235e38f};
     EXPECT_EQ(empty.Diff(), glm::vec2(0.001f, 0.001f));
     UVMap nan;
-    nan.maxLocal = { std::nanf(""), 1.0f };
+    nan.maxLocal = {std::nanf(""), 1.0f};
     EXPECT_EQ(nan.Diff(), glm::vec2(0.001f, 1.0f));
 }
 
-TEST(NativeCounterTest, CountsAndHandsOutUniqueIdsConcurrently)
-{
+TEST(NativeCounterTest, CountsAndHandsOutUniqueIdsConcurrently) {
     NativeCounter counter(Allocator::TEMP_JOB);
     EXPECT_TRUE(counter.IsCreated());
     EXPECT_EQ(counter.Count(), 0);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include "platform/render/Mesh.h"
 #include "slicer/SlicePlane.h"
@@ -18,16 +18,13 @@
 // Checks on slicer output shared by the slicer tests.
 namespace SliceChecks {
 
-
-inline SlicerOptions Options(const glm::vec3& point, const glm::vec3& normal)
-{
+inline SlicerOptions Options(const glm::vec3& point, const glm::vec3& normal) {
     SlicerOptions o;
     o.planeSlice = SlicePlane(point, glm::normalize(normal));
     return o;
 }
 
-inline double Volume(const Mesh& mesh, int firstSubmesh = 0, int lastSubmesh = -1)
-{
+inline double Volume(const Mesh& mesh, int firstSubmesh = 0, int lastSubmesh = -1) {
     if (lastSubmesh < 0) {
         lastSubmesh = mesh.SubMeshCount() - 1;
     }
@@ -44,16 +41,13 @@ inline double Volume(const Mesh& mesh, int firstSubmesh = 0, int lastSubmesh = -
 }
 
 // Description of the first open edges of the surface made of the given submeshes, empty when closed.
-inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes, bool allowPinches = false)
-{
+inline std::string OpenEdges(const Mesh& mesh, const std::vector<int>& submeshes, bool allowPinches = false) {
     return ClosedSurface::OpenEdges(mesh, submeshes, allowPinches);
 }
 
-inline void ExpectSameMesh(const Mesh& x, const Mesh& y)
-{
+inline void ExpectSameMesh(const Mesh& x, const Mesh& y) {
     auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size()
-            && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
     EXPECT_TRUE(same(x.GetVertices(), y.GetVertices()));
     EXPECT_TRUE(same(x.GetUV(), y.GetUV()));
@@ -69,4 +63,4 @@ inline void ExpectSameMesh(const Mesh& x, const Mesh& y)
     }
 }
 
-} // namespace SliceChecks
+}  // namespace SliceChecks

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
-#include "platform/jobs/JobSystem.h"
-#include "slicer_reference/ProceduralMeshes.h"
-#include "slicer/SlicePipeline.h"
-#include "slicer_reference/Slicer.h"
-#include "slicer/SlicerJobs.h"
-#include "support/LogCapture.h"
 #include "SliceChecks.h"
+#include "platform/jobs/JobSystem.h"
+#include "slicer/SlicePipeline.h"
+#include "slicer/SlicerJobs.h"
+#include "slicer_reference/ProceduralMeshes.h"
+#include "slicer_reference/Slicer.h"
+#include "support/LogCapture.h"
 
 using namespace SliceChecks;
 
@@ -27,26 +27,24 @@ struct WorkerScope {
     ~WorkerScope() { JobSystem::SetWorkerCount(0); }
 };
 
-std::unique_ptr<Mesh> TwoSubmeshQuads(size_t vertexCount)
-{
+std::unique_ptr<Mesh> TwoSubmeshQuads(size_t vertexCount) {
     // Two triangles in two submeshes above y = 1, padded with unused vertices.
     auto mesh = std::make_unique<Mesh>();
     std::vector<glm::vec3> v(vertexCount, glm::vec3(0, 2, 0));
-    v[0] = { 0, 2, 0 };
-    v[1] = { 1, 2, 0 };
-    v[2] = { 0, 3, 0 };
-    v[3] = { 1, 3, 0 };
+    v[0] = {0, 2, 0};
+    v[1] = {1, 2, 0};
+    v[2] = {0, 3, 0};
+    v[3] = {1, 3, 0};
     mesh->SetVertices(v);
     mesh->SetSubMeshCount(2);
-    mesh->SetIndices(0, { 0, 1, 2 });
-    mesh->SetIndices(1, { 1, 3, 2 });
+    mesh->SetIndices(0, {0, 1, 2});
+    mesh->SetIndices(1, {1, 3, 2});
     return mesh;
 }
 
-} // namespace
+}  // namespace
 
-TEST(BuildDataTest, DecomposesSubmeshesInOrderWithTheChannelsAsked)
-{
+TEST(BuildDataTest, DecomposesSubmeshesInOrderWithTheChannelsAsked) {
     auto cube = ProceduralMeshes::Cube();
     ASSERT_EQ(cube->VertexCount(), 24u);
     auto data = SlicerJobs::BuildData(cube.get(), GAME_CHANNELS);
@@ -76,28 +74,27 @@ TEST(BuildDataTest, DecomposesSubmeshesInOrderWithTheChannelsAsked)
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ((*three)[static_cast<size_t>(k)]->triangles.Length(), layered->GetIndices(k).size() / 3);
         EXPECT_EQ((*three)[static_cast<size_t>(k)]->maxVerticeId, static_cast<int32_t>(layered->VertexCount()) - 1);
-        EXPECT_EQ((*three)[static_cast<size_t>(k)]->triangles[0].uvA, glm::vec2(0)); // not asked for
+        EXPECT_EQ((*three)[static_cast<size_t>(k)]->triangles[0].uvA, glm::vec2(0));  // not asked for
     }
 
     EXPECT_FALSE(SlicerJobs::BuildData(nullptr, GAME_CHANNELS).has_value());
     EXPECT_FALSE(Slicer::BuildData(nullptr, GAME_CHANNELS).has_value());
 }
 
-TEST(BuildDataTest, ChannelsOfTheWrongLengthAreLeftZero)
-{
+TEST(BuildDataTest, ChannelsOfTheWrongLengthAreLeftZero) {
     auto mesh = std::make_unique<Mesh>();
     std::vector<glm::vec3> v(10, glm::vec3(1));
     mesh->SetVertices(v);
-    mesh->SetUV(std::vector<glm::vec2>(9, glm::vec2(1))); // one short
+    mesh->SetUV(std::vector<glm::vec2>(9, glm::vec2(1)));  // one short
     mesh->SetNormals(std::vector<glm::vec3>(10, glm::vec3(0, 1, 0)));
     mesh->SetSubMeshCount(1);
-    mesh->SetIndices(0, { 0, 1, 2, 3, 4, 5 });
+    mesh->SetIndices(0, {0, 1, 2, 3, 4, 5});
     {
         auto data = SlicerJobs::BuildData(mesh.get(), VertexData::ALL);
         const Triangle& t = (*data)[0]->triangles[1];
         EXPECT_EQ(t.uvA, glm::vec2(0));
         EXPECT_EQ(t.normalA, glm::vec3(0, 1, 0));
-        EXPECT_EQ(t.colorA, glm::vec4(0)); // no colours at all
+        EXPECT_EQ(t.colorA, glm::vec4(0));  // no colours at all
     }
     mesh->SetColors(std::vector<glm::vec4>(10, glm::vec4(1)));
     auto withoutFlag = SlicerJobs::BuildData(mesh.get(), VertexData::UV | VertexData::NORMALS);
@@ -106,12 +103,11 @@ TEST(BuildDataTest, ChannelsOfTheWrongLengthAreLeftZero)
     EXPECT_EQ(0, std::memcmp((*twin)[0]->triangles.data(), (*withoutFlag)[0]->triangles.Data(), 2 * sizeof(Triangle)));
 }
 
-TEST(BuildDataTest, IndicesOutsideTheVertexArraysAreDroppedWithAWarning)
-{
+TEST(BuildDataTest, IndicesOutsideTheVertexArraysAreDroppedWithAWarning) {
     auto mesh = std::make_unique<Mesh>();
-    mesh->SetVertices({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } });
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     mesh->SetSubMeshCount(1);
-    mesh->SetIndices(0, { 0, 1, 2, 0, 1, 7, 2, 1 }, false);
+    mesh->SetIndices(0, {0, 1, 2, 0, 1, 7, 2, 1}, false);
     LogCapture log;
     auto data = SlicerJobs::BuildData(mesh.get(), VertexData::ALL);
     EXPECT_EQ((*data)[0]->triangles.Length(), 1u);
@@ -121,19 +117,18 @@ TEST(BuildDataTest, IndicesOutsideTheVertexArraysAreDroppedWithAWarning)
 
     // Slicing the mesh itself drops them the same way, with the same warning.
     SlicerOptions keepAll;
-    keepAll.planeSlice = SlicePlane({ 0, 0, -1 }, { 0, 0, 1 });
+    keepAll.planeSlice = SlicePlane({0, 0, -1}, {0, 0, 1});
     auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, VertexData::ALL, keepAll);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetIndices(0).size(), 3u);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "#SlicerJobs# BuildData: submesh 0"), 2);
 }
 
-TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing)
-{
+TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing) {
     auto sphere = ProceduralMeshes::Icosphere(2);
     double whole = Volume(*sphere);
     LogCapture log;
-    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, -2, 0 }, { 0, 1, 0 }));
+    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({0, -2, 0}, {0, 1, 0}));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->SubMeshCount(), 2);
     EXPECT_EQ(kept->GetIndices(0), sphere->GetIndices(0));
@@ -142,21 +137,20 @@ TEST(SliceTest, PlaneMissingTheMeshKeepsAllOrNothing)
     EXPECT_NEAR(volume, whole, whole * 1e-5);
     EXPECT_EQ(log.Warnings(), 0);
 
-    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
+    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, Options({0, 2, 0}, {0, 1, 0}));
     EXPECT_FALSE(none);
     EXPECT_EQ(noVolume, 0.0f);
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "Not enough triangles: 0"));
-    auto [twinNone, twinVolume, twinNoneCaps] = Slicer::Slice(*sphere, GAME_CHANNELS, Options({ 0, 2, 0 }, { 0, 1, 0 }));
+    auto [twinNone, twinVolume, twinNoneCaps] = Slicer::Slice(*sphere, GAME_CHANNELS, Options({0, 2, 0}, {0, 1, 0}));
     EXPECT_FALSE(twinNone);
     EXPECT_EQ(log.Count(LogLevel::WARNING, "Not enough triangles: 0"), 2);
 }
 
-TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare)
-{
+TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare) {
     auto cube = ProceduralMeshes::Cube(1.0f);
-    for (glm::vec3 normal : { glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1) }) {
+    for (glm::vec3 normal : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, -1)}) {
         SCOPED_TRACE(testing::Message() << "normal " << normal.x << "," << normal.y << "," << normal.z);
-        SlicerOptions options = Options({ 0, 0, 0 }, normal);
+        SlicerOptions options = Options({0, 0, 0}, normal);
         auto data = *SlicerJobs::BuildData(cube.get(), GAME_CHANNELS);
         auto [half, volume, halfCaps] = SlicerJobs::Slice(data, options);
         ASSERT_TRUE(half);
@@ -173,7 +167,7 @@ TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare)
             area += 0.5 * glm::length(n);
             // Collinear outline points may give zero-area triangles; none may face the kept side.
             EXPECT_LE(glm::dot(n, normal), 0.0f);
-            for (uint32_t k : { cap[i], cap[i + 1], cap[i + 2] }) {
+            for (uint32_t k : {cap[i], cap[i + 1], cap[i + 2]}) {
                 EXPECT_NEAR(glm::dot(v[k], normal), 0.0f, 1e-6f);
                 EXPECT_LE(std::fabs(v[k].x), 0.5f + 1e-6f);
                 EXPECT_LE(std::fabs(v[k].y), 0.5f + 1e-6f);
@@ -183,7 +177,7 @@ TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare)
             }
         }
         EXPECT_NEAR(area, 1.0, 1e-6);
-        EXPECT_EQ(OpenEdges(*half, { 0, 1 }), "");
+        EXPECT_EQ(OpenEdges(*half, {0, 1}), "");
         // The record list now holds the body and its cap, both freed.
         ASSERT_EQ(data.size(), 2u);
         EXPECT_FALSE(data[0]->triangles.IsCreated());
@@ -192,11 +186,10 @@ TEST(SliceTest, CubeCutThroughTheMiddleKeepsHalfAndCapsTheSquare)
     }
 }
 
-TEST(SliceTest, CapRecordsCarryTheHeightRangeOfTheirFace)
-{
+TEST(SliceTest, CapRecordsCarryTheHeightRangeOfTheirFace) {
     auto layered = ProceduralMeshes::LayeredCylinder(32, 4, 3, 0.5f, 1.5f);
     auto data = *SlicerJobs::BuildData(layered.get(), GAME_CHANNELS);
-    auto [mesh, volume, meshCaps] = SlicerJobs::Slice(data, Options({ 0.1f, 0, 0 }, { 1, 0, 0 }));
+    auto [mesh, volume, meshCaps] = SlicerJobs::Slice(data, Options({0.1f, 0, 0}, {1, 0, 0}));
     ASSERT_TRUE(mesh);
     ASSERT_EQ(data.size(), 6u);
     // Layers of height 0.5 from -0.75: the caps span those heights.
@@ -217,14 +210,13 @@ TEST(SliceTest, CapRecordsCarryTheHeightRangeOfTheirFace)
     }
 }
 
-TEST(SliceTest, ResultNamesEachSourceSubmeshsKeptPartCapAndStatus)
-{
+TEST(SliceTest, ResultNamesEachSourceSubmeshsKeptPartCapAndStatus) {
     auto layered = ProceduralMeshes::LayeredCylinder(32, 4, 3, 0.5f, 1.5f);
     // The plane at height 0.1 cuts only the middle layer; the top one is kept whole, the
     // bottom one dropped, and a cleared one gets nothing.
-    const std::set<int> clearTop = { 2 };
-    for (const std::set<int>* clear : { static_cast<const std::set<int>*>(nullptr), &clearTop }) {
-        SliceResult result = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0.1f, 0 }, { 0, 1, 0 }), clear);
+    const std::set<int> clearTop = {2};
+    for (const std::set<int>* clear : {static_cast<const std::set<int>*>(nullptr), &clearTop}) {
+        SliceResult result = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({0, 0.1f, 0}, {0, 1, 0}), clear);
         ASSERT_TRUE(result.Piece);
         ASSERT_EQ(result.SourceSubmeshes(), 3);
         EXPECT_EQ(result.CapSubmesh(1), 4);
@@ -249,18 +241,20 @@ struct ClosedCase {
     glm::vec3 normal;
 };
 
-TEST(SliceTest, KeptPartIsClosedAndBothSidesAddUpToTheWhole)
-{
+TEST(SliceTest, KeptPartIsClosedAndBothSidesAddUpToTheWhole) {
     const ClosedCase cases[] = {
-        { "cube, tilted", [] { return ProceduralMeshes::Cube(); }, { 0.1f, 0.05f, 0 }, { 1, 0.3f, 0.2f } },
-        { "cube, through edges", [] { return ProceduralMeshes::Cube(); }, { 0, 0, 0 }, { 1, 1, 0 } },
-        { "icosphere, vertical through vertices", [] { return ProceduralMeshes::Icosphere(3); }, { 0, 0, 0 }, { 1, 0, 0 } },
-        { "icosphere, off centre", [] { return ProceduralMeshes::Icosphere(3); }, { 0.2f, 0.1f, 0 }, { 0.6f, -0.3f, 0.74f } },
-        { "torus, ring cap", [] { return ProceduralMeshes::Torus(48, 16); }, { 0, 0.05f, 0 }, { 0, 1, 0 } },
-        { "torus, two outlines", [] { return ProceduralMeshes::Torus(48, 16); }, { 0, 0, 0 }, { 1, 0, 0.2f } },
-        { "torus, through a vertex ring", [] { return ProceduralMeshes::Torus(48, 16); }, { 0, 0, 0 }, { 0, 1, 0 } },
-        { "layered cylinder", [] { return ProceduralMeshes::LayeredCylinder(24, 3, 3); }, { 0.05f, 0, 0 }, { 1, 0, 0 } },
-        { "layered cylinder, slanted", [] { return ProceduralMeshes::LayeredCylinder(24, 3, 3); }, { 0, 0.1f, 0 }, { 1, 0.5f, 0.1f } },
+        {"cube, tilted", [] { return ProceduralMeshes::Cube(); }, {0.1f, 0.05f, 0}, {1, 0.3f, 0.2f}},
+        {"cube, through edges", [] { return ProceduralMeshes::Cube(); }, {0, 0, 0}, {1, 1, 0}},
+        {"icosphere, vertical through vertices", [] { return ProceduralMeshes::Icosphere(3); }, {0, 0, 0}, {1, 0, 0}},
+        {"icosphere, off centre", [] { return ProceduralMeshes::Icosphere(3); }, {0.2f, 0.1f, 0}, {0.6f, -0.3f, 0.74f}},
+        {"torus, ring cap", [] { return ProceduralMeshes::Torus(48, 16); }, {0, 0.05f, 0}, {0, 1, 0}},
+        {"torus, two outlines", [] { return ProceduralMeshes::Torus(48, 16); }, {0, 0, 0}, {1, 0, 0.2f}},
+        {"torus, through a vertex ring", [] { return ProceduralMeshes::Torus(48, 16); }, {0, 0, 0}, {0, 1, 0}},
+        {"layered cylinder", [] { return ProceduralMeshes::LayeredCylinder(24, 3, 3); }, {0.05f, 0, 0}, {1, 0, 0}},
+        {"layered cylinder, slanted",
+         [] { return ProceduralMeshes::LayeredCylinder(24, 3, 3); },
+         {0, 0.1f, 0},
+         {1, 0.5f, 0.1f}},
     };
     for (const ClosedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +270,8 @@ TEST(SliceTest, KeptPartIsClosedAndBothSidesAddUpToTheWhole)
         const int n = mesh->SubMeshCount();
         for (int k = 0; k < n; ++k) {
             EXPECT_FALSE(a->GetIndices(n + k).empty()) << "submesh " << k << " got no cap";
-            EXPECT_EQ(OpenEdges(*a, { k, n + k }), "") << "front, submesh " << k;
-            EXPECT_EQ(OpenEdges(*b, { k, n + k }), "") << "back, submesh " << k;
+            EXPECT_EQ(OpenEdges(*a, {k, n + k}), "") << "front, submesh " << k;
+            EXPECT_EQ(OpenEdges(*b, {k, n + k}), "") << "back, submesh " << k;
         }
         EXPECT_NEAR(static_cast<double>(va) + vb, whole, whole * 0.001);
         EXPECT_NEAR(Volume(*a), va, whole * 1e-4);
@@ -286,8 +280,7 @@ TEST(SliceTest, KeptPartIsClosedAndBothSidesAddUpToTheWhole)
     }
 }
 
-TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
-{
+TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces) {
     auto torus = ProceduralMeshes::Torus(96, 24, 0.35f, 0.15f);
     auto capArea = [](const Mesh& m, int submesh) {
         const auto& v = m.GetVertices();
@@ -299,7 +292,7 @@ TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
         return area;
     };
     const double pi = std::numbers::pi;
-    auto [ring, rv, ringCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0.001f, 0 }, { 0, 1, 0 }));
+    auto [ring, rv, ringCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({0, 0.001f, 0}, {0, 1, 0}));
     ASSERT_TRUE(ring);
     double ringArea = pi * (0.5 * 0.5 - 0.2 * 0.2);
     EXPECT_NEAR(capArea(*ring, 1), ringArea, ringArea * 0.01);
@@ -307,7 +300,7 @@ TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
         glm::vec3 p = ring->GetVertices()[i];
         EXPECT_GE(std::hypot(p.x, p.z), 0.2f - 1e-3f) << "cap reaches into the hole";
     }
-    auto [two, tv, twoCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
+    auto [two, tv, twoCaps] = SlicerJobs::Slice(*torus, GAME_CHANNELS, Options({0, 0, 0}, {1, 0, 0}));
     ASSERT_TRUE(two);
     // The tube is a 24-gon.
     double discs = 2.0 * 12.0 * std::sin(2.0 * pi / 24.0) * 0.15 * 0.15;
@@ -323,11 +316,11 @@ TEST(SliceTest, TorusCapsHaveAHoleOrTwoPieces)
     EXPECT_GT(maxZ, 0.2f);
 }
 
-TEST(SliceTest, ClearedSubmeshesLoseTrianglesAndCap)
-{
+TEST(SliceTest, ClearedSubmeshesLoseTrianglesAndCap) {
     auto layered = ProceduralMeshes::LayeredCylinder(16, 2, 2);
-    std::set<int> clearMiddle{ 1 };
-    auto [mesh, volume, meshCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &clearMiddle);
+    std::set<int> clearMiddle{1};
+    auto [mesh, volume, meshCaps] =
+        SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({0, 0, 0}, {1, 0, 0}), &clearMiddle);
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->SubMeshCount(), 6);
     EXPECT_TRUE(mesh->GetIndices(1).empty());
@@ -335,23 +328,22 @@ TEST(SliceTest, ClearedSubmeshesLoseTrianglesAndCap)
     EXPECT_FALSE(mesh->GetIndices(0).empty());
     EXPECT_FALSE(mesh->GetIndices(3).empty());
     EXPECT_FALSE(mesh->GetIndices(5).empty());
-    auto [full, fullVolume, fullCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }));
+    auto [full, fullVolume, fullCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({0, 0, 0}, {1, 0, 0}));
     EXPECT_NEAR(volume, fullVolume * 2.0f / 3.0f, fullVolume * 1e-3f);
 
     LogCapture log;
-    std::set<int> all{ 0, 1, 2 };
-    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({ 0, 0, 0 }, { 1, 0, 0 }), &all);
+    std::set<int> all{0, 1, 2};
+    auto [none, noVolume, noneCaps] = SlicerJobs::Slice(*layered, GAME_CHANNELS, Options({0, 0, 0}, {1, 0, 0}), &all);
     EXPECT_FALSE(none);
     EXPECT_EQ(noVolume, 0.0f);
     EXPECT_TRUE(log.Has(LogLevel::WARNING, "Not enough triangles: 0"));
 }
 
-TEST(SliceTest, OffsetPivotMovesVerticesButNotTheVolume)
-{
+TEST(SliceTest, OffsetPivotMovesVerticesButNotTheVolume) {
     auto sphere = ProceduralMeshes::Icosphere(3);
-    SlicerOptions options = Options({ 0.1f, 0, 0 }, { 1, 0, 0 });
+    SlicerOptions options = Options({0.1f, 0, 0}, {1, 0, 0});
     auto [plain, v0, plainCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
-    options.offsetPivot = { 1, 0, 0 };
+    options.offsetPivot = {1, 0, 0};
     auto [moved, v1, movedCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, options);
     ASSERT_TRUE(plain && moved);
     EXPECT_EQ(v0, v1);
@@ -367,14 +359,13 @@ TEST(SliceTest, OffsetPivotMovesVerticesButNotTheVolume)
     EXPECT_NEAR(moved->GetBounds().min.x, plain->GetBounds().min.x + 1.0f, 1e-6f);
 }
 
-TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume)
-{
+TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume) {
     auto cube = ProceduralMeshes::Cube(1.0f);
-    SlicerOptions options = Options({ 0.2f, 0, 0 }, { 1, 0, 0 });
+    SlicerOptions options = Options({0.2f, 0, 0}, {1, 0, 0});
     auto [plain, v0, plainCaps] = SlicerJobs::Slice(*cube, GAME_CHANNELS, options);
     options.cuts = 3;
-    options.planeFrom = SlicePlane({ 0, 0, 0 }, { 0, 1, 0 });
-    options.planeTo = SlicePlane({ 0, 1, 0 }, { 0, -1, 0 }); // only its position counts
+    options.planeFrom = SlicePlane({0, 0, 0}, {0, 1, 0});
+    options.planeTo = SlicePlane({0, 1, 0}, {0, -1, 0});  // only its position counts
     auto data = *SlicerJobs::BuildData(cube.get(), GAME_CHANNELS);
     auto [cut, v1, cutCaps] = SlicerJobs::Slice(data, options);
     ASSERT_TRUE(plain && cut);
@@ -388,23 +379,23 @@ TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume)
     EXPECT_TRUE(heights.count(0.25f));
     EXPECT_FALSE(heights.count(0.75f));
     EXPECT_GT(cut->TriangleCount(), plain->TriangleCount());
-    EXPECT_EQ(OpenEdges(*cut, { 0, 1 }), "");
+    EXPECT_EQ(OpenEdges(*cut, {0, 1}), "");
     for (const auto& record : data) {
         EXPECT_EQ(record->maxVerticeId, static_cast<int32_t>(cut->VertexCount()) - 1);
     }
 
     // On a sphere centred on 0 with planes from -0.5 to 0.5 all three rows cut.
     auto sphere = ProceduralMeshes::Icosphere(3);
-    SlicerOptions rows = Options({ 0, 0, 0 }, { 1, 0, 0 });
+    SlicerOptions rows = Options({0, 0, 0}, {1, 0, 0});
     auto [before, vb, beforeCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
     rows.cuts = 3;
-    rows.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0 });
-    rows.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
+    rows.planeFrom = SlicePlane({0, -0.5f, 0}, {0, 1, 0});
+    rows.planeTo = SlicePlane({0, 0.5f, 0}, {0, 1, 0});
     auto [after, va, afterCaps] = SlicerJobs::Slice(*sphere, GAME_CHANNELS, rows);
     EXPECT_EQ(vb, va);
     EXPECT_NEAR(Volume(*after), Volume(*before), 1e-5);
-    EXPECT_EQ(OpenEdges(*after, { 0, 1 }), "");
-    for (float h : { -0.25f, 0.0f, 0.25f }) {
+    EXPECT_EQ(OpenEdges(*after, {0, 1}), "");
+    for (float h : {-0.25f, 0.0f, 0.25f}) {
         int onRow = 0;
         for (const glm::vec3& p : after->GetVertices()) {
             onRow += std::fabs(p.y - h) < 1e-6f;
@@ -413,22 +404,20 @@ TEST(SliceTest, SubdivisionPlanesAddRowsWithoutChangingTheVolume)
     }
 }
 
-TEST(SliceTest, IndexFormatSwitchesAbove65500Slots)
-{
-    for (size_t count : { size_t(65500), size_t(65501) }) {
+TEST(SliceTest, IndexFormatSwitchesAbove65500Slots) {
+    for (size_t count : {size_t(65500), size_t(65501)}) {
         auto mesh = TwoSubmeshQuads(count);
-        auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+        auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, VertexData::NONE, Options({0, 0, 0}, {0, 1, 0}));
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->VertexCount(), count);
         EXPECT_EQ(kept->GetIndexFormat(), count == 65500 ? IndexFormat::UINT16 : IndexFormat::UINT32);
-        auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, VertexData::NONE, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+        auto [twin, twinVolume, twinCaps] = Slicer::Slice(*mesh, VertexData::NONE, Options({0, 0, 0}, {0, 1, 0}));
         EXPECT_EQ(twin->GetIndexFormat(), kept->GetIndexFormat());
-        EXPECT_TRUE(kept->GetUV().empty()); // channels follow the flags
+        EXPECT_TRUE(kept->GetUV().empty());  // channels follow the flags
     }
 }
 
-TEST(SliceTest, EmptyRecordListIsACallerError)
-{
+TEST(SliceTest, EmptyRecordListIsACallerError) {
     // An assert where asserts are on; otherwise nothing is cut and nothing comes back.
     SlicerJobs::SubmeshList none;
     EXPECT_DEBUG_DEATH(EXPECT_FALSE(SlicerJobs::Slice(none, SlicerOptions{}).Piece), "submesh record");
@@ -436,10 +425,9 @@ TEST(SliceTest, EmptyRecordListIsACallerError)
     EXPECT_DEBUG_DEATH(EXPECT_FALSE(Slicer::Slice(twinNone, SlicerOptions{}).Piece), "submesh record");
 }
 
-TEST(SliceTest, RequestedChannelsAreWrittenEvenWhenTheMeshLacksThem)
-{
+TEST(SliceTest, RequestedChannelsAreWrittenEvenWhenTheMeshLacksThem) {
     auto mesh = TwoSubmeshQuads(4);
-    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options({ 0, 0, 0 }, { 0, 1, 0 }));
+    auto [kept, volume, keptCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, Options({0, 0, 0}, {0, 1, 0}));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetColors().size(), 4u);
     EXPECT_EQ(kept->GetColors()[0], glm::vec4(0));
@@ -448,8 +436,7 @@ TEST(SliceTest, RequestedChannelsAreWrittenEvenWhenTheMeshLacksThem)
 }
 
 // The parallel slicer gives one answer on any number of workers, and it is the twin's.
-TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
-{
+TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount) {
     struct Case {
         const char* name;
         std::unique_ptr<Mesh> mesh;
@@ -458,38 +445,38 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
     };
     std::vector<Case> cases;
     {
-        SlicerOptions o = Options({ 0.01f, 0, 0 }, { 1, 0, 0.1f });
+        SlicerOptions o = Options({0.01f, 0, 0}, {1, 0, 0.1f});
         o.cuts = 20;
-        o.planeFrom = SlicePlane({ 0, 0.5f, 0 }, { 0, -1, 0 });
-        o.planeTo = SlicePlane({ 0, -0.5f, 0 }, { 0, -1, 0 });
-        o.offsetPivot = { 0.25f, -0.5f, 0 };
-        cases.push_back({ "icosphere, 20 rows", ProceduralMeshes::Icosphere(5), o, {} });
+        o.planeFrom = SlicePlane({0, 0.5f, 0}, {0, -1, 0});
+        o.planeTo = SlicePlane({0, -0.5f, 0}, {0, -1, 0});
+        o.offsetPivot = {0.25f, -0.5f, 0};
+        cases.push_back({"icosphere, 20 rows", ProceduralMeshes::Icosphere(5), o, {}});
     }
     {
-        SlicerOptions o = Options({ 0, 0.02f, 0 }, { 0, 1, 0 });
+        SlicerOptions o = Options({0, 0.02f, 0}, {0, 1, 0});
         o.uvMap.useGlobal = true;
-        o.uvMap.maxGlobal = { 1, 1 };
+        o.uvMap.maxGlobal = {1, 1};
         o.flipCapX = true;
-        cases.push_back({ "torus ring", ProceduralMeshes::Torus(200, 40), o, {} });
+        cases.push_back({"torus ring", ProceduralMeshes::Torus(200, 40), o, {}});
     }
     {
-        SlicerOptions o = Options({ 0.1f, 0, 0 }, { -1, 0, 0 });
+        SlicerOptions o = Options({0.1f, 0, 0}, {-1, 0, 0});
         o.cuts = 5;
-        o.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0.05f });
-        o.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
-        cases.push_back({ "layered cylinder, one cleared", ProceduralMeshes::LayeredCylinder(64, 16, 4), o, { 2 } });
+        o.planeFrom = SlicePlane({0, -0.5f, 0}, {0, 1, 0.05f});
+        o.planeTo = SlicePlane({0, 0.5f, 0}, {0, 1, 0});
+        cases.push_back({"layered cylinder, one cleared", ProceduralMeshes::LayeredCylinder(64, 16, 4), o, {2}});
     }
     {
         // A later cut: the body an earlier cut left, whose cut faces (long triangles spanning the
         // face) the slice's 20 rows split again and again.
-        SlicerOptions first = Options({ 0.3f, 0, 0 }, { -1, 0, 0 });
+        SlicerOptions first = Options({0.3f, 0, 0}, {-1, 0, 0});
         first.flipCapX = true;
         auto body = SlicerJobs::Slice(*ProceduralMeshes::LayeredCylinder(64, 16, 4), GAME_CHANNELS, first).Piece;
-        SlicerOptions o = Options({ 0.1f, 0, 0 }, { 1, 0, 0 });
+        SlicerOptions o = Options({0.1f, 0, 0}, {1, 0, 0});
         o.cuts = 20;
-        o.planeFrom = SlicePlane({ 0, -0.5f, 0 }, { 0, 1, 0 });
-        o.planeTo = SlicePlane({ 0, 0.5f, 0 }, { 0, 1, 0 });
-        cases.push_back({ "cylinder body after a first cut, 20 rows", std::move(body), o, {} });
+        o.planeFrom = SlicePlane({0, -0.5f, 0}, {0, 1, 0});
+        o.planeTo = SlicePlane({0, 0.5f, 0}, {0, 1, 0});
+        cases.push_back({"cylinder body after a first cut, 20 rows", std::move(body), o, {}});
     }
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +503,7 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
                 EXPECT_EQ(records[r]->vertexData, twinData[r]->vertexData);
             }
         };
-        for (int workers : { 1, 2, 3, 8, 0 }) {
+        for (int workers : {1, 2, 3, 8, 0}) {
             SCOPED_TRACE(testing::Message() << workers << " workers");
             WorkerScope scope(workers);
             auto data = *SlicerJobs::BuildData(c.mesh.get(), GAME_CHANNELS);
@@ -536,15 +523,13 @@ TEST(DeterminismTest, ParallelSlicerMatchesItsTwinOnAnyWorkerCount)
     }
 }
 
-TEST(DeterminismTest, InsertionMatchesPlaneByPlaneCutting)
-{
+TEST(DeterminismTest, InsertionMatchesPlaneByPlaneCutting) {
     // Planes of different normals take the general path of the fused insertion.
     auto sphere = ProceduralMeshes::Icosphere(4);
     std::vector<SlicePlane> planes = {
-        SlicePlane({ 0, 0.1f, 0 }, { 0, 1, 0 }),
-        SlicePlane({ 0.05f, 0, 0 }, glm::normalize(glm::vec3(1, 0.2f, 0))),
-        SlicePlane({ 0, 0, 0 }, { 0, 0, 1 }),
-        SlicePlane({ 0, 0.1f, 0 }, { 0, 1, 0 }), // the same plane again: everything ON or aside
+        SlicePlane({0, 0.1f, 0}, {0, 1, 0}), SlicePlane({0.05f, 0, 0}, glm::normalize(glm::vec3(1, 0.2f, 0))),
+        SlicePlane({0, 0, 0}, {0, 0, 1}),
+        SlicePlane({0, 0.1f, 0}, {0, 1, 0}),  // the same plane again: everything ON or aside
     };
     auto data = *SlicerJobs::BuildData(sphere.get(), GAME_CHANNELS);
     auto twinData = *Slicer::BuildData(sphere.get(), GAME_CHANNELS);
@@ -552,23 +537,24 @@ TEST(DeterminismTest, InsertionMatchesPlaneByPlaneCutting)
     Slicer::InsertInternal(twinData, planes);
     ASSERT_EQ(data[0]->triangles.Length(), twinData[0]->triangles.size());
     EXPECT_EQ(0, std::memcmp(data[0]->triangles.Data(), twinData[0]->triangles.data(),
-                     twinData[0]->triangles.size() * sizeof(Triangle)));
+                             twinData[0]->triangles.size() * sizeof(Triangle)));
     EXPECT_EQ(data[0]->maxVerticeId, twinData[0]->maxVerticeId);
     EXPECT_GT(data[0]->maxVerticeId, static_cast<int32_t>(sphere->VertexCount()));
 
     // One normal, dists descending then ascending (the sorted fast path both ways), and a
     // plane through many vertices.
-    for (float direction : { 1.0f, -1.0f }) {
+    for (float direction : {1.0f, -1.0f}) {
         SlicerOptions rows;
         rows.cuts = 9;
-        rows.planeFrom = SlicePlane({ 0, 0.5f * direction, 0 }, { 0, 1, 0 });
-        rows.planeTo = SlicePlane({ 0, -0.5f * direction, 0 }, { 0, 1, 0 });
+        rows.planeFrom = SlicePlane({0, 0.5f * direction, 0}, {0, 1, 0});
+        rows.planeTo = SlicePlane({0, -0.5f * direction, 0}, {0, 1, 0});
         auto a = *SlicerJobs::BuildData(sphere.get(), GAME_CHANNELS);
         auto b = *Slicer::BuildData(sphere.get(), GAME_CHANNELS);
         SlicerJobs::InsertInternal(a, SlicePipeline::SubdivisionPlanes(rows));
         Slicer::InsertInternal(b, SlicePipeline::SubdivisionPlanes(rows));
         ASSERT_EQ(a[0]->triangles.Length(), b[0]->triangles.size());
-        EXPECT_EQ(0, std::memcmp(a[0]->triangles.Data(), b[0]->triangles.data(), b[0]->triangles.size() * sizeof(Triangle)));
+        EXPECT_EQ(
+            0, std::memcmp(a[0]->triangles.Data(), b[0]->triangles.data(), b[0]->triangles.size() * sizeof(Triangle)));
         EXPECT_EQ(a[0]->maxVerticeId, b[0]->maxVerticeId);
     }
 }

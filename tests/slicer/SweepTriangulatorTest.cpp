@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/common.hpp>
+#include <gtest/gtest.h>
 
 #include "slicer/SweepTriangulator.h"
 
@@ -131,8 +131,8 @@ TEST(SweepTriangulatorTest, CoversOutlinesOfNestedContoursExactlyOnce) {
     add("square", {Box(0, 0, 1, 1)}, {1});
     add("clockwise square", {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, {1});
     // Points on the sides in line with the corners, and sides along both sweep axes.
-    add("box with points along its sides", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
-        {1});
+    add("box with points along its sides",
+        {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}}, {1});
     add("ring", {Circle({0, 0}, 2, 48), Circle({0, 0}, 1, 48)}, {1, -1});
     add("ring wound the same way twice", {Circle({0, 0}, 2, 48, true), Circle({0, 0}, 1, 48, true)}, {1, -1});
     add("disc in a ring", {Circle({0, 0}, 3, 40), Circle({0, 0}, 2, 40), Circle({0, 0}, 1, 40)}, {1, -1, 1});
@@ -203,7 +203,8 @@ TEST(SweepTriangulatorTest, SnappedRandomOutlinesAreCoveredOrRefused) {
         for (int i = 0; i < n; ++i) {
             const float a = 2.0f * PI * (static_cast<float>(i) + 0.8f * unit(random)) / static_cast<float>(n);
             const float r = lo + (hi - lo) * unit(random);
-            const glm::vec2 p = snap(centre + r * glm::vec2(std::cos(clockwise ? -a : a), std::sin(clockwise ? -a : a)));
+            const glm::vec2 p =
+                snap(centre + r * glm::vec2(std::cos(clockwise ? -a : a), std::sin(clockwise ? -a : a)));
             if (c.empty() || p != c.back()) c.push_back(p);
         }
         if (c.size() > 1 && c.front() == c.back()) c.pop_back();

@@ -4,8 +4,7 @@
 #include <glm/vec4.hpp>
 
 std::shared_ptr<Mesh> BoxMeshes(const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes, int submeshes,
-    const std::function<int(size_t box, int axis)>& submeshOf, bool uvAndColours)
-{
+                                const std::function<int(size_t box, int axis)>& submeshOf, bool uvAndColours) {
     auto m = std::make_shared<Mesh>();
     std::vector<glm::vec3> v, n;
     std::vector<glm::vec2> uv;

@@ -12,4 +12,4 @@
 // winding. `submeshOf(box, axis)` picks the submesh of the two faces across `axis` of box `box`;
 // with `uvAndColours` every face also gets a 0..1 texture square and white vertex colours.
 std::shared_ptr<Mesh> BoxMeshes(const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes, int submeshes,
-    const std::function<int(size_t box, int axis)>& submeshOf, bool uvAndColours);
+                                const std::function<int(size_t box, int axis)>& submeshOf, bool uvAndColours);

@@ -8,9 +8,9 @@
 #include "content/MysteryData.h"
 #include "gameplay/GameModel.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/input/Input.h"
 #include "services/IMoxaWRewardedAdsService.h"
 #include "ui/CollectionParts.h"
 #include "ui/CollectionTemplates.h"
@@ -31,7 +31,9 @@ public:
     bool ready = true;
     std::vector<std::function<void(bool)>> pending;
 
-    void Show(std::function<void(bool)> onResult, const std::string&) override { pending.push_back(std::move(onResult)); }
+    void Show(std::function<void(bool)> onResult, const std::string&) override {
+        pending.push_back(std::move(onResult));
+    }
     bool IsRewardedAdsReady() override { return ready; }
     bool IsRewardedAdsAvailable() override { return ready; }
     bool IsReady() override { return ready; }
@@ -66,9 +68,10 @@ protected:
         amount.Stretch();
         coins->text = amount.GetSceneObject().AddComponent<Text>();
         model = SceneObject::Create("GameModel")->AddComponent<GameModel>();
-        model->OnLevelChanged.Add(this, [this](std::shared_ptr<LevelData> data, bool, GameModel::LevelChangeData change) {
-            levelChanges.push_back({data, change});
-        });
+        model->OnLevelChanged.Add(this,
+                                  [this](std::shared_ptr<LevelData> data, bool, GameModel::LevelChangeData change) {
+                                      levelChanges.push_back({data, change});
+                                  });
         adverts = SceneObject::Create("Adverts")->AddComponent<FakeRewarded>();
     }
     void TearDown() override {
@@ -115,7 +118,6 @@ protected:
         Input::InjectTouch(TouchPhase::ENDED, centre.x, centre.y);
         Frames(1);
     }
-
 
     std::unique_ptr<gameplay_test::AppModel> app;
     Quillfen::DialogView* view = nullptr;

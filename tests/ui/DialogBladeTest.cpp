@@ -53,10 +53,10 @@ TEST_F(DialogBladeTest, KnivesNotForSaleGetNoCardAndPagesHoldNineEach) {
     struct Case {
         glm::vec2 page, spacing, cell;
     };
-    for (const Case& c : {Case{{900, 900}, {20, 20}, {212.346f, 286.667f}},   // square: the height decides
-                          Case{{984, 1464}, {24, 24}, {312.0f, 421.2f}},      // a phone: the width fills
-                          Case{{1151, 1207}, {24, 24}, {286.173f, 386.333f}}, // a tablet: the height fills
-                          Case{{3000, 3000}, {24, 24}, {320.0f, 432.0f}}}) {  // never larger than this
+    for (const Case& c : {Case{{900, 900}, {20, 20}, {212.346f, 286.667f}},    // square: the height decides
+                          Case{{984, 1464}, {24, 24}, {312.0f, 421.2f}},       // a phone: the width fills
+                          Case{{1151, 1207}, {24, 24}, {286.173f, 386.333f}},  // a tablet: the height fills
+                          Case{{3000, 3000}, {24, 24}, {320.0f, 432.0f}}}) {   // never larger than this
         glm::vec2 cell = DialogGroup::CellSizeFor(c.page, c.spacing, {0, 0});
         EXPECT_NEAR(cell.x, c.cell.x, 0.1f) << c.page.x;
         EXPECT_NEAR(cell.y, c.cell.y, 0.1f) << c.page.x;

@@ -1,3 +1,4 @@
+#include "ui/DialogView.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Screen.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
-#include "ui/DialogView.h"
 #include "util/PoolerPart.h"
 
 #include <gtest/gtest.h>

@@ -2,16 +2,16 @@
 
 #include "content/ControllerModel.h"
 #include "content/LevelData.h"
-#include "platform/resources/TextResources.h"
-#include "platform/ui/Text.h"
-#include "support/LogCapture.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/TextResources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/PrivacySettingsManager.h"
+#include "support/LogCapture.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogButtons.h"
 #include "ui/DialogLanguage.h"
@@ -341,7 +341,7 @@ TEST_F(EndDialogsTest, IntroTextsNameTranslationKeysAndFollowTheLanguage) {
     };
     const std::vector<Case> cases{
         {R"({"text":"intro_coin","button":"ok"})", "Trouve la pièce", "OK"},  // FR has no "ok": its English text
-        {"intro_coin", "Trouve la pièce", "COMPRIS !"},                         // a bare key; the default button translated
+        {"intro_coin", "Trouve la pièce", "COMPRIS !"},  // a bare key; the default button translated
         {R"({"text":"Plain words, as written"})", "Plain words, as written", "COMPRIS !"},
         {R"({"text":"intro_gone"})", "intro_gone", "COMPRIS !"},  // a key the table lacks: as written
     };
@@ -401,7 +401,8 @@ TEST_F(EndDialogsTest, LanguageChoiceFromTheMenuSwitchesAndStoresTheLanguage) {
     EXPECT_EQ(App().Translations().CurrentLanguage(), "DE");
     EXPECT_EQ(App().StartLanguage(), "DE") << "stored for the next launch";
     // The screens answer the change (the game screen hands it to every open dialog).
-    for (Quillfen::DialogBase* open : std::vector<Quillfen::DialogBase*>(view->ActiveDialogs())) open->OnLanguageChanged();
+    for (Quillfen::DialogBase* open : std::vector<Quillfen::DialogBase*>(view->ActiveDialogs()))
+        open->OnLanguageChanged();
     EXPECT_EQ(menu->ButtonLanguage->Text()->GetText(), "Sprache: Deutsch");
     EXPECT_EQ(menu->ButtonRate->Text()->GetText(), "Bewerte uns");
     Frames(40);

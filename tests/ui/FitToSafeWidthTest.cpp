@@ -11,11 +11,10 @@ TEST(FitToSafeWidth_, ShrinksOnlyWhatWouldLeaveTheMargins) {
     struct Case {
         float width, parent, scale;
     };
-    for (const Case& c : {Case{984, 1080, 1.0f},                       // fits the 1080 layout
-                          Case{984, 966, (966.0f - 96.0f) / 984.0f},   // a 1080 x 2400 phone's canvas
-                          Case{500, 300, (300.0f - 96.0f) / 500.0f},
-                          Case{984, 50, 0.1f},                         // never to nothing
-                          Case{0, 966, 1.0f}, Case{984, 0, 1.0f}}) {   // nothing laid out yet
+    for (const Case& c : {Case{984, 1080, 1.0f},                      // fits the 1080 layout
+                          Case{984, 966, (966.0f - 96.0f) / 984.0f},  // a 1080 x 2400 phone's canvas
+                          Case{500, 300, (300.0f - 96.0f) / 500.0f}, Case{984, 50, 0.1f},  // never to nothing
+                          Case{0, 966, 1.0f}, Case{984, 0, 1.0f}}) {                       // nothing laid out yet
         EXPECT_NEAR(FitToSafeWidth::ScaleFor(c.width, c.parent, FitToSafeWidth::SAFE_SIDE), c.scale, 1e-5f)
             << c.width << " in " << c.parent;
     }

@@ -1,3 +1,4 @@
+#include "ui/GameUI.h"
 #include "content/ControllerModel.h"
 #include "content/LevelData.h"
 #include "gameplay/GameModel.h"
@@ -5,17 +6,16 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchFolder.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "ui/DialogVerdict.h"
 #include "ui/DialogView.h"
 #include "ui/GameScreen.h"
-#include "ui/GameUI.h"
 #include "ui/ProgressBarCapsule.h"
 #include "ui/ProgressEqual.h"
 #include "ui/ProgressIcon.h"
@@ -45,9 +45,9 @@ protected:
         Screen::SetSize(540, 960);
         prefs = std::make_unique<PlayerPrefs>(folder.Path() / "prefs.json");
         app = std::make_unique<ControllerModel>(*prefs);
-        app->Translations().Parse(
-            "t\nID\tGROUP\tEN\nlvl_title_x\t\tCutting board\nlevel\t\tLevel {0}\ntutorial\t\tDrag\nlvl_instr_x\t\tCut it\n"
-            "\tCONGRATS\tNice!\n");
+        app->Translations().Parse("t\nID\tGROUP\tEN\nlvl_title_x\t\tCutting board\nlevel\t\tLevel "
+                                  "{0}\ntutorial\t\tDrag\nlvl_instr_x\t\tCut it\n"
+                                  "\tCONGRATS\tNice!\n");
         app->Translations().SetLanguage("EN");
         SceneObject* root = SceneObject::Create("GameScene");
         model = root->AddComponent<GameModel>();
@@ -101,16 +101,22 @@ TEST_F(GameUITest, EachGoalModeGetsItsWidgetAndTheTitleIsTranslated) {
         const char* widget;  // "" for none
     };
     const std::vector<Case> cases{
-        {Mode::ZEN, 0, "ProgressZen"},           {Mode::SUBMESH_FIND, 2, "ProgressSubmeshFind"},
-        {Mode::SUBMESH_CUT, 3, "ProgressSubmeshCut"}, {Mode::SLICE_COUNT, 5, "ProgressSubmeshCut"},
-        {Mode::SUBMESH_CUT, 0, ""},              {Mode::SLICE_COUNT, 0, ""},
-        {Mode::EQUAL_OBJECT, 0, "ProgressEqual"}, {Mode::EQUAL_SLICE, 0, "ProgressEqual"},
-        {Mode::EQUAL_TARGET, 0, "ProgressEqual"}, {Mode::SUM_SLICE, 0, "ProgressWeight"},
+        {Mode::ZEN, 0, "ProgressZen"},
+        {Mode::SUBMESH_FIND, 2, "ProgressSubmeshFind"},
+        {Mode::SUBMESH_CUT, 3, "ProgressSubmeshCut"},
+        {Mode::SLICE_COUNT, 5, "ProgressSubmeshCut"},
+        {Mode::SUBMESH_CUT, 0, ""},
+        {Mode::SLICE_COUNT, 0, ""},
+        {Mode::EQUAL_OBJECT, 0, "ProgressEqual"},
+        {Mode::EQUAL_SLICE, 0, "ProgressEqual"},
+        {Mode::EQUAL_TARGET, 0, "ProgressEqual"},
+        {Mode::SUM_SLICE, 0, "ProgressWeight"},
     };
     for (const Case& c : cases) {
         ui->SetLevel(Level(c.mode, c.goalInt));
         auto* widget = dynamic_cast<Component*>(ui->Progress());
-        EXPECT_EQ(widget ? widget->TypeName() : std::string(), c.widget) << static_cast<int>(c.mode) << " " << c.goalInt;
+        EXPECT_EQ(widget ? widget->TypeName() : std::string(), c.widget)
+            << static_cast<int>(c.mode) << " " << c.goalInt;
         Frames(2);
     }
     Frames(60);
@@ -176,7 +182,8 @@ TEST_F(GameUITest, EqualAndWeightWithNothingToMeasureShowAnEmptyWidget) {
     for (Mode mode : {Mode::EQUAL_OBJECT, Mode::EQUAL_TARGET, Mode::EQUAL_SLICE}) {
         model->Cuts.clear();
         model->ObjectSize = {};
-        ui->SetLevel(Level(mode, 0, 0.0f, 2, 0.1f, mode == Mode::EQUAL_OBJECT ? SliceValueType::NONE : SliceValueType::THICKNESS));
+        ui->SetLevel(Level(mode, 0, 0.0f, 2, 0.1f,
+                           mode == Mode::EQUAL_OBJECT ? SliceValueType::NONE : SliceValueType::THICKNESS));
         auto* w = dynamic_cast<ProgressEqual*>(ui->Progress());
         ASSERT_NE(w, nullptr);
         Cut({0.0f, 0.3f});

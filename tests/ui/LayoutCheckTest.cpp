@@ -16,7 +16,8 @@ namespace {
 // Canvas points: (0, 0) is the centre of the 1080x1920 canvas.
 class LayoutCheckTest : public UiTestCanvas {
 protected:
-    Text& AddText(const std::string& name, glm::vec2 at, glm::vec2 size, const std::string& text, SceneObject* parent = nullptr) {
+    Text& AddText(const std::string& name, glm::vec2 at, glm::vec2 size, const std::string& text,
+                  SceneObject* parent = nullptr) {
         RectTransform& rt = Node(name, at, size, parent);
         auto* t = rt.GetSceneObject().AddComponent<Text>();
         t->SetFontSize(44.0f);
@@ -36,7 +37,8 @@ protected:
         return *b;
     }
     // Rule, widget and other widget of each finding.
-    static std::set<std::tuple<std::string, std::string, std::string>> Rules(const std::vector<LayoutCheck::Finding>& found) {
+    static std::set<std::tuple<std::string, std::string, std::string>>
+    Rules(const std::vector<LayoutCheck::Finding>& found) {
         std::set<std::tuple<std::string, std::string, std::string>> out;
         for (auto& f : found) out.insert({f.rule, f.path, f.other});
         return out;
@@ -90,7 +92,8 @@ TEST_F(LayoutCheckTest, BadgesOnTheirFaceHiddenTextsAndWorldShapes) {
     knife.covered.assign(static_cast<size_t>(knife.columns * knife.rows), 0);
     // Only the lower right quarter of that half is the knife.
     for (int y = knife.rows / 2; y < knife.rows; ++y)
-        for (int x = knife.columns / 2; x < knife.columns; ++x) knife.covered[static_cast<size_t>(y * knife.columns + x)] = 1;
+        for (int x = knife.columns / 2; x < knife.columns; ++x)
+            knife.covered[static_cast<size_t>(y * knife.columns + x)] = 1;
     // The world rule holds for the game's display only.
     EXPECT_TRUE(LayoutCheck::Find({knife}).empty());
     canvas->GetSceneObject().SetName("CanvasUI");

@@ -1,10 +1,10 @@
+#include "ui/ProgressBase.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
-#include "ui/ProgressBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "ui/SnapshotCache.h"
 #include "gameplay/GameTemplates.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Texture2D.h"
@@ -7,7 +8,6 @@
 #include "support/LogCapture.h"
 #include "support/OffscreenGl.h"
 #include "support/ScratchFolder.h"
-#include "ui/SnapshotCache.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ protected:
     ScratchFolder scratch;
 };
 
-glm::vec4 Pixel(const Sprite& s, int x, int y) { return s.texture->GetPixel(x, y); }
+glm::vec4 Pixel(const Sprite& s, int x, int y) {
+    return s.texture->GetPixel(x, y);
+}
 
 TEST_F(SnapshotCacheTest, PhotographsOnceOnATransparentGroundAndKeepsThePictureForTheNextLaunch) {
     SnapshotCache cache(scratch.Path());
@@ -86,7 +88,8 @@ TEST_F(SnapshotCacheTest, AChangedTemplateIsPhotographedAgain) {
     ScratchFolder assets;
     fs::create_directories(assets.Path() / "knives");
     for (const char* ext : {".json", ".gltf", ".bin"})
-        fs::copy_file(real / "knives" / (std::string("KnifeChef") + ext), assets.Path() / "knives" / (std::string("KnifeChef") + ext));
+        fs::copy_file(real / "knives" / (std::string("KnifeChef") + ext),
+                      assets.Path() / "knives" / (std::string("KnifeChef") + ext));
     Paths::SetAssetsFolder(assets.Path());
     SnapshotCache first(scratch.Path());
     std::string before = first.FileNameOf("KnifeChef", false);

@@ -23,11 +23,11 @@ TEST(TextContrastTest, TextFallsBackOnlyWhereTheTintIsTooClose) {
         glm::vec4 text, back, want;
     };
     const Case cases[] = {
-        {WHITE, Hex(0x49ED93), DARK},             // white on the light success green: unreadable
-        {WHITE, Hex(0x1E6B3A), WHITE},            // white on a deep green: kept
-        {DARK, WHITE, DARK},                      // the border tint on the white panel: kept
-        {Hex(0xFFF4E0), WHITE, DARK},             // a pale tint on the white panel: the dark text
-        {Hex(0x3A2A1A), Hex(0x202020), WHITE},    // dark on dark: the light text
+        {WHITE, Hex(0x49ED93), DARK},           // white on the light success green: unreadable
+        {WHITE, Hex(0x1E6B3A), WHITE},          // white on a deep green: kept
+        {DARK, WHITE, DARK},                    // the border tint on the white panel: kept
+        {Hex(0xFFF4E0), WHITE, DARK},           // a pale tint on the white panel: the dark text
+        {Hex(0x3A2A1A), Hex(0x202020), WHITE},  // dark on dark: the light text
     };
     for (const Case& c : cases) {
         glm::vec4 got = TextContrast::Readable(c.text, c.back, DARK, WHITE);

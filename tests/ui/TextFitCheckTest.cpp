@@ -47,8 +47,8 @@ TEST_F(TextFitCheckTest, ReportsTheTextsThatDoNotFitTheirRectsByPath) {
     AddText("label", {100, 40}, "Inside a panel and too long", &panel.GetSceneObject());
 
     auto found = TextFitCheck::Find();
-    EXPECT_EQ(Paths(found), (std::vector<std::string>{"Canvas/longWord", "Canvas/narrow", "Canvas/panel/label", "Canvas/tooLong",
-                                                      "Canvas/tooLow"}));
+    EXPECT_EQ(Paths(found), (std::vector<std::string>{"Canvas/longWord", "Canvas/narrow", "Canvas/panel/label",
+                                                      "Canvas/tooLong", "Canvas/tooLow"}));
     for (auto& o : found) {
         EXPECT_EQ(o.brokenWord, o.path == "Canvas/longWord") << o.path;
         if (o.path != "Canvas/narrow") continue;
@@ -67,22 +67,22 @@ TEST_F(TextFitCheckTest, ReportsTheTextsThatDoNotFitTheirRectsByPath) {
 }
 
 TEST_F(TextFitCheckTest, TracesAShownTextBackToItsTranslationRow) {
-    TextFitCheck table(
-        "Paring translations\n"
-        "ID\tGROUP\tEN\tDE\n"
-        "level\t\tLevel {0}\tLevel {0}\n"
-        "beat_text\t\tYou beat {0}% of players\tDu bist besser als {0}% der Spieler\n"
-        "shop\t\tShop\tLaden\n"
-        "\tCONGRATS\tNice!\tSchön!\n"
-        "\tCONGRATS\tGreat!\tToll!\n");
+    TextFitCheck table("Paring translations\n"
+                       "ID\tGROUP\tEN\tDE\n"
+                       "level\t\tLevel {0}\tLevel {0}\n"
+                       "beat_text\t\tYou beat {0}% of players\tDu bist besser als {0}% der Spieler\n"
+                       "shop\t\tShop\tLaden\n"
+                       "\tCONGRATS\tNice!\tSchön!\n"
+                       "\tCONGRATS\tGreat!\tToll!\n");
     struct Case {
         const char* language;
         const char* shown;
         const char* key;
     };
-    for (const Case& c : {Case{"EN", "Shop", "shop"}, Case{"DE", "Laden", "shop"}, Case{"EN", "Level 44", "level"},
-                          Case{"DE", "Du bist besser als 99% der Spieler", "beat_text"}, Case{"EN", "You beat 5% of", ""},
-                          Case{"DE", "Shop", ""}, Case{"DE", "Toll!", "GROUP CONGRATS"}, Case{"EN", "1200", ""}})
+    for (const Case& c :
+         {Case{"EN", "Shop", "shop"}, Case{"DE", "Laden", "shop"}, Case{"EN", "Level 44", "level"},
+          Case{"DE", "Du bist besser als 99% der Spieler", "beat_text"}, Case{"EN", "You beat 5% of", ""},
+          Case{"DE", "Shop", ""}, Case{"DE", "Toll!", "GROUP CONGRATS"}, Case{"EN", "1200", ""}})
         EXPECT_EQ(table.KeyOf(c.language, c.shown), c.key) << c.language << " " << c.shown;
     EXPECT_EQ(table.Group("DE", "CONGRATS"), (std::vector<std::string>{"Schön!", "Toll!"}));
     EXPECT_TRUE(table.Group("FR", "CONGRATS").empty());

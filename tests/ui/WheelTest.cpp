@@ -1,8 +1,8 @@
+#include "ui/Wheel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "support/EngineFixture.h"
 #include "ui/DialogBeat.h"
-#include "ui/Wheel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "util/ObjectPool.h"
 #include "support/LogCapture.h"
 #include "util/ListPool.h"
-#include "util/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST(ObjectPoolTest, ReleasingTwiceIsReportedAndNeverLendsOneElementTwice) {
     pool.Release(b);
     pool.Release(a);  // not on top: still caught
     pool.Release(b);
-    EXPECT_EQ(log.Count(LogLevel::ERROR, "Internal error. Trying to destroy object that is already released to pool."), 2);
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "Internal error. Trying to destroy object that is already released to pool."),
+              2);
     EXPECT_EQ(pool.countInactive(), 2);
     Thing* first = pool.Get();
     Thing* second = pool.Get();

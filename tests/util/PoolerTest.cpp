@@ -1,3 +1,4 @@
+#include "util/Pooler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
@@ -6,7 +7,6 @@
 #include "util/Poolable.h"
 #include "util/PoolableTimed.h"
 #include "util/PoolableUI.h"
-#include "util/Pooler.h"
 #include "util/PoolerPart.h"
 
 #include <gtest/gtest.h>
@@ -364,7 +364,8 @@ TEST_F(PoolerTest, PeekShowsTheNextInstanceWithoutHandingItOut) {
 TEST_F(PoolerTest, RegistrationAndHolderLifetime) {
     PoolerPart* holder = Holder({Def(Template("Knife"), 1, 2)});
     Pooler::RegisterPooler(holder);
-    EXPECT_TRUE(log.Has(LogLevel::WARNING, "#Pooler# Cannot register pooler to poolermanager. It is already registered"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::WARNING, "#Pooler# Cannot register pooler to poolermanager. It is already registered"));
     EXPECT_EQ(Pooler::Poolers().size(), 1u);
     Knife* out = Pooler::Spawn<Knife>();
     SceneObject::Destroy(&holder->GetSceneObject());

@@ -1,5 +1,5 @@
-#include "util/CanvasExtensions.h"
 #include "util/Utilities.h"
+#include "util/CanvasExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,13 @@ struct Grouping : std::numpunct<char> {
 TEST(UtilitiesTest, ResourceValuesArePlainDigitsWhateverTheLocale) {
     std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping));
     const std::map<int, std::string> cases = {
-        {0, "0"},        {7, "7"},          {-5, "-5"}, {1234567, "1234567"}, {-1000, "-1000"},
-        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-5, "-5"},
+        {1234567, "1234567"},
+        {-1000, "-1000"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
     };
     for (const auto& [amount, text] : cases) EXPECT_EQ(Utilities::ToResourceValue(amount), text);
     std::locale::global(previous);

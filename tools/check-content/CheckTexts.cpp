@@ -33,16 +33,16 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/HeadlessRun.h"
 #include "platform/core/Engine.h"
-#include "platform/render/GlContext.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlContext.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextResources.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -53,7 +53,6 @@
 #include "ui/GameScreen.h"
 #include "ui/GameUI.h"
 #include "ui/Message.h"
-
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,11 +82,15 @@ const std::vector<LayoutCheck::WorldShape>& WorldShapes() {
     if (game->bladeHolder)
         if (auto shape = LayoutCheck::ScreenShape("the knife", *game->bladeHolder, *camera)) shapes.push_back(*shape);
     if (std::getenv("CHECK_TEXTS_SHAPES"))
-        for (auto& sh : shapes) std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height << "\n";
+        for (auto& sh : shapes)
+            std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height
+                      << "\n";
     if (game->holder)
         if (auto shape = LayoutCheck::ScreenShape("the object", *game->holder, *camera)) shapes.push_back(*shape);
     if (std::getenv("CHECK_TEXTS_SHAPES"))
-        for (auto& sh : shapes) std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height << "\n";
+        for (auto& sh : shapes)
+            std::cerr << sh.name << " " << sh.box.x << "," << sh.box.y << " " << sh.box.width << "x" << sh.box.height
+                      << "\n";
     return shapes;
 }
 
@@ -103,18 +106,20 @@ struct Report {
         for (const LayoutCheck::Finding& f : LayoutCheck::Find(world ? WorldShapes() : none)) {
             if (!seen.insert(language + "\n" + f.rule + "\n" + f.path + "\n" + f.other).second) continue;
             ++failures;
-            std::cout << "FAIL " << language << " layout, " << f.rule << ": " << f.path << (f.text.empty() ? "" : " \"" + f.text + "\"")
-                      << (f.other.empty() ? "" : " with " + f.other) << " " << f.detail << " (" << where << ")\n";
+            std::cout << "FAIL " << language << " layout, " << f.rule << ": " << f.path
+                      << (f.text.empty() ? "" : " \"" + f.text + "\"") << (f.other.empty() ? "" : " with " + f.other)
+                      << " " << f.detail << " (" << where << ")\n";
         }
         for (const TextFitCheck::Overflow& o : TextFitCheck::Find()) {
             if (!seen.insert(language + "\n" + o.path + "\n" + o.text).second) continue;
             ++failures;
             std::string key = table->KeyOf(language, o.text);
             char sizes[160];
-            std::snprintf(sizes, sizeof sizes, "%s %.0fx%.0f in %.0fx%.0f at size %.0f", o.brokenWord ? "cuts a word of width" : "needs",
-                          o.needed.x, o.needed.y, o.rect.x, o.rect.y, o.fontSize);
-            std::cout << "FAIL " << language << " row " << (key.empty() ? "(not from the table)" : key) << ": " << o.path
-                      << " \"" << o.text << "\" " << sizes << " (" << where << ")\n";
+            std::snprintf(sizes, sizeof sizes, "%s %.0fx%.0f in %.0fx%.0f at size %.0f",
+                          o.brokenWord ? "cuts a word of width" : "needs", o.needed.x, o.needed.y, o.rect.x, o.rect.y,
+                          o.fontSize);
+            std::cout << "FAIL " << language << " row " << (key.empty() ? "(not from the table)" : key) << ": "
+                      << o.path << " \"" << o.text << "\" " << sizes << " (" << where << ")\n";
         }
     }
 };
@@ -158,8 +163,8 @@ void OpenAdvert(MoxaP::SdkOverlay::Kind kind, bool ended) {
 }
 
 // A screen of its own canvas: opened, settled, checked and closed; one that did not open fails.
-void CheckOverlay(Report& report, const std::string& name, const std::function<void()>& open, const std::function<void()>& close,
-                  const std::function<bool()>& shown) {
+void CheckOverlay(Report& report, const std::string& name, const std::function<void()>& open,
+                  const std::function<void()>& close, const std::function<bool()>& shown) {
     open();
     Settle();
     if (!shown()) {
@@ -203,7 +208,8 @@ int main(int argc, char** argv) {
     });
     PlayScene::Register(options);
     Scene::LoadSceneImmediate(PlayScene::NAME);
-    for (int i = 0; i < 600 && !(GameController::Game() && GameController::Game()->IsReadyToStart()); ++i) Engine::Step(DT);
+    for (int i = 0; i < 600 && !(GameController::Game() && GameController::Game()->IsReadyToStart()); ++i)
+        Engine::Step(DT);
     if (!screen || !GameController::Game() || !GameController::Game()->IsReadyToStart()) {
         std::cerr << "check-texts: the game scene did not start\n";
         return 1;
@@ -296,12 +302,15 @@ int main(int argc, char** argv) {
 
         // The dialogs.
         for (auto& def : levels.Defs)
-            if (!def->Intro.empty()) CheckDialog(report, "intro of level " + std::to_string(def->Id), [&] { screen->ShowLevelIntro(levelData(def)); });
+            if (!def->Intro.empty())
+                CheckDialog(report, "intro of level " + std::to_string(def->Id),
+                            [&] { screen->ShowLevelIntro(levelData(def)); });
         CheckDialog(report, "verdict won", [&] { screen->ShowVerdict(IGameDisplay::Verdict::WIN, level, 999, {}); });
         CheckDialog(report, "verdict lost", [&] { screen->ShowVerdict(IGameDisplay::Verdict::LOSE, level, 0, {}); });
         CheckDialog(report, "level completed", [&] { screen->ShowLevelCompleted(level); });
-        for (LoseCause cause : {LoseCause::NONE, LoseCause::SLICE_TOO_THICK, LoseCause::SLICE_TOO_THIN, LoseCause::TARGET_OVERSHOT,
-                                LoseCause::FORBIDDEN_PIECE, LoseCause::FORBIDDEN_ZONE, LoseCause::CUT_LIMIT, LoseCause::OBJECT_USED_UP})
+        for (LoseCause cause :
+             {LoseCause::NONE, LoseCause::SLICE_TOO_THICK, LoseCause::SLICE_TOO_THIN, LoseCause::TARGET_OVERSHOT,
+              LoseCause::FORBIDDEN_PIECE, LoseCause::FORBIDDEN_ZONE, LoseCause::CUT_LIMIT, LoseCause::OBJECT_USED_UP})
             CheckDialog(report, std::string("level failed (") + ToString(cause) + ")",
                         [&] { screen->ShowLevelFailed(level, 0.0f, cause, [](bool) {}); });
         CheckDialog(report, "players beaten", [&] { screen->ShowBeat(level, 99); });
@@ -328,7 +337,9 @@ int main(int argc, char** argv) {
             auto mystery = model.MysteryObjects.front();
             auto def = mystery->Def;
             for (auto& d : levels.MysteryDefs)
-                if (d == def) CheckDialog(report, "mystery level completed", [&] { screen->ShowLevelCompletedMystery(levelData(d), mystery); });
+                if (d == def)
+                    CheckDialog(report, "mystery level completed",
+                                [&] { screen->ShowLevelCompletedMystery(levelData(d), mystery); });
         }
         // The shop and the collection as a new player sees them, then with their cards taking
         // every state in turn (each state shows other texts) and coins to spend.
@@ -342,7 +353,9 @@ int main(int argc, char** argv) {
             int coins = model.ResCoins.Amount();
             model.ResCoins.AddAmount(99999 - coins);
             for (size_t i = 0; i < model.BladesOwned.size(); ++i)
-                if (i > 0) model.BladesOwned[i]->State = i % 2 ? BladeData::BladeState::UNLOCKED : BladeData::BladeState::LOCKED;
+                if (i > 0)
+                    model.BladesOwned[i]->State =
+                        i % 2 ? BladeData::BladeState::UNLOCKED : BladeData::BladeState::LOCKED;
             for (size_t i = 0; i < model.MysteryObjects.size(); ++i)
                 model.MysteryObjects[i]->State = static_cast<MysteryData::MysteryState>(i % 5);
             CheckDialog(report, "shop with coins", [&] { ui->OnShopClicked(); });
@@ -353,26 +366,34 @@ int main(int argc, char** argv) {
         }
 
         // The app's and the SDK's screens over the game.
-        CheckOverlay(report, "no-internet popup", [] { MoxaW::Services::NoInternetHUD::Show(); },
-                     [] { MoxaW::Services::NoInternetHUD::Close(); }, [] { return MoxaW::Services::NoInternetHUD::IsShown(); });
+        CheckOverlay(
+            report, "no-internet popup", [] { MoxaW::Services::NoInternetHUD::Show(); },
+            [] { MoxaW::Services::NoInternetHUD::Close(); }, [] { return MoxaW::Services::NoInternetHUD::IsShown(); });
         auto closeSdk = [] {
             while (MoxaP::SdkOverlay* o = MoxaP::Sdk::TopOverlay()) o->Dismiss();
         };
         auto sdkShown = [] { return MoxaP::Sdk::TopOverlay() != nullptr; };
-        CheckOverlay(report, "consent prompt", [] { MoxaP::Sdk::ShowConsentPrompt(); }, closeSdk, sdkShown);
-        CheckOverlay(report, "privacy settings", [] { MoxaP::Sdk::ShowPrivacySettings(); }, closeSdk, sdkShown);
-        CheckOverlay(report, "rating prompt", [] { MoxaP::Sdk::ShowRatingPrompt(); }, closeSdk, sdkShown);
+        CheckOverlay(
+            report, "consent prompt", [] { MoxaP::Sdk::ShowConsentPrompt(); }, closeSdk, sdkShown);
+        CheckOverlay(
+            report, "privacy settings", [] { MoxaP::Sdk::ShowPrivacySettings(); }, closeSdk, sdkShown);
+        CheckOverlay(
+            report, "rating prompt", [] { MoxaP::Sdk::ShowRatingPrompt(); }, closeSdk, sdkShown);
         for (auto kind : {MoxaP::SdkOverlay::Kind::INTERSTITIAL, MoxaP::SdkOverlay::Kind::REWARDED})
             for (bool done : {false, true})
                 CheckOverlay(
-                    report, std::string(MoxaP::ToString(kind)) + (done ? " ended" : " playing"), [kind, done] { OpenAdvert(kind, done); },
+                    report, std::string(MoxaP::ToString(kind)) + (done ? " ended" : " playing"),
+                    [kind, done] { OpenAdvert(kind, done); },
                     [] {
                         if (MoxaP::SdkOverlay* o = advert.Get()) o->Dismiss();
                         advert.Reset();
                     },
                     [] { return advert.Get() != nullptr && advert->IsOpen(); });
     }
-    std::cout << (report.failures == 0 ? "check-texts: every text fits its widget and every screen keeps the layout rules at " : "check-texts: " + std::to_string(report.failures) + " texts overflow or layout rules broken at ")
+    std::cout << (report.failures == 0
+                      ? "check-texts: every text fits its widget and every screen keeps the layout rules at "
+                      : "check-texts: " + std::to_string(report.failures) +
+                            " texts overflow or layout rules broken at ")
               << width << "x" << height << "\n";
     GlContext::SetCurrent(true);
     Engine::Reset();

@@ -34,7 +34,8 @@ std::set<int> Placeholders(const std::string& s) {
         size_t j = i + 1;
         int n = 0;
         bool digits = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) n = n * 10 + (s[j++] - '0'), digits = true;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            n = n * 10 + (s[j++] - '0'), digits = true;
         if (digits && j < s.size() && s[j] == '}') out.insert(n);
     }
     return out;
@@ -42,19 +43,29 @@ std::set<int> Placeholders(const std::string& s) {
 
 // A translation key as the tables write one: lower-case letters, digits and underscores.
 bool IsKeyLike(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 const char* ModeName(Mode m) {
     switch (m) {
-        case Mode::ZEN: return "ZEN";
-        case Mode::SUBMESH_FIND: return "SUBMESH_FIND";
-        case Mode::SUBMESH_CUT: return "SUBMESH_CUT";
-        case Mode::SLICE_COUNT: return "SLICE_COUNT";
-        case Mode::EQUAL_OBJECT: return "EQUAL_OBJECT";
-        case Mode::EQUAL_SLICE: return "EQUAL_SLICE";
-        case Mode::EQUAL_TARGET: return "EQUAL_TARGET";
-        case Mode::SUM_SLICE: return "SUM_SLICE";
+    case Mode::ZEN:
+        return "ZEN";
+    case Mode::SUBMESH_FIND:
+        return "SUBMESH_FIND";
+    case Mode::SUBMESH_CUT:
+        return "SUBMESH_CUT";
+    case Mode::SLICE_COUNT:
+        return "SLICE_COUNT";
+    case Mode::EQUAL_OBJECT:
+        return "EQUAL_OBJECT";
+    case Mode::EQUAL_SLICE:
+        return "EQUAL_SLICE";
+    case Mode::EQUAL_TARGET:
+        return "EQUAL_TARGET";
+    case Mode::SUM_SLICE:
+        return "SUM_SLICE";
     }
     return "?";
 }
@@ -64,7 +75,9 @@ const char* ModeName(Mode m) {
 ContentCheck::ContentCheck(std::filesystem::path assetsFolder, IntroIconRule introIconRule)
     : introIcon(std::move(introIconRule)), assets(std::move(assetsFolder)) {}
 
-void ContentCheck::Fail(const std::string& where, const std::string& what) { failures.push_back(where + ": " + what); }
+void ContentCheck::Fail(const std::string& where, const std::string& what) {
+    failures.push_back(where + ": " + what);
+}
 
 void ContentCheck::CheckIntroIcon(const std::string& where, const std::string& icon) {
     if (!introIcon) return;
@@ -80,7 +93,8 @@ void ContentCheck::CheckIntroIcon(const std::string& where, const std::string& i
         if (!index.is_discarded() && index.contains("sprites") && index["sprites"].is_object())
             for (auto& [name, sprite] : index["sprites"].items()) atlasPictures.insert(name);
     }
-    if (!atlasPictures.count(picture)) Fail(where, "icon '" + icon + "': no picture '" + picture + "' in ui/sprites.json");
+    if (!atlasPictures.count(picture))
+        Fail(where, "icon '" + icon + "': no picture '" + picture + "' in ui/sprites.json");
 }
 
 std::string ContentCheck::ReadTable(const std::string& name) {
@@ -95,7 +109,8 @@ std::string ContentCheck::ReadTable(const std::string& name) {
 }
 
 bool ContentCheck::TemplateExists(const char* folder, const std::string& name) const {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
         return false;
     return std::filesystem::is_regular_file(assets / folder / (name + ".json"));
 }
@@ -107,7 +122,8 @@ bool ContentCheck::ReadObject(const std::string& name, ObjectInfo& info) {
         nlohmann::json j = nlohmann::json::parse(in);
         const auto& so = j.at("root").at("components").at("SliceableObject");
         info.submeshes = static_cast<int>(so.at("materials").size());
-        for (const auto& m : so.at("materials")) info.materials.push_back(m.is_string() ? m.get<std::string>() : std::string());
+        for (const auto& m : so.at("materials"))
+            info.materials.push_back(m.is_string() ? m.get<std::string>() : std::string());
         info.pattern = so.contains("Pattern") && so["Pattern"].is_string() &&
                        std::filesystem::is_regular_file(assets / so["Pattern"].get<std::string>());
         if (so.at("materialsCross").size() != so.at("materials").size())
@@ -153,7 +169,9 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
             std::transform(enabled.begin(), enabled.end(), enabled.begin(), ::toupper);
             if (enabled != "TRUE") continue;
             int id = std::atoi(cells[cId].c_str());
-            if (!parsed.count(id)) Fail(table + " line " + std::to_string(i + 1) + " ID " + cells[cId], "row is dropped by the level reader");
+            if (!parsed.count(id))
+                Fail(table + " line " + std::to_string(i + 1) + " ID " + cells[cId],
+                     "row is dropped by the level reader");
         }
     }
     std::set<Mode> modes;
@@ -171,33 +189,43 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
             return;
         }
         info = objects[d.Object];
-        if (!d.Board) Fail(row + " TRAY", "empty");
-        else if (!TemplateExists("trays", d.Board->Model)) Fail(row + " TRAY", "no tray template '" + d.Board->Model + "'");
-        if (!TemplateExists("knives", d.Blade.Model)) Fail(row + " KNIFE_MODEL", "no knife template '" + d.Blade.Model + "'");
+        if (!d.Board)
+            Fail(row + " TRAY", "empty");
+        else if (!TemplateExists("trays", d.Board->Model))
+            Fail(row + " TRAY", "no tray template '" + d.Board->Model + "'");
+        if (!TemplateExists("knives", d.Blade.Model))
+            Fail(row + " KNIFE_MODEL", "no knife template '" + d.Blade.Model + "'");
         if (release) {
-            if (d.Title.empty()) Fail(row + " TEXT", "no title key");
-            else usedKeys.push_back(d.Title), usedWhere.push_back(row + " TEXT");
+            if (d.Title.empty())
+                Fail(row + " TEXT", "no title key");
+            else
+                usedKeys.push_back(d.Title), usedWhere.push_back(row + " TEXT");
             if (!d.Instructions.empty()) usedKeys.push_back(d.Instructions), usedWhere.push_back(row + " TITLE");
         }
         std::vector<std::string> introKeys;
-        if (!d.Intro.empty() && d.Intro.find_first_not_of(" \t") != std::string::npos && d.Intro[d.Intro.find_first_not_of(" \t")] != '{') {
+        if (!d.Intro.empty() && d.Intro.find_first_not_of(" \t") != std::string::npos &&
+            d.Intro[d.Intro.find_first_not_of(" \t")] != '{') {
             // A bare key names the intro's text.
-            if (IsKeyLike(d.Intro)) introKeys.push_back(d.Intro), usedKeys.push_back(d.Intro), usedWhere.push_back(row + " INTRO");
+            if (IsKeyLike(d.Intro))
+                introKeys.push_back(d.Intro), usedKeys.push_back(d.Intro), usedWhere.push_back(row + " INTRO");
         } else if (!d.Intro.empty()) {
             try {
                 auto j = nlohmann::json::parse(d.Intro);
                 if (!j.is_object()) Fail(row + " INTRO", "not a JSON object");
                 // The texts the intro names by key must have their rows; other texts show as written.
                 for (const char* field : {"text", "button"})
-                    if (j.is_object() && j.contains(field) && j[field].is_string() && IsKeyLike(j[field].get<std::string>())) {
+                    if (j.is_object() && j.contains(field) && j[field].is_string() &&
+                        IsKeyLike(j[field].get<std::string>())) {
                         introKeys.push_back(j[field].get<std::string>());
                         usedKeys.push_back(introKeys.back());
                         usedWhere.push_back(row + " INTRO " + field);
                     }
                 if (j.contains("icon")) {
                     std::string icon = j["icon"].is_string() ? j["icon"].get<std::string>() : "";
-                    if (!j["icon"].is_string()) Fail(row + " INTRO", "icon is not a text");
-                    else if (!icon.empty()) CheckIntroIcon(row + " INTRO", icon);
+                    if (!j["icon"].is_string())
+                        Fail(row + " INTRO", "icon is not a text");
+                    else if (!icon.empty())
+                        CheckIntroIcon(row + " INTRO", icon);
                 }
             } catch (const std::exception& e) {
                 Fail(row + " INTRO", std::string("unreadable JSON: ") + e.what());
@@ -211,40 +239,43 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
         for (int t : g.targets)
             if (!validPiece(t)) Fail(row + " TARGETS", std::to_string(t) + " is not a piece of " + d.Object);
         for (int t : g.targetsLose)
-            if (t != -1 && !validPiece(t)) Fail(row + " TARGETS_LOSE", std::to_string(t) + " is not a piece of " + d.Object);
+            if (t != -1 && !validPiece(t))
+                Fail(row + " TARGETS_LOSE", std::to_string(t) + " is not a piece of " + d.Object);
         if (g.UsePattern && !info.pattern) Fail(row + " USE_PATTERN", d.Object + " has no pattern strip");
         std::string m = std::string(" (") + ModeName(g.mode) + ")";
         switch (g.mode) {
-            case Mode::SUBMESH_FIND:
-                if (g.targets.empty()) Fail(row + " TARGETS", "no hidden pieces to find" + m);
-                if (g.goalInt < 1 || g.goalInt > static_cast<int>(g.targets.size()))
-                    Fail(row + " GOAL", "needs 1 to " + std::to_string(g.targets.size()) + " finds" + m);
-                for (int t : g.targets)
-                    if (t == 0) Fail(row + " TARGETS", "the outer piece is no hidden piece" + m);
-                break;
-            case Mode::SUBMESH_CUT:
-                if (g.targets.empty()) Fail(row + " TARGETS", "no pieces to cut" + m);
-                if (g.goalInt < 1) Fail(row + " GOAL", "no score to reach" + m);
-                break;
-            case Mode::SLICE_COUNT:
-                if (g.goalInt < 1) Fail(row + " GOAL", "no slice count" + m);
-                if (g.cutLimit > 0 && g.cutLimit < g.goalInt) Fail(row + " CUT_LIMIT", "fewer cuts than the goal" + m);
-                break;
-            case Mode::EQUAL_OBJECT:
-            case Mode::EQUAL_SLICE:
-            case Mode::EQUAL_TARGET:
-                if (g.cutLimit < 1) Fail(row + " CUT_LIMIT", "an equal-size goal needs a cut limit" + m);
-                if (g.sigma <= 0.0f) Fail(row + " SIGMA", "no tolerance" + m);
-                if (g.mode == Mode::EQUAL_TARGET && g.goalFloat <= 0.0f) Fail(row + " GOAL", "no target size" + m);
-                break;
-            case Mode::SUM_SLICE:
-                if (g.goalFloat <= 0.0f || g.goalFloat >= 1.0f) Fail(row + " GOAL", "the share must lie between 0 and 1" + m);
-                if (g.sigma <= 0.0f) Fail(row + " SIGMA", "no tolerance" + m);
-                break;
-            case Mode::ZEN: break;
+        case Mode::SUBMESH_FIND:
+            if (g.targets.empty()) Fail(row + " TARGETS", "no hidden pieces to find" + m);
+            if (g.goalInt < 1 || g.goalInt > static_cast<int>(g.targets.size()))
+                Fail(row + " GOAL", "needs 1 to " + std::to_string(g.targets.size()) + " finds" + m);
+            for (int t : g.targets)
+                if (t == 0) Fail(row + " TARGETS", "the outer piece is no hidden piece" + m);
+            break;
+        case Mode::SUBMESH_CUT:
+            if (g.targets.empty()) Fail(row + " TARGETS", "no pieces to cut" + m);
+            if (g.goalInt < 1) Fail(row + " GOAL", "no score to reach" + m);
+            break;
+        case Mode::SLICE_COUNT:
+            if (g.goalInt < 1) Fail(row + " GOAL", "no slice count" + m);
+            if (g.cutLimit > 0 && g.cutLimit < g.goalInt) Fail(row + " CUT_LIMIT", "fewer cuts than the goal" + m);
+            break;
+        case Mode::EQUAL_OBJECT:
+        case Mode::EQUAL_SLICE:
+        case Mode::EQUAL_TARGET:
+            if (g.cutLimit < 1) Fail(row + " CUT_LIMIT", "an equal-size goal needs a cut limit" + m);
+            if (g.sigma <= 0.0f) Fail(row + " SIGMA", "no tolerance" + m);
+            if (g.mode == Mode::EQUAL_TARGET && g.goalFloat <= 0.0f) Fail(row + " GOAL", "no target size" + m);
+            break;
+        case Mode::SUM_SLICE:
+            if (g.goalFloat <= 0.0f || g.goalFloat >= 1.0f)
+                Fail(row + " GOAL", "the share must lie between 0 and 1" + m);
+            if (g.sigma <= 0.0f) Fail(row + " SIGMA", "no tolerance" + m);
+            break;
+        case Mode::ZEN:
+            break;
         }
-        if (g.mode != Mode::ZEN && g.mode != Mode::SUBMESH_FIND && g.mode != Mode::SUBMESH_CUT && g.modeValue == SliceValueType::NONE &&
-            g.mode != Mode::SLICE_COUNT)
+        if (g.mode != Mode::ZEN && g.mode != Mode::SUBMESH_FIND && g.mode != Mode::SUBMESH_CUT &&
+            g.modeValue == SliceValueType::NONE && g.mode != Mode::SLICE_COUNT)
             Fail(row + " MODE_VALUE", std::string("a size goal needs THICKNESS or WEIGHT") + m);
         if (d.IsMystery()) {
             if (d.RewardUnlock <= 0) Fail(row + " REWARD_UNLOCK", "a mystery object gives no coins");
@@ -254,13 +285,15 @@ void ContentCheck::CheckLevels(const std::string& table, bool release) {
     for (auto& d : levels.MysteryDefs) check(*d);
     if (!release) return;
     if (levels.Defs.size() < 40) Fail(table, std::to_string(levels.Defs.size()) + " levels, fewer than 40");
-    if (levels.MysteryDefs.size() < 6) Fail(table, std::to_string(levels.MysteryDefs.size()) + " mystery levels, fewer than 6");
-    for (Mode mode : {Mode::ZEN, Mode::SUBMESH_FIND, Mode::SUBMESH_CUT, Mode::SLICE_COUNT, Mode::EQUAL_OBJECT, Mode::EQUAL_SLICE,
-                      Mode::EQUAL_TARGET, Mode::SUM_SLICE})
+    if (levels.MysteryDefs.size() < 6)
+        Fail(table, std::to_string(levels.MysteryDefs.size()) + " mystery levels, fewer than 6");
+    for (Mode mode : {Mode::ZEN, Mode::SUBMESH_FIND, Mode::SUBMESH_CUT, Mode::SLICE_COUNT, Mode::EQUAL_OBJECT,
+                      Mode::EQUAL_SLICE, Mode::EQUAL_TARGET, Mode::SUM_SLICE})
         if (!modes.count(mode)) Fail(table + " MODE", std::string("no level of mode ") + ModeName(mode));
     for (size_t i = 1; i < levels.MysteryDefs.size(); ++i)
         if (levels.MysteryDefs[i]->MysteryUnlock < levels.MysteryDefs[i - 1]->MysteryUnlock)
-            Fail(table + " ID " + std::to_string(levels.MysteryDefs[i]->Id) + " MYSTERY_UNLOCK", "lower than the mystery object before it");
+            Fail(table + " ID " + std::to_string(levels.MysteryDefs[i]->Id) + " MYSTERY_UNLOCK",
+                 "lower than the mystery object before it");
 }
 
 void ContentCheck::CheckPiecesNamed(const std::string& row, const LevelDef& d, const ObjectInfo& info,
@@ -334,14 +367,18 @@ void ContentCheck::CheckTranslations() {
     std::vector<std::pair<std::string, int>> languages;
     for (auto code : Translations::languages) {
         int c = col(code);
-        if (c < 0) Fail("1.0.8_TRANS column " + std::string(code), "missing");
-        else languages.emplace_back(std::string(code), c);
+        if (c < 0)
+            Fail("1.0.8_TRANS column " + std::string(code), "missing");
+        else
+            languages.emplace_back(std::string(code), c);
     }
     std::set<std::string> keys;
     std::map<std::string, int> congrats;
     for (size_t i = 2; i < lines.size(); ++i) {
         auto cells = SplitTabs(lines[i]);
-        auto cell = [&](int c) { return c >= 0 && c < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c)] : std::string(); };
+        auto cell = [&](int c) {
+            return c >= 0 && c < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c)] : std::string();
+        };
         std::string group = cell(cGroup);
         if (!group.empty()) {
             std::transform(group.begin(), group.end(), group.begin(), ::toupper);
@@ -357,8 +394,10 @@ void ContentCheck::CheckTranslations() {
         auto en = Placeholders(cell(cEn));
         for (auto& [code, c] : languages) {
             std::string t = cell(c);
-            if (t.empty()) Fail(row + " column " + code, "no text");
-            else if (Placeholders(t) != en) Fail(row + " column " + code, "placeholders differ from EN");
+            if (t.empty())
+                Fail(row + " column " + code, "no text");
+            else if (Placeholders(t) != en)
+                Fail(row + " column " + code, "placeholders differ from EN");
         }
     }
     for (auto& [code, c] : languages)

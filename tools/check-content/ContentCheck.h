@@ -25,7 +25,7 @@ public:
 
 private:
     struct ObjectInfo {
-        int submeshes = 0;  // body materials of the sliceable object (one per submesh)
+        int submeshes = 0;                   // body materials of the sliceable object (one per submesh)
         std::vector<std::string> materials;  // their names, by submesh
         bool pattern = false;
     };
@@ -40,7 +40,8 @@ private:
     void CheckIntroIcon(const std::string& where, const std::string& icon);
     // A level with a target or forbidden piece names it: the piece's material name is a word of
     // its instruction key or of an intro key (whose rows must then have every language).
-    void CheckPiecesNamed(const std::string& row, const LevelDef& d, const ObjectInfo& info, const std::vector<std::string>& introKeys);
+    void CheckPiecesNamed(const std::string& row, const LevelDef& d, const ObjectInfo& info,
+                          const std::vector<std::string>& introKeys);
 
     IntroIconRule introIcon;
     std::set<std::string> atlasPictures;  // read on the first icon

@@ -33,8 +33,8 @@ constexpr const char* GAME_DIALOGS = "CanvasUI/Dialogs/";
 struct Widget {
     std::string path;
     std::string screen;
-    UiRect rect;   // window pixels, top left origin, clipped by masks
-    UiRect ink;    // a text's glyphs; the rect otherwise
+    UiRect rect;        // window pixels, top left origin, clipped by masks
+    UiRect ink;         // a text's glyphs; the rect otherwise
     float unit = 1.0f;  // pixels per reference unit
     std::string text;
     bool isText = false;
@@ -45,7 +45,9 @@ struct Widget {
     int order = 0;
 };
 
-bool Empty(const UiRect& r) { return r.width <= 0.0f || r.height <= 0.0f; }
+bool Empty(const UiRect& r) {
+    return r.width <= 0.0f || r.height <= 0.0f;
+}
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -53,7 +55,9 @@ UiRect Intersect(const UiRect& a, const UiRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-UiRect Inflate(const UiRect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
+UiRect Inflate(const UiRect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by};
+}
 
 // More than a sliver in common (half a pixel either way is rounding).
 bool Overlap(const UiRect& a, const UiRect& b) {
@@ -75,7 +79,8 @@ bool IsInteractable(const SceneObject& o, const CanvasGroup::State& groups) {
         if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
             if (!s->interactable) return false;
             any = true;
-        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) || dynamic_cast<const IPointerDownHandler*>(c.get())) {
+        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
+                   dynamic_cast<const IPointerDownHandler*>(c.get())) {
             any = true;
         }
     }
@@ -140,9 +145,10 @@ void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::Sta
                     // Quads are in the rect's own space: origin bottom left, y up, canvas units; a
                     // node scaled by an animation scales them too.
                     glm::vec2 size = node.GetRect().Size() * w.unit;
-                    glm::vec2 k{size.x > 0.0f ? full.width / size.x : 1.0f, size.y > 0.0f ? full.height / size.y : 1.0f};
-                    UiRect ink{full.x + lo.x * w.unit * k.x, full.y + full.height - hi.y * w.unit * k.y, (hi.x - lo.x) * w.unit * k.x,
-                               (hi.y - lo.y) * w.unit * k.y};
+                    glm::vec2 k{size.x > 0.0f ? full.width / size.x : 1.0f,
+                                size.y > 0.0f ? full.height / size.y : 1.0f};
+                    UiRect ink{full.x + lo.x * w.unit * k.x, full.y + full.height - hi.y * w.unit * k.y,
+                               (hi.x - lo.x) * w.unit * k.x, (hi.y - lo.y) * w.unit * k.y};
                     w.ink = Intersect(ink, clip);
                     w.isText = !Empty(w.ink);
                     w.visible = w.isText;
@@ -164,12 +170,14 @@ void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::Sta
 }
 
 bool Related(const Widget& a, const Widget& b) {
-    auto under = [](const std::string& p, const std::string& q) { return p.size() > q.size() && p.compare(0, q.size(), q) == 0 && p[q.size()] == '/'; };
+    auto under = [](const std::string& p, const std::string& q) {
+        return p.size() > q.size() && p.compare(0, q.size(), q) == 0 && p[q.size()] == '/';
+    };
     return a.path == b.path || under(a.path, b.path) || under(b.path, a.path);
 }
 
-bool CoveredByOwnFace(const std::vector<Widget>& widgets, const std::unordered_map<std::string, size_t>& byPath, const Widget& text,
-                      int otherOrder, const UiRect& region) {
+bool CoveredByOwnFace(const std::vector<Widget>& widgets, const std::unordered_map<std::string, size_t>& byPath,
+                      const Widget& text, int otherOrder, const UiRect& region) {
     for (size_t cut = text.path.rfind('/'); cut != std::string::npos && cut > 0; cut = text.path.rfind('/', cut - 1)) {
         auto it = byPath.find(text.path.substr(0, cut));
         if (it == byPath.end()) continue;
@@ -181,7 +189,8 @@ bool CoveredByOwnFace(const std::vector<Widget>& widgets, const std::unordered_m
 
 std::string Units(const UiRect& r, float unit) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.0fx%.0f at (%.0f, %.0f)", r.width / unit, r.height / unit, r.x / unit, r.y / unit);
+    std::snprintf(buf, sizeof buf, "%.0fx%.0f at (%.0f, %.0f)", r.width / unit, r.height / unit, r.x / unit,
+                  r.y / unit);
     return buf;
 }
 
@@ -236,7 +245,9 @@ std::vector<LayoutCheck::Finding> LayoutCheck::Find(const std::vector<WorldShape
             }
             if (a.isText && a.screen == "CanvasUI")
                 for (const WorldShape& shape : world)
-                    if (shape.Covers(a.ink)) found.push_back({"over the world", a.path, shape.name, a.text, Units(Intersect(a.ink, shape.box), unit)});
+                    if (shape.Covers(a.ink))
+                        found.push_back(
+                            {"over the world", a.path, shape.name, a.text, Units(Intersect(a.ink, shape.box), unit)});
         }
     }
     return found;
@@ -245,15 +256,18 @@ std::vector<LayoutCheck::Finding> LayoutCheck::Find(const std::vector<WorldShape
 bool LayoutCheck::WorldShape::Covers(const UiRect& rect) const {
     UiRect r = Intersect(rect, box);
     if (Empty(r)) return false;
-    int c0 = std::max(0, static_cast<int>((r.x - box.x) / cell)), c1 = std::min(columns - 1, static_cast<int>((r.x + r.width - box.x) / cell));
-    int r0 = std::max(0, static_cast<int>((r.y - box.y) / cell)), r1 = std::min(rows - 1, static_cast<int>((r.y + r.height - box.y) / cell));
+    int c0 = std::max(0, static_cast<int>((r.x - box.x) / cell)),
+        c1 = std::min(columns - 1, static_cast<int>((r.x + r.width - box.x) / cell));
+    int r0 = std::max(0, static_cast<int>((r.y - box.y) / cell)),
+        r1 = std::min(rows - 1, static_cast<int>((r.y + r.height - box.y) / cell));
     for (int y = r0; y <= r1; ++y)
         for (int x = c0; x <= c1; ++x)
             if (covered[static_cast<size_t>(y * columns + x)]) return true;
     return false;
 }
 
-std::optional<LayoutCheck::WorldShape> LayoutCheck::ScreenShape(const std::string& name, const Transform& root, const Camera& camera) {
+std::optional<LayoutCheck::WorldShape> LayoutCheck::ScreenShape(const std::string& name, const Transform& root,
+                                                                const Camera& camera) {
     const float height = static_cast<float>(camera.PixelHeight());
     std::vector<glm::vec2> corners;  // three per triangle in front of the camera
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -263,7 +277,8 @@ std::optional<LayoutCheck::WorldShape> LayoutCheck::ScreenShape(const std::strin
         const glm::mat4 m = r->GetTransform().LocalToWorldMatrix();
         const auto& vertices = mesh->GetVertices();
         std::vector<glm::vec3> screen(vertices.size());
-        for (size_t i = 0; i < vertices.size(); ++i) screen[i] = camera.WorldToScreenPoint(glm::vec3(m * glm::vec4(vertices[i], 1.0f)));
+        for (size_t i = 0; i < vertices.size(); ++i)
+            screen[i] = camera.WorldToScreenPoint(glm::vec3(m * glm::vec4(vertices[i], 1.0f)));
         for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
             const auto& indices = mesh->GetIndices(sub);
             for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -282,19 +297,25 @@ std::optional<LayoutCheck::WorldShape> LayoutCheck::ScreenShape(const std::strin
     shape.columns = static_cast<int>(shape.box.width / shape.cell) + 1;
     shape.rows = static_cast<int>(shape.box.height / shape.cell) + 1;
     shape.covered.assign(static_cast<size_t>(shape.columns * shape.rows), 0);
-    auto edge = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    auto edge = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
     for (size_t t = 0; t + 2 < corners.size(); t += 3) {
         glm::vec2 a = corners[t], b = corners[t + 1], c = corners[t + 2];
         float area = edge(a, b, c);
         if (std::abs(area) < 1e-6f) continue;
-        glm::vec2 tlo = glm::min(a, glm::min(b, c)) - shape.box.Min(), thi = glm::max(a, glm::max(b, c)) - shape.box.Min();
-        int x0 = std::max(0, static_cast<int>(tlo.x / shape.cell)), x1 = std::min(shape.columns - 1, static_cast<int>(thi.x / shape.cell));
-        int y0 = std::max(0, static_cast<int>(tlo.y / shape.cell)), y1 = std::min(shape.rows - 1, static_cast<int>(thi.y / shape.cell));
+        glm::vec2 tlo = glm::min(a, glm::min(b, c)) - shape.box.Min(),
+                  thi = glm::max(a, glm::max(b, c)) - shape.box.Min();
+        int x0 = std::max(0, static_cast<int>(tlo.x / shape.cell)),
+            x1 = std::min(shape.columns - 1, static_cast<int>(thi.x / shape.cell));
+        int y0 = std::max(0, static_cast<int>(tlo.y / shape.cell)),
+            y1 = std::min(shape.rows - 1, static_cast<int>(thi.y / shape.cell));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 size_t at = static_cast<size_t>(y * shape.columns + x);
                 if (shape.covered[at]) continue;
-                glm::vec2 p = shape.box.Min() + glm::vec2((static_cast<float>(x) + 0.5f) * shape.cell, (static_cast<float>(y) + 0.5f) * shape.cell);
+                glm::vec2 p = shape.box.Min() + glm::vec2((static_cast<float>(x) + 0.5f) * shape.cell,
+                                                          (static_cast<float>(y) + 0.5f) * shape.cell);
                 float w0 = edge(b, c, p), w1 = edge(c, a, p), w2 = edge(a, b, p);
                 bool inside = area > 0.0f ? (w0 >= 0 && w1 >= 0 && w2 >= 0) : (w0 <= 0 && w1 <= 0 && w2 <= 0);
                 if (inside) shape.covered[at] = 1;

@@ -26,7 +26,8 @@ public:
     static constexpr float TEXT_CLEARANCE = 6.0f;
 
     struct Finding {
-        std::string rule;   // "text overlap", "tappables overlap", "small tappable", "outside safe area", "over the world"
+        std::string
+            rule;  // "text overlap", "tappables overlap", "small tappable", "outside safe area", "over the world"
         std::string path;   // the widget, as the widget dump names it
         std::string other;  // the other widget or world thing, when there is one
         std::string text;   // the text shown, for a text

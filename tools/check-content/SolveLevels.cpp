@@ -95,7 +95,8 @@ std::vector<std::pair<float, float>> PieceSpans(const Mesh& mesh, int submesh) {
     std::iota(parent.begin(), parent.end(), 0);
     std::function<int(int)> find = [&](int a) { return parent[a] == a ? a : parent[a] = find(parent[a]); };
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        int a = find(static_cast<int>(idx[i])), b = find(static_cast<int>(idx[i + 1])), c = find(static_cast<int>(idx[i + 2]));
+        int a = find(static_cast<int>(idx[i])), b = find(static_cast<int>(idx[i + 1])),
+            c = find(static_cast<int>(idx[i + 2]));
         parent[b] = a;
         parent[find(c)] = a;
     }
@@ -104,8 +105,10 @@ std::vector<std::pair<float, float>> PieceSpans(const Mesh& mesh, int submesh) {
         int r = find(static_cast<int>(i));
         auto it = spans.find(r);
         float x = v[i].x;
-        if (it == spans.end()) spans[r] = {x, x};
-        else it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+        if (it == spans.end())
+            spans[r] = {x, x};
+        else
+            it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
     }
     std::vector<std::pair<float, float>> out;
     for (auto& [r, s] : spans) out.push_back(s);
@@ -153,7 +156,8 @@ Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
         const int w = object.Pattern->Width();
         for (int c = 0; c < w; ++c) {
             if (object.Pattern->GetPixel(c, 1).a <= 0.5f) continue;
-            float a0 = (static_cast<float>(c) - 0.5f) / static_cast<float>(w), a1 = (static_cast<float>(c) + 0.5f) / static_cast<float>(w);
+            float a0 = (static_cast<float>(c) - 0.5f) / static_cast<float>(w),
+                  a1 = (static_cast<float>(c) + 0.5f) / static_cast<float>(w);
             p.forbidden.push_back({-b.min.x - a1 * length - MARGIN, -b.min.x - a0 * length + MARGIN});
         }
     }
@@ -161,86 +165,92 @@ Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
         while (Inside(p.forbidden, d)) d += 0.005f;
         return d;
     };
-    auto sizes = [&](float share) { return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length; };
+    auto sizes = [&](float share) {
+        return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length;
+    };
     switch (g.mode) {
-        case Mode::ZEN: break;
-        case Mode::SLICE_COUNT: {
-            float t = std::clamp(usable / static_cast<float>(g.goalInt + 1), tmin, FILLER);
-            float d = 0.0f;
-            for (int k = 0; k < g.goalInt; ++k) p.cuts.push_back(d = free(d + t));
+    case Mode::ZEN:
+        break;
+    case Mode::SLICE_COUNT: {
+        float t = std::clamp(usable / static_cast<float>(g.goalInt + 1), tmin, FILLER);
+        float d = 0.0f;
+        for (int k = 0; k < g.goalInt; ++k) p.cuts.push_back(d = free(d + t));
+        break;
+    }
+    case Mode::EQUAL_SLICE:
+    case Mode::EQUAL_TARGET: {
+        p.fill = false;
+        const int n = std::max(1, g.cutLimit);
+        std::vector<float> candidates;
+        if (g.mode == Mode::EQUAL_TARGET)
+            candidates.push_back(g.goalFloat);
+        else
+            for (float t = std::min(0.25f, usable / static_cast<float>(n)); t >= tmin; t -= 0.01f)
+                candidates.push_back(t);
+        for (float t : candidates) {
+            bool ok = true;
+            for (int k = 1; k <= n; ++k) ok &= !Inside(p.forbidden, t * static_cast<float>(k));
+            if (!ok && g.mode == Mode::EQUAL_SLICE) continue;
+            for (int k = 1; k <= n; ++k) p.cuts.push_back(t * static_cast<float>(k));
             break;
         }
-        case Mode::EQUAL_SLICE:
-        case Mode::EQUAL_TARGET: {
-            p.fill = false;
-            const int n = std::max(1, g.cutLimit);
-            std::vector<float> candidates;
-            if (g.mode == Mode::EQUAL_TARGET) candidates.push_back(g.goalFloat);
-            else
-                for (float t = std::min(0.25f, usable / static_cast<float>(n)); t >= tmin; t -= 0.01f) candidates.push_back(t);
-            for (float t : candidates) {
-                bool ok = true;
-                for (int k = 1; k <= n; ++k) ok &= !Inside(p.forbidden, t * static_cast<float>(k));
-                if (!ok && g.mode == Mode::EQUAL_SLICE) continue;
-                for (int k = 1; k <= n; ++k) p.cuts.push_back(t * static_cast<float>(k));
-                break;
-            }
-            break;
+        break;
+    }
+    case Mode::EQUAL_OBJECT: {
+        p.fill = false;
+        const int n = std::max(1, g.cutLimit);
+        for (int k = 1; k <= n; ++k) p.cuts.push_back(sizes(static_cast<float>(k) / static_cast<float>(n + 1)));
+        break;
+    }
+    case Mode::SUM_SLICE: {
+        p.fill = false;
+        float total = sizes(g.goalFloat);
+        int m = static_cast<int>(std::ceil(total / FILLER));
+        for (int k = 1; k <= m; ++k) p.cuts.push_back(total * static_cast<float>(k) / static_cast<float>(m));
+        break;
+    }
+    case Mode::SUBMESH_FIND: {
+        std::vector<float> centres;
+        for (int t : g.targets) {
+            if (t < 0 || t >= mesh.SubMeshCount()) continue;
+            Bounds s = mesh.GetSubMeshBounds(t);
+            centres.push_back(-0.5f * (s.min.x + s.max.x));
         }
-        case Mode::EQUAL_OBJECT: {
-            p.fill = false;
-            const int n = std::max(1, g.cutLimit);
-            for (int k = 1; k <= n; ++k) p.cuts.push_back(sizes(static_cast<float>(k) / static_cast<float>(n + 1)));
-            break;
+        std::sort(centres.begin(), centres.end());
+        if (static_cast<int>(centres.size()) > g.goalInt) centres.resize(static_cast<size_t>(g.goalInt));
+        for (float c : centres) p.cuts.push_back(free(c));
+        break;
+    }
+    case Mode::SUBMESH_CUT: {
+        float lo = 1e9f, hi = -1e9f;
+        for (int t : g.targets) {
+            if (t < 0 || t >= mesh.SubMeshCount()) continue;
+            Bounds s = mesh.GetSubMeshBounds(t);
+            lo = std::min(lo, -s.max.x + 0.04f);
+            hi = std::max(hi, -s.min.x - 0.04f);
         }
-        case Mode::SUM_SLICE: {
-            p.fill = false;
-            float total = sizes(g.goalFloat);
-            int m = static_cast<int>(std::ceil(total / FILLER));
-            for (int k = 1; k <= m; ++k) p.cuts.push_back(total * static_cast<float>(k) / static_cast<float>(m));
-            break;
-        }
-        case Mode::SUBMESH_FIND: {
-            std::vector<float> centres;
-            for (int t : g.targets) {
-                if (t < 0 || t >= mesh.SubMeshCount()) continue;
-                Bounds s = mesh.GetSubMeshBounds(t);
-                centres.push_back(-0.5f * (s.min.x + s.max.x));
-            }
-            std::sort(centres.begin(), centres.end());
-            if (static_cast<int>(centres.size()) > g.goalInt) centres.resize(static_cast<size_t>(g.goalInt));
-            for (float c : centres) p.cuts.push_back(free(c));
-            break;
-        }
-        case Mode::SUBMESH_CUT: {
-            float lo = 1e9f, hi = -1e9f;
-            for (int t : g.targets) {
-                if (t < 0 || t >= mesh.SubMeshCount()) continue;
-                Bounds s = mesh.GetSubMeshBounds(t);
-                lo = std::min(lo, -s.max.x + 0.04f);
-                hi = std::max(hi, -s.min.x - 0.04f);
-            }
-            hi = std::min(hi, usable);
-            int n = std::max(1, g.goalInt);
-            // Pieces spread along the object (seeds): cuts at the middle of each piece's run.
-            std::vector<float> spots;
-            if (g.targets.size() == 1) {
-                auto spans = PieceSpans(mesh, g.targets[0]);
-                if (spans.size() > 1) {
-                    std::sort(spans.begin(), spans.end(), [](auto& a, auto& c) { return a.second > c.second; });
-                    for (auto [x0, x1] : spans) {
-                        float d = -0.5f * (x0 + x1);
-                        if (spots.empty() || d - spots.back() >= tmin + 0.04f) spots.push_back(d);
-                    }
+        hi = std::min(hi, usable);
+        int n = std::max(1, g.goalInt);
+        // Pieces spread along the object (seeds): cuts at the middle of each piece's run.
+        std::vector<float> spots;
+        if (g.targets.size() == 1) {
+            auto spans = PieceSpans(mesh, g.targets[0]);
+            if (spans.size() > 1) {
+                std::sort(spans.begin(), spans.end(), [](auto& a, auto& c) { return a.second > c.second; });
+                for (auto [x0, x1] : spans) {
+                    float d = -0.5f * (x0 + x1);
+                    if (spots.empty() || d - spots.back() >= tmin + 0.04f) spots.push_back(d);
                 }
             }
-            if (static_cast<int>(spots.size()) >= n) {
-                for (int k = 0; k < n; ++k) p.cuts.push_back(spots[static_cast<size_t>(k)]);
-            } else {
-                for (int k = 0; k < n; ++k) p.cuts.push_back(lo + (hi - lo) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
-            }
-            break;
         }
+        if (static_cast<int>(spots.size()) >= n) {
+            for (int k = 0; k < n; ++k) p.cuts.push_back(spots[static_cast<size_t>(k)]);
+        } else {
+            for (int k = 0; k < n; ++k)
+                p.cuts.push_back(lo + (hi - lo) * (static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+        }
+        break;
+    }
     }
     // Cuts the plan's own cannot reach in one slice get slices in between, except where every
     // slice counts towards an equal-size goal.
@@ -251,7 +261,8 @@ Plan MakePlan(const LevelDef& def, const SliceableObject& object) {
             // As few slices as reach it, evenly spaced: under a cut limit every cut counts.
             const float from = last;
             const int parts = static_cast<int>(std::ceil((d - from) / MAX_GAP));
-            for (int k = 1; k < parts; ++k) with.push_back(last = free(from + (d - from) * static_cast<float>(k) / static_cast<float>(parts)));
+            for (int k = 1; k < parts; ++k)
+                with.push_back(last = free(from + (d - from) * static_cast<float>(k) / static_cast<float>(parts)));
             with.push_back(last = d);
         }
         p.cuts = with;
@@ -268,7 +279,9 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
     const float tmin = def.Thickness.x + 0.01f;
     Plan p;
     p.fill = false;
-    auto sizes = [&](float share) { return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length; };
+    auto sizes = [&](float share) {
+        return g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).At(share, length) : share * length;
+    };
     // A share of the whole in the goal's own value: thickness or volume.
     const float whole = g.modeValue == SliceValueType::WEIGHT ? Volumes(mesh).Whole() : length;
     // Slices at most MAX_GAP thick up to `d`, the last one at d; the ones before avoid `avoid`.
@@ -340,56 +353,58 @@ Plan MakeLosingPlan(const LevelDef& def, const SliceableObject& object, std::str
         }
     }
     switch (g.mode) {
-        case Mode::EQUAL_SLICE: {
-            // The second slice a whole band thicker than the first.
-            float t = std::max(tmin, 0.15f);
-            how = "a second slice too thick";
-            cause = LoseCause::SLICE_TOO_THICK;
-            p.cuts = {t, 2.0f * t + g.sigma};
+    case Mode::EQUAL_SLICE: {
+        // The second slice a whole band thicker than the first.
+        float t = std::max(tmin, 0.15f);
+        how = "a second slice too thick";
+        cause = LoseCause::SLICE_TOO_THICK;
+        p.cuts = {t, 2.0f * t + g.sigma};
+        return p;
+    }
+    case Mode::EQUAL_TARGET:
+        how = "a slice too thick";
+        cause = LoseCause::SLICE_TOO_THICK;
+        p.cuts = {g.goalFloat + g.sigma};
+        return p;
+    case Mode::EQUAL_OBJECT: {
+        how = "a first part too big";
+        cause = LoseCause::SLICE_TOO_THICK;
+        float share = whole / static_cast<float>(std::max(1, g.cutLimit) + 1);
+        p.cuts = {sizes((share + g.sigma) / whole)};
+        return p;
+    }
+    case Mode::SUM_SLICE: {
+        // Below the band, then one slice that jumps over it.
+        how = "a last slice past the band";
+        cause = LoseCause::TARGET_OVERSHOT;
+        reach(0.0f, sizes(std::max(0.0f, g.goalFloat - g.sigma)), {});
+        p.cuts.push_back(sizes(g.goalFloat + g.sigma));
+        return p;
+    }
+    case Mode::SUBMESH_FIND:
+    case Mode::SUBMESH_CUT: {
+        if (g.cutLimit <= 0) break;
+        // Cuts that miss every target, as many as the limit allows.
+        std::vector<Span> targets;
+        for (int t : g.targets) {
+            if (t < 0 || t >= mesh.SubMeshCount()) continue;
+            for (auto [x0, x1] : PieceSpans(mesh, t)) targets.push_back({-x1 - MARGIN, -x0 + MARGIN});
+        }
+        for (float d = tmin; d < length - def.ThicknessEnd - 0.05f && static_cast<int>(p.cuts.size()) < g.cutLimit;
+             d += 0.005f) {
+            if (Inside(targets, d) || (!p.cuts.empty() ? d - p.cuts.back() : d) < std::max(tmin, 0.12f)) continue;
+            p.cuts.push_back(d);
+        }
+        if (static_cast<int>(p.cuts.size()) == g.cutLimit) {
+            how = "the cut limit spent missing the targets";
+            cause = LoseCause::CUT_LIMIT;
             return p;
         }
-        case Mode::EQUAL_TARGET:
-            how = "a slice too thick";
-            cause = LoseCause::SLICE_TOO_THICK;
-            p.cuts = {g.goalFloat + g.sigma};
-            return p;
-        case Mode::EQUAL_OBJECT: {
-            how = "a first part too big";
-            cause = LoseCause::SLICE_TOO_THICK;
-            float share = whole / static_cast<float>(std::max(1, g.cutLimit) + 1);
-            p.cuts = {sizes((share + g.sigma) / whole)};
-            return p;
-        }
-        case Mode::SUM_SLICE: {
-            // Below the band, then one slice that jumps over it.
-            how = "a last slice past the band";
-            cause = LoseCause::TARGET_OVERSHOT;
-            reach(0.0f, sizes(std::max(0.0f, g.goalFloat - g.sigma)), {});
-            p.cuts.push_back(sizes(g.goalFloat + g.sigma));
-            return p;
-        }
-        case Mode::SUBMESH_FIND:
-        case Mode::SUBMESH_CUT: {
-            if (g.cutLimit <= 0) break;
-            // Cuts that miss every target, as many as the limit allows.
-            std::vector<Span> targets;
-            for (int t : g.targets) {
-                if (t < 0 || t >= mesh.SubMeshCount()) continue;
-                for (auto [x0, x1] : PieceSpans(mesh, t)) targets.push_back({-x1 - MARGIN, -x0 + MARGIN});
-            }
-            for (float d = tmin; d < length - def.ThicknessEnd - 0.05f && static_cast<int>(p.cuts.size()) < g.cutLimit; d += 0.005f) {
-                if (Inside(targets, d) || (!p.cuts.empty() ? d - p.cuts.back() : d) < std::max(tmin, 0.12f)) continue;
-                p.cuts.push_back(d);
-            }
-            if (static_cast<int>(p.cuts.size()) == g.cutLimit) {
-                how = "the cut limit spent missing the targets";
-                cause = LoseCause::CUT_LIMIT;
-                return p;
-            }
-            p.cuts.clear();
-            break;
-        }
-        default: break;
+        p.cuts.clear();
+        break;
+    }
+    default:
+        break;
     }
     how = "thick slices that use the object up";
     cause = LoseCause::OBJECT_USED_UP;
@@ -405,9 +420,9 @@ public:
     void Step() {
         Engine::Step(DT);
         if (std::getenv("SOLVE_TRACE") && GameController::Game())
-            std::fprintf(stderr, "tray %.3f knife %.3f,%.3f state %d begin %.3f last %.3f top %.3f\n", G().TrayPosition(),
-                         G().BladePosition().x, G().BladePosition().y, static_cast<int>(G().State()), G().CuttingBegin(),
-                         G().LastCutPosition(), G().ObjectTop());
+            std::fprintf(stderr, "tray %.3f knife %.3f,%.3f state %d begin %.3f last %.3f top %.3f\n",
+                         G().TrayPosition(), G().BladePosition().x, G().BladePosition().y,
+                         static_cast<int>(G().State()), G().CuttingBegin(), G().LastCutPosition(), G().ObjectTop());
     }
     bool Until(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
@@ -468,24 +483,32 @@ public:
         };
         Until([&] { return down() || G().State() == Game::KnifeState::CUTTING; }, 60);
         Until([&] { return down() || G().State() == Game::KnifeState::NONE; }, 900);
-        for (int f = 0; f < 60 && G().IsRunning() && G().BladePosition().y < G().ObjectTop() + 0.035f; ++f) Finger(TouchPhase::MOVED, G().ObjectTop() + 0.04f);
+        for (int f = 0; f < 60 && G().IsRunning() && G().BladePosition().y < G().ObjectTop() + 0.035f; ++f)
+            Finger(TouchPhase::MOVED, G().ObjectTop() + 0.04f);
         return G().LastCutPosition() != before;
     }
 };
 
 const char* ModeName(Mode m) {
-    static const char* names[] = {"ZEN", "SUBMESH_FIND", "SUBMESH_CUT", "SLICE_COUNT", "EQUAL_OBJECT", "EQUAL_SLICE", "EQUAL_TARGET", "SUM_SLICE"};
+    static const char* names[] = {"ZEN",          "SUBMESH_FIND", "SUBMESH_CUT",  "SLICE_COUNT",
+                                  "EQUAL_OBJECT", "EQUAL_SLICE",  "EQUAL_TARGET", "SUM_SLICE"};
     return names[static_cast<int>(m)];
 }
 
 const char* EndName(GameController::GameEnd e) {
     switch (e) {
-        case GameController::GameEnd::NONE: return "NONE";
-        case GameController::GameEnd::WIN: return "WIN";
-        case GameController::GameEnd::LOSE: return "LOSE";
-        case GameController::GameEnd::RESTART: return "RESTART";
-        case GameController::GameEnd::ERROR: return "ERROR";
-        case GameController::GameEnd::MODE_CHANGE: return "MODE_CHANGE";
+    case GameController::GameEnd::NONE:
+        return "NONE";
+    case GameController::GameEnd::WIN:
+        return "WIN";
+    case GameController::GameEnd::LOSE:
+        return "LOSE";
+    case GameController::GameEnd::RESTART:
+        return "RESTART";
+    case GameController::GameEnd::ERROR:
+        return "ERROR";
+    case GameController::GameEnd::MODE_CHANGE:
+        return "MODE_CHANGE";
     }
     return "?";
 }
@@ -538,7 +561,7 @@ struct Outcome {
     std::string object, mode, how;
     GameController::GameEnd end = GameController::GameEnd::NONE;
     LoseCause cause = LoseCause::NONE, meant = LoseCause::NONE;  // the loss's cause, and the one the plan aims at
-    std::vector<float> made;  // d of each cut made
+    std::vector<float> made;                                     // d of each cut made
 
     std::string Describe() const {
         std::string cuts;
@@ -547,8 +570,9 @@ struct Outcome {
             std::snprintf(b, sizeof b, " %.3f", d);
             cuts += b;
         }
-        return std::string(end == GameController::GameEnd::LOSE ? std::string("(") + ToString(cause) + ") " : "") + "cuts " + std::to_string(made.size()) + (made.empty() ? "" : " at d =" + cuts) + " (score " + std::to_string(score) +
-               ", finds " + std::to_string(finds) + ")";
+        return std::string(end == GameController::GameEnd::LOSE ? std::string("(") + ToString(cause) + ") " : "") +
+               "cuts " + std::to_string(made.size()) + (made.empty() ? "" : " at d =" + cuts) + " (score " +
+               std::to_string(score) + ", finds " + std::to_string(finds) + ")";
     }
 };
 
@@ -632,16 +656,18 @@ int main(int argc, char** argv) {
         ++played;
         // Zen levels never lose, whatever is cut.
         const auto wanted = win.zenInPlay ? GameController::GameEnd::WIN : GameController::GameEnd::LOSE;
-        const bool ok = win.end == GameController::GameEnd::WIN && lose.end == wanted && lose.byPlan && lose.cause == lose.meant;
+        const bool ok =
+            win.end == GameController::GameEnd::WIN && lose.end == wanted && lose.byPlan && lose.cause == lose.meant;
         if (!ok) failed.push_back(std::to_string(level));
-        std::printf("level %2d  ID %3d  %-10s %-12s %s\n", level, win.id, win.object.c_str(), win.mode.c_str(), ok ? "ok" : "FAILED");
+        std::printf("level %2d  ID %3d  %-10s %-12s %s\n", level, win.id, win.object.c_str(), win.mode.c_str(),
+                    ok ? "ok" : "FAILED");
         std::printf("    winning plan: %-4s %s\n", EndName(win.end), win.Describe().c_str());
-        std::printf("    losing plan:  %-4s %s%s; %s\n", EndName(lose.end), lose.byPlan ? "" : "(only after the plan) ", lose.how.c_str(),
-                    lose.Describe().c_str());
+        std::printf("    losing plan:  %-4s %s%s; %s\n", EndName(lose.end), lose.byPlan ? "" : "(only after the plan) ",
+                    lose.how.c_str(), lose.Describe().c_str());
         std::fflush(stdout);
     }
-    std::printf("solve-levels: %d of %d levels ended as both plans meant%s", played - static_cast<int>(failed.size()), played,
-                failed.empty() ? "\n" : "; not as meant:");
+    std::printf("solve-levels: %d of %d levels ended as both plans meant%s", played - static_cast<int>(failed.size()),
+                played, failed.empty() ? "\n" : "; not as meant:");
     for (auto& f : failed) std::printf(" %s", f.c_str());
     if (!failed.empty()) std::printf("\n");
     Engine::Reset();

@@ -105,7 +105,8 @@ void Walk(const RectTransform& node, const std::string& prefix, float pixelsPerU
             out.push_back({path, t->GetText(), rect, r.size, r.fontSize, false});
         } else if (t->Settings().wrap && r.charCount > 0) {
             float widest = WidestUnbreakable(t->GetText(), t->Settings(), r.fontSize);
-            if (widest > rect.x + 1e-3f * r.fontSize) out.push_back({path, t->GetText(), rect, {widest, r.size.y}, r.fontSize, true});
+            if (widest > rect.x + 1e-3f * r.fontSize)
+                out.push_back({path, t->GetText(), rect, {widest, r.size.y}, r.fontSize, true});
         }
     }
     for (Transform* child : node.GetTransform().Children()) {
@@ -130,10 +131,13 @@ TextFitCheck::TextFitCheck(const std::string& translations) {
     int cId = column("ID"), cGroup = column("GROUP");
     while (std::getline(in, line)) {
         std::vector<std::string> cells = SplitTabs(line);
-        auto cell = [&](int c) { return c >= 0 && c < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c)] : std::string(); };
+        auto cell = [&](int c) {
+            return c >= 0 && c < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(c)] : std::string();
+        };
         Row row{cell(cId), cell(cGroup), {}};
         for (size_t c = 0; c < header.size() && c < cells.size(); ++c)
-            if (static_cast<int>(c) != cId && static_cast<int>(c) != cGroup && !cells[c].empty()) row.texts[header[c]] = cells[c];
+            if (static_cast<int>(c) != cId && static_cast<int>(c) != cGroup && !cells[c].empty())
+                row.texts[header[c]] = cells[c];
         if (row.key.empty() && row.group.empty()) continue;
         rows.push_back(std::move(row));
     }

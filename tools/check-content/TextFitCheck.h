@@ -13,7 +13,7 @@
 class TextFitCheck {
 public:
     struct Overflow {
-        std::string path;   // widget path from the canvas, as the widget dump names it
+        std::string path;  // widget path from the canvas, as the widget dump names it
         std::string text;
         glm::vec2 rect{0.0f};    // canvas units
         glm::vec2 needed{0.0f};  // the laid-out block at the size used

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     ContentCheck check(argv[1], &DialogLevelIntro::SpriteNameOf);
     bool ok = check.Run();
     for (const std::string& f : check.Failures()) std::cout << "FAIL " << f << "\n";
-    std::cout << (ok ? "check-content: content is complete\n" : "check-content: " + std::to_string(check.Failures().size()) + " failures\n");
+    std::cout << (ok ? "check-content: content is complete\n"
+                     : "check-content: " + std::to_string(check.Failures().size()) + " failures\n");
     return ok ? 0 : 1;
 }

@@ -91,7 +91,9 @@ Contour SuperEllipse(glm::vec2 center, float a, float bBottom, float bTop, float
     return c;
 }
 
-Contour Circle(glm::vec2 center, float r, int steps) { return SuperEllipse(center, r, r, r, 2.0f, 2.0f, steps); }
+Contour Circle(glm::vec2 center, float r, int steps) {
+    return SuperEllipse(center, r, r, r, 2.0f, 2.0f, steps);
+}
 
 Contour ClipSlab(const Contour& c, float v0, float v1) {
     auto clip = [](const Contour& in, float limit, bool keepAbove) {
@@ -148,7 +150,8 @@ std::vector<float> StationsWithin(const std::vector<float>& stations, float t0, 
 Part Extrude(const Contour& c, const Frame& f, float t0, float t1, int rings, glm::vec2 pivot,
              const std::function<float(float)>& scale, float uScale) {
     std::vector<float> stations;
-    for (int r = 0; r <= rings; ++r) stations.push_back(t0 + (t1 - t0) * static_cast<float>(r) / static_cast<float>(rings));
+    for (int r = 0; r <= rings; ++r)
+        stations.push_back(t0 + (t1 - t0) * static_cast<float>(r) / static_cast<float>(rings));
     return Extrude(c, f, stations, pivot, scale, uScale);
 }
 
@@ -194,7 +197,8 @@ Part Extrude(const Contour& c, const Frame& f, const std::vector<float>& station
             AddVertex(p, at(q, t), out, {0.5f + (q.x - pivot.x) * s, 0.5f + (q.y - pivot.y) * s});
         }
         for (size_t j = 0; j < n; ++j) {
-            AddTriangle(p, center, center + 1 + static_cast<uint32_t>(j), center + 1 + static_cast<uint32_t>((j + 1) % n), out);
+            AddTriangle(p, center, center + 1 + static_cast<uint32_t>(j),
+                        center + 1 + static_cast<uint32_t>((j + 1) % n), out);
         }
     }
     return p;
@@ -255,7 +259,8 @@ Part Box(glm::vec3 mn, glm::vec3 mx) {
     return p;
 }
 
-Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, const Frame& f, float t0, float t1) {
+Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, const Frame& f, float t0,
+            float t1) {
     Part p;
     const size_t n = inner.size();
     auto at = [&](glm::vec2 q, float t) { return f.origin + f.axis * t + f.u * q.x + f.v * q.y; };
@@ -278,7 +283,8 @@ Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& o
         float l = glm::length(nrm);
         glm::vec3 n3 = l > 1e-12f ? glm::normalize(f.u * nrm.x + f.v * nrm.y) : f.v;
         uint32_t base = static_cast<uint32_t>(p.positions.size());
-        float u0 = static_cast<float>(k) / static_cast<float>(m), u1 = static_cast<float>(k + 1) / static_cast<float>(m);
+        float u0 = static_cast<float>(k) / static_cast<float>(m),
+              u1 = static_cast<float>(k + 1) / static_cast<float>(m);
         AddVertex(p, at(a, t0), n3, {0.0f, u0});
         AddVertex(p, at(b, t0), n3, {0.0f, u1});
         AddVertex(p, at(b, t1), n3, {t1 - t0, u1});

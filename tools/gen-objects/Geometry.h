@@ -60,14 +60,16 @@ std::vector<float> RoundedStations(float t0, float t1, float e, int perEnd);
 // solid that must meet its outer wall's rings.
 std::vector<float> StationsWithin(const std::vector<float>& stations, float t0, float t1);
 // An open tube between two contours of equal point count, closed by ring-shaped end caps.
-Part Tube(const Contour& outer, const Contour& inner, const Frame& f, float t0, float t1, int rings, float uScale = 1.0f);
+Part Tube(const Contour& outer, const Contour& inner, const Frame& f, float t0, float t1, int rings,
+          float uScale = 1.0f);
 // A box with flat faces, uv per face.
 Part Box(glm::vec3 min, glm::vec3 max);
 // A closed solid between two matching open curves of the frame's (u, v) plane (`inner` and
 // `outer`, equal point counts, the band between them never crossing itself, as a spiral), swept
 // from t0 to t1. Unlike Extrude its end caps are strips between the two curves, so the band
 // need not be star-shaped.
-Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, const Frame& f, float t0, float t1);
+Part Ribbon(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, const Frame& f, float t0,
+            float t1);
 // A ball of radius r stretched to `length` along the frame's axis (an egg, a seed, a cherry),
 // centred at `center` (world), its poles slightly flattened so no triangle is degenerate.
 Part Ellipsoid(glm::vec3 center, float radiusU, float radiusV, float length, const Frame& f, int steps, int perEnd);

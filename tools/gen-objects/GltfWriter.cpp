@@ -48,7 +48,8 @@ struct Buffer {
             std::vector<uint16_t> s(idx.begin(), idx.end());
             view = Add(s.data(), s.size() * 2, 34963);
         }
-        accessors.push_back({{"bufferView", view}, {"componentType", wide ? 5125 : 5123}, {"count", idx.size()}, {"type", "SCALAR"}});
+        accessors.push_back(
+            {{"bufferView", view}, {"componentType", wide ? 5125 : 5123}, {"count", idx.size()}, {"type", "SCALAR"}});
         return static_cast<int>(accessors.size()) - 1;
     }
 };
@@ -74,10 +75,12 @@ bool WriteGltf(const std::filesystem::path& gltfPath, const std::vector<NamedMes
         int col = buf.AddVectors(merged.colors, "VEC4", false);
         json prims = json::array();
         for (auto& [a, b] : ranges) {
-            std::vector<uint32_t> idx(merged.indices.begin() + static_cast<long>(a), merged.indices.begin() + static_cast<long>(b));
+            std::vector<uint32_t> idx(merged.indices.begin() + static_cast<long>(a),
+                                      merged.indices.begin() + static_cast<long>(b));
             int ind = buf.AddIndices(idx, wide);
             prims.push_back({{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}, {"COLOR_0", col}}},
-                             {"indices", ind}, {"mode", 4}});
+                             {"indices", ind},
+                             {"mode", 4}});
         }
         jmeshes.push_back({{"name", m.name}, {"primitives", prims}});
         nodes.push_back({{"name", m.name}, {"mesh", jmeshes.size() - 1}});

@@ -85,9 +85,9 @@ NamedMesh Roll() {
         glm::vec4 color;
     };
     std::vector<Piece> pieces = {
-        {SuperEllipse({0.04f, 0.33f}, 0.09f, 0.075f, 0.075f, 3.5f, 3.5f, 40), {1.0f, 0.52f, 0.32f, 1}},   // salmon
-        {Circle({-0.1f, 0.23f}, 0.05f, 32), {0.45f, 0.78f, 0.32f, 1}},                                     // cucumber
-        {SuperEllipse({-0.07f, 0.42f}, 0.05f, 0.035f, 0.035f, 6.0f, 6.0f, 32), {1.0f, 0.86f, 0.3f, 1}},   // omelette
+        {SuperEllipse({0.04f, 0.33f}, 0.09f, 0.075f, 0.075f, 3.5f, 3.5f, 40), {1.0f, 0.52f, 0.32f, 1}},  // salmon
+        {Circle({-0.1f, 0.23f}, 0.05f, 32), {0.45f, 0.78f, 0.32f, 1}},                                   // cucumber
+        {SuperEllipse({-0.07f, 0.42f}, 0.05f, 0.035f, 0.035f, 6.0f, 6.0f, 32), {1.0f, 0.86f, 0.3f, 1}},  // omelette
     };
     Part rice = Extrude(wrapIn, ALONG_X, -L, 0.0f, 1, c, ONE, 3.0f);
     Tint(rice, glm::vec4(1.0f));
@@ -116,7 +116,8 @@ NamedMesh Cake() {
     // pattern strip forbids cuts; the end faces take a plain stretch of it.
     for (size_t i = 0; i < shell.positions.size(); ++i) {
         bool endFace = std::abs(shell.normals[i].x) > 0.9f;
-        shell.uvs[i] = {endFace ? 0.5f : (shell.positions[i].x + L) / L, endFace ? shell.positions[i].y : shell.uvs[i].y};
+        shell.uvs[i] = {endFace ? 0.5f : (shell.positions[i].x + L) / L,
+                        endFace ? shell.positions[i].y : shell.uvs[i].y};
     }
     Tint(shell, glm::vec4(1.0f));
     Part wall = Extrude(inner, ALONG_X, x0, x1, 1, pivot, ONE, 1.0f).Reversed();
@@ -193,8 +194,8 @@ NamedMesh Cheese() {
     std::vector<glm::vec4> eyes;
     for (int i = 0; eyes.size() < 60 && i < 6000; ++i) {
         float r = 0.03f + 0.06f * Hash01(i, 0) * Hash01(i, 1);
-        glm::vec3 c(x0 + r + 0.02f + (x1 - x0 - 2 * r - 0.04f) * Hash01(i, 2), 0.06f + r + (0.32f - 2 * r) * Hash01(i, 3),
-                    -0.34f + r + (0.68f - 2 * r) * Hash01(i, 4));
+        glm::vec3 c(x0 + r + 0.02f + (x1 - x0 - 2 * r - 0.04f) * Hash01(i, 2),
+                    0.06f + r + (0.32f - 2 * r) * Hash01(i, 3), -0.34f + r + (0.68f - 2 * r) * Hash01(i, 4));
         bool free = true;
         for (auto& e : eyes) free &= glm::length(glm::vec3(e) - c) > e.w + r + 0.025f;
         if (free) eyes.push_back({c, r});
@@ -314,7 +315,8 @@ NamedMesh Carrot() {
     const float e = 0.035f;
     auto innerRound = RoundEnds(-L + e, -e, 0.05f, 0.45f);
     auto coreScale = [=](float t) { return taper(t) * innerRound(t); };
-    Part core = Extrude(Circle({0.0f, R}, 0.42f * R, 40), ALONG_X, StationsWithin(st, -L + e, -e), pivot, coreScale, 4.0f);
+    Part core =
+        Extrude(Circle({0.0f, R}, 0.42f * R, 40), ALONG_X, StationsWithin(st, -L + e, -e), pivot, coreScale, 4.0f);
     skin.Append(HoleOf(core));
     Tint(core, glm::vec4(1.0f));
     // Leaf stems standing off the leaf end.
@@ -338,13 +340,15 @@ NamedMesh Salami() {
     Part shell = Extrude(Circle(c, R, 56), ALONG_X, RoundedStations(-L, 0.0f, 0.1f, 6), c, scale, 2.0f);
     Bake(shell, 0.88f, 1.0f);
     auto innerScale = RoundEnds(-L + skin, -skin, 0.1f - skin, 0.55f);
-    Part meat = Extrude(Circle(c, R - skin, 56), ALONG_X, RoundedStations(-L + skin, -skin, 0.1f - skin, 6), c, innerScale, 2.0f);
+    Part meat = Extrude(Circle(c, R - skin, 56), ALONG_X, RoundedStations(-L + skin, -skin, 0.1f - skin, 6), c,
+                        innerScale, 2.0f);
     shell.Append(HoleOf(meat));
     Tint(meat, glm::vec4(1.0f));
     Part strings;
     for (const Textures::Span& s : Textures::SALAMI_STRINGS) {
         float x = -L + 0.5f * (s.from + s.to) * L;
-        strings.Append(Tube(Circle(c, R + 0.012f, 56), Circle(c, R + 0.001f, 56), ALONG_X, x - 0.009f, x + 0.009f, 1, 1.0f));
+        strings.Append(
+            Tube(Circle(c, R + 0.012f, 56), Circle(c, R + 0.001f, 56), ALONG_X, x - 0.009f, x + 0.009f, 1, 1.0f));
     }
     Tint(strings, glm::vec4(1.0f));
     return {"Salami", {shell, meat, strings}};
@@ -391,9 +395,11 @@ Part Handle(float z0, float z1, float y, float w, float h, glm::vec4 color) {
 }
 
 std::vector<NamedMesh> KnifeChef() {
-    Contour blade = {{0.5f, 0.0f}, {0.5f, 0.3f}, {-0.3f, 0.29f}, {-0.55f, 0.22f}, {-0.68f, 0.12f}, {-0.74f, 0.03f}, {-0.75f, 0.0f}};
+    Contour blade = {{0.5f, 0.0f},    {0.5f, 0.3f},    {-0.3f, 0.29f}, {-0.55f, 0.22f},
+                     {-0.68f, 0.12f}, {-0.74f, 0.03f}, {-0.75f, 0.0f}};
     Part b = Prism(blade, -0.006f, 0.006f, glm::vec4(1.0f));
-    Part bolster = Prism({{0.5f, 0.17f}, {0.56f, 0.17f}, {0.56f, 0.31f}, {0.5f, 0.31f}}, -0.016f, 0.016f, glm::vec4(1.0f));
+    Part bolster =
+        Prism({{0.5f, 0.17f}, {0.56f, 0.17f}, {0.56f, 0.31f}, {0.5f, 0.31f}}, -0.016f, 0.016f, glm::vec4(1.0f));
     b.Append(bolster);
     Part handle = Handle(0.56f, 1.22f, 0.24f, 0.03f, 0.05f, glm::vec4(1.0f));
     return {{"blade", {b}}, {"handle", {handle}}};
@@ -414,7 +420,8 @@ std::vector<NamedMesh> KnifeSaw() {
 
 std::vector<NamedMesh> KnifeSaber() {
     Contour core = Circle({0.0f, 0.03f}, 0.028f, 24);
-    Part blade = Extrude(core, ALONG_Z, RoundedStations(-0.82f, 0.58f, 0.03f, 4), {0.0f, 0.03f}, RoundEnds(-0.82f, 0.58f, 0.03f, 0.3f), 1.0f);
+    Part blade = Extrude(core, ALONG_Z, RoundedStations(-0.82f, 0.58f, 0.03f, 4), {0.0f, 0.03f},
+                         RoundEnds(-0.82f, 0.58f, 0.03f, 0.3f), 1.0f);
     Tint(blade, glm::vec4(1.0f));
     Contour grip = Circle({0.0f, 0.03f}, 0.045f, 24);
     Part hilt = Extrude(grip, ALONG_Z, 0.58f, 1.05f, 1, {0.0f, 0.03f}, ONE, 4.0f);
@@ -446,9 +453,11 @@ std::vector<NamedMesh> KnifeChefSantoku() {
     Part dimples;
     for (int i = 0; i < 7; ++i) {
         float z = -0.48f + 0.14f * static_cast<float>(i);
-        dimples.Append(Prism(SuperEllipse({z, 0.08f}, 0.035f, 0.016f, 0.016f, 2.0f, 2.0f, 16), -0.0075f, 0.0075f, glm::vec4(1.0f)));
+        dimples.Append(Prism(SuperEllipse({z, 0.08f}, 0.035f, 0.016f, 0.016f, 2.0f, 2.0f, 16), -0.0075f, 0.0075f,
+                             glm::vec4(1.0f)));
     }
-    Part bolster = Prism({{0.5f, 0.17f}, {0.55f, 0.17f}, {0.55f, 0.31f}, {0.5f, 0.31f}}, -0.014f, 0.014f, glm::vec4(1.0f));
+    Part bolster =
+        Prism({{0.5f, 0.17f}, {0.55f, 0.17f}, {0.55f, 0.31f}, {0.5f, 0.31f}}, -0.014f, 0.014f, glm::vec4(1.0f));
     b.Append(bolster);
     Part handle = Handle(0.55f, 1.2f, 0.24f, 0.032f, 0.048f, glm::vec4(1.0f));
     return {{"blade", {b}}, {"dimples", {dimples}}, {"handle", {handle}}};
@@ -518,7 +527,8 @@ std::vector<NamedMesh> KnifeChainsawGold() {
     for (auto& uv : chain.uvs) uv = {uv.y * 26.0f, uv.x};
     Tint(chain, glm::vec4(1.0f));
     glm::vec2 bodyC(0.85f, 0.2f);
-    Part body = Extrude(SuperEllipse(bodyC, 0.26f, 0.2f, 0.2f, 3.5f, 3.5f, 48), ALONG_X, -0.11f, 0.11f, 1, bodyC, ONE, 1.0f);
+    Part body =
+        Extrude(SuperEllipse(bodyC, 0.26f, 0.2f, 0.2f, 3.5f, 3.5f, 48), ALONG_X, -0.11f, 0.11f, 1, bodyC, ONE, 1.0f);
     Tint(body, glm::vec4(1.0f));
     Part grip = Handle(0.7f, 1.0f, 0.48f, 0.025f, 0.03f, glm::vec4(1.0f));
     return {{"bar", {barPart}}, {"chain", {chain}}, {"body", {body}}, {"grip", {grip}}};
@@ -570,7 +580,9 @@ int main(int argc, char** argv) {
     std::filesystem::path assets = argv[1];
     for (const char* d : {"objects", "knives", "trays", "textures"}) std::filesystem::create_directories(assets / d);
     bool ok = Textures::WriteAll(assets / "textures");
-    for (auto m : {Loaf(), Roll(), Cake(), Sausage(), Cheese(), Watermelon(), Cucumber(), SwissRoll(), Carrot(), Salami(), GalaPie()}) ok &= WriteGltf(assets / "objects" / (m.name + ".gltf"), {m});
+    for (auto m : {Loaf(), Roll(), Cake(), Sausage(), Cheese(), Watermelon(), Cucumber(), SwissRoll(), Carrot(),
+                   Salami(), GalaPie()})
+        ok &= WriteGltf(assets / "objects" / (m.name + ".gltf"), {m});
     ok &= WriteGltf(assets / "knives" / "KnifeChef.gltf", KnifeChef());
     ok &= WriteGltf(assets / "knives" / "KnifeSaw.gltf", KnifeSaw());
     ok &= WriteGltf(assets / "knives" / "KnifeSaber.gltf", KnifeSaber());
@@ -582,6 +594,7 @@ int main(int argc, char** argv) {
     ok &= WriteGltf(assets / "knives" / "KnifeChainsawGold.gltf", KnifeChainsawGold());
     ok &= WriteGltf(assets / "trays" / "TrayWood.gltf", TrayWood());
     ok &= WriteGltf(assets / "trays" / "TrayMetal.gltf", TrayMetal());
-    std::cout << (ok ? "gen-objects: wrote meshes and textures to " : "gen-objects: FAILED writing to ") << assets << "\n";
+    std::cout << (ok ? "gen-objects: wrote meshes and textures to " : "gen-objects: FAILED writing to ") << assets
+              << "\n";
     return ok ? 0 : 1;
 }

@@ -27,11 +27,16 @@ Buffer NoiseBuffer(float seconds, std::uint32_t seed) {
 
 std::vector<SoundBank::Sound> SoundBank::All() {
     return {
-        {"saw_loop.wav", true, SawLoop()},       {"saber_hum.wav", true, SaberHum()},
-        {"chainsaw_loop.wav", true, ChainsawLoop()}, {"knife_default.wav", false, KnifeSwish()},
-        {"tray_hit.wav", false, TrayHit()},      {"win.wav", false, Win()},
-        {"lose.wav", false, Lose()},             {"score.wav", false, Score()},
-        {"find.wav", false, Find()},             {"tap.wav", false, Tap()},
+        {"saw_loop.wav", true, SawLoop()},
+        {"saber_hum.wav", true, SaberHum()},
+        {"chainsaw_loop.wav", true, ChainsawLoop()},
+        {"knife_default.wav", false, KnifeSwish()},
+        {"tray_hit.wav", false, TrayHit()},
+        {"win.wav", false, Win()},
+        {"lose.wav", false, Lose()},
+        {"score.wav", false, Score()},
+        {"find.wav", false, Find()},
+        {"tap.wav", false, Tap()},
     };
 }
 
@@ -142,7 +147,8 @@ Buffer SoundBank::TrayHit() {
     struct Mode2 {
         float hz, level, tau;
     };
-    constexpr Mode2 modes[] = {{175.0f, 1.0f, 0.12f}, {412.0f, 0.55f, 0.07f}, {868.0f, 0.3f, 0.04f}, {1540.0f, 0.18f, 0.02f}};
+    constexpr Mode2 modes[] = {
+        {175.0f, 1.0f, 0.12f}, {412.0f, 0.55f, 0.07f}, {868.0f, 0.3f, 0.04f}, {1540.0f, 0.18f, 0.02f}};
     Synth::Noise click(51);
     Synth::Filter lp(Mode::LOW_PASS, 0.7f);
     float phase[4] = {0, 0, 0, 0};

@@ -8,9 +8,13 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 }
 
-Synth::Buffer Synth::Silence(float seconds) { return Buffer(static_cast<size_t>(Samples(seconds)), 0.0f); }
+Synth::Buffer Synth::Silence(float seconds) {
+    return Buffer(static_cast<size_t>(Samples(seconds)), 0.0f);
+}
 
-int Synth::Samples(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int Synth::Samples(float seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
 float Synth::Noise::Next() {
     // xorshift32
@@ -33,9 +37,12 @@ float Synth::Filter::Process(float in, float cutoffHz) {
     ic1 = 2.0f * v1 - ic1;
     ic2 = 2.0f * v2 - ic2;
     switch (mode) {
-    case Mode::LOW_PASS: return v2;
-    case Mode::BAND_PASS: return v1;
-    case Mode::HIGH_PASS: return in - k * v1 - v2;
+    case Mode::LOW_PASS:
+        return v2;
+    case Mode::BAND_PASS:
+        return v1;
+    case Mode::HIGH_PASS:
+        return in - k * v1 - v2;
     }
     return v2;
 }
@@ -62,7 +69,9 @@ void Synth::FadeOut(Buffer& buffer, float seconds) {
     }
 }
 
-float Synth::ExpDecay(float t, float tau) { return std::exp(-t / tau); }
+float Synth::ExpDecay(float t, float tau) {
+    return std::exp(-t / tau);
+}
 
 void Synth::Mix(Buffer& target, const Buffer& source, int at, float gain) {
     for (size_t i = 0; i < source.size(); ++i) {
@@ -97,7 +106,8 @@ void Synth::Bell(Buffer& buffer, float at, float hz, float gain, float decay) {
     struct Partial {
         float ratio, level, decayScale;
     };
-    constexpr Partial partials[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.6f}, {2.76f, 0.2f, 0.35f}, {5.4f, 0.08f, 0.15f}};
+    constexpr Partial partials[] = {
+        {1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.6f}, {2.76f, 0.2f, 0.35f}, {5.4f, 0.08f, 0.15f}};
     int start = Samples(at);
     // A few milliseconds of raised-cosine attack: a struck sound, not a click.
     int attack = Samples(0.004f);

@@ -10,10 +10,9 @@
 
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& suffix)
-{
-    return s.size() >= suffix.size()
-        && std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) { return std::tolower(a) == b; });
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(), [](char a, char b) { return std::tolower(a) == b; });
 }
 
 // Reads accessor elements as floats (normalised integers scaled to 0..1), after checking that
@@ -23,8 +22,7 @@ public:
     // glTF's own limit on a vertex attribute's stride.
     static constexpr size_t MAX_STRIDE = 252;
 
-    AccessorReader(const tinygltf::Model& model, int index, std::string& error)
-    {
+    AccessorReader(const tinygltf::Model& model, int index, std::string& error) {
         if (index < 0 || static_cast<size_t>(index) >= model.accessors.size()) {
             error = "accessor " + std::to_string(index) + " does not exist";
             return;
@@ -55,9 +53,9 @@ public:
         // Offsets, lengths and counts come from the file: every sum and product below is checked
         // before it is formed, so none can wrap past the bounds checks.
         if (view.byteStride != 0 && (view.byteStride < element || view.byteStride > MAX_STRIDE)) {
-            error = name + ": byteStride " + std::to_string(view.byteStride) + " does not fit its "
-                + std::to_string(element) + "-byte elements (" + std::to_string(element) + " to "
-                + std::to_string(MAX_STRIDE) + ")";
+            error = name + ": byteStride " + std::to_string(view.byteStride) + " does not fit its " +
+                    std::to_string(element) + "-byte elements (" + std::to_string(element) + " to " +
+                    std::to_string(MAX_STRIDE) + ")";
             return;
         }
         stride = view.byteStride != 0 ? view.byteStride : element;
@@ -69,8 +67,8 @@ public:
         componentType = a.componentType;
         normalized = a.normalized;
         if (count > 0) {
-            const bool fits = a.byteOffset <= view.byteLength && element <= view.byteLength - a.byteOffset
-                && count - 1 <= (view.byteLength - a.byteOffset - element) / stride;
+            const bool fits = a.byteOffset <= view.byteLength && element <= view.byteLength - a.byteOffset &&
+                              count - 1 <= (view.byteLength - a.byteOffset - element) / stride;
             if (!fits) {
                 error = name + " reaches outside its buffer view";
                 return;
@@ -85,8 +83,7 @@ public:
     size_t count = 0;
     int components = 0;
 
-    float Float(size_t i, int c) const
-    {
+    float Float(size_t i, int c) const {
         const unsigned char* p = base + i * stride + static_cast<size_t>(c * componentSize);
         switch (componentType) {
         case TINYGLTF_COMPONENT_TYPE_FLOAT: {
@@ -94,7 +91,8 @@ public:
             std::memcpy(&f, p, 4);
             return f;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? p[0] / 255.0f : p[0];
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return normalized ? p[0] / 255.0f : p[0];
         case TINYGLTF_COMPONENT_TYPE_BYTE: {
             float v = static_cast<float>(static_cast<int8_t>(p[0]));
             return normalized ? std::max(v / 127.0f, -1.0f) : v;
@@ -109,24 +107,29 @@ public:
             std::memcpy(&v, p, 2);
             return normalized ? std::max(v / 32767.0f, -1.0f) : v;
         }
-        default: return 0.0f;
+        default:
+            return 0.0f;
         }
     }
 
     // Integer components (indices).
-    bool Index(size_t i, uint32_t& out) const
-    {
+    bool Index(size_t i, uint32_t& out) const {
         const unsigned char* p = base + i * stride;
         switch (componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out = p[0]; return true;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            out = p[0];
+            return true;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             uint16_t v;
             std::memcpy(&v, p, 2);
             out = v;
             return true;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out, p, 4); return true;
-        default: return false;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            std::memcpy(&out, p, 4);
+            return true;
+        default:
+            return false;
         }
     }
 
@@ -138,14 +141,12 @@ private:
     bool normalized = false;
 };
 
-bool SkipImages(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*)
-{
-    return true; // the slicer needs geometry only
+bool SkipImages(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;  // the slicer needs geometry only
 }
 
 template <typename T>
-int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int componentType, int type, int target)
-{
+int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int componentType, int type, int target) {
     tinygltf::Buffer& buffer = model.buffers[0];
     while (buffer.data.size() % 4 != 0) {
         buffer.data.push_back(0);
@@ -164,13 +165,14 @@ int AddAccessor(tinygltf::Model& model, const std::vector<T>& values, int compon
     accessor.byteOffset = 0;
     accessor.componentType = componentType;
     accessor.type = type;
-    accessor.count = values.size() * sizeof(T) / static_cast<size_t>(tinygltf::GetComponentSizeInBytes(
-        static_cast<uint32_t>(componentType)) * tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
+    accessor.count = values.size() * sizeof(T) /
+                     static_cast<size_t>(tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(componentType)) *
+                                         tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
     model.accessors.push_back(accessor);
     return static_cast<int>(model.accessors.size() - 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -181,8 +183,7 @@ namespace fs = std::filesystem;
 struct FolderJail {
     fs::path folder;
 
-    bool Inside(const std::string& file) const
-    {
+    bool Inside(const std::string& file) const {
         std::error_code ec;
         fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec);
         if (ec || folder.empty()) {
@@ -194,16 +195,16 @@ struct FolderJail {
 };
 
 // Existence is answered truly, so that a file outside is refused by name when read.
-bool Exists(const std::string& file, void*)
-{
+bool Exists(const std::string& file, void*) {
     std::error_code ec;
     return fs::is_regular_file(file, ec);
 }
 
-std::string PlainPath(const std::string& file, void*) { return file; }
+std::string PlainPath(const std::string& file, void*) {
+    return file;
+}
 
-bool JailedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user)
-{
+bool JailedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
     if (!static_cast<const FolderJail*>(user)->Inside(file)) {
         if (err) {
             *err = "refused: outside the glTF file's folder";
@@ -213,8 +214,7 @@ bool JailedRead(std::vector<unsigned char>* out, std::string* err, const std::st
     return tinygltf::ReadWholeFile(out, err, file, nullptr);
 }
 
-bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*)
-{
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
     if (err) {
         *err = "a reader writes no files";
     }
@@ -223,16 +223,15 @@ bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigne
 
 std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& path, std::string& error);
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error)
-{
+std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error) {
     std::error_code ec;
-    FolderJail jail{ fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec) };
+    FolderJail jail{fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec)};
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImages, nullptr);
-    loader.SetFsCallbacks({ &Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail });
+    loader.SetFsCallbacks({&Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail});
     std::string warn;
     bool loaded = EndsWith(path, ".glb") ? loader.LoadBinaryFromFile(&model, &error, &warn, path)
                                          : loader.LoadASCIIFromFile(&model, &error, &warn, path);
@@ -245,21 +244,26 @@ std::unique_ptr<Mesh> GltfMesh::Load(const std::string& path, std::string& error
     return ToMesh(model, path, error);
 }
 
-std::unique_ptr<Mesh> GltfMesh::LoadFromMemory(const std::string& bytes, const std::string& folder, std::string& error)
-{
+std::unique_ptr<Mesh> GltfMesh::LoadFromMemory(const std::string& bytes, const std::string& folder,
+                                               std::string& error) {
     std::error_code ec;
-    FolderJail jail{ fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec) };
+    FolderJail jail{fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec)};
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImages, nullptr);
-    loader.SetFsCallbacks({ &Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail });
+    loader.SetFsCallbacks({&Exists, &PlainPath, &JailedRead, &RefuseWrite, &jail});
     std::string warn;
     const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
-    bool loaded = binary
-        ? loader.LoadBinaryFromMemory(&model, &error, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-              static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())), folder)
-        : loader.LoadASCIIFromString(&model, &error, &warn, bytes.data(),
-              static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())), folder);
+    bool loaded =
+        binary
+            ? loader.LoadBinaryFromMemory(
+                  &model, &error, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                  static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())),
+                  folder)
+            : loader.LoadASCIIFromString(
+                  &model, &error, &warn, bytes.data(),
+                  static_cast<unsigned int>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned int>::max())),
+                  folder);
     if (!loaded) {
         if (error.empty()) {
             error = "not a glTF text";
@@ -271,8 +275,7 @@ std::unique_ptr<Mesh> GltfMesh::LoadFromMemory(const std::string& bytes, const s
 
 namespace {
 
-std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& path, std::string& error)
-{
+std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& path, std::string& error) {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
@@ -319,8 +322,8 @@ std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& pa
                 int minComponents;
                 bool* present;
             };
-            for (const Channel& c : { Channel{ "NORMAL", 3, &hasNormals }, Channel{ "TEXCOORD_0", 2, &hasUv },
-                     Channel{ "COLOR_0", 3, &hasColors } }) {
+            for (const Channel& c : {Channel{"NORMAL", 3, &hasNormals}, Channel{"TEXCOORD_0", 2, &hasUv},
+                                     Channel{"COLOR_0", 3, &hasColors}}) {
                 int index = attribute(c.name);
                 if (index < 0) {
                     continue;
@@ -333,12 +336,12 @@ std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& pa
                 *c.present = true;
                 for (size_t i = 0; i < count; ++i) {
                     if (c.present == &hasNormals) {
-                        normals[base + i] = { r.Float(i, 0), r.Float(i, 1), r.Float(i, 2) };
+                        normals[base + i] = {r.Float(i, 0), r.Float(i, 1), r.Float(i, 2)};
                     } else if (c.present == &hasUv) {
-                        uv[base + i] = { r.Float(i, 0), r.Float(i, 1) };
+                        uv[base + i] = {r.Float(i, 0), r.Float(i, 1)};
                     } else {
-                        colors[base + i] = { r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
-                            r.components >= 4 ? r.Float(i, 3) : 1.0f };
+                        colors[base + i] = {r.Float(i, 0), r.Float(i, 1), r.Float(i, 2),
+                                            r.components >= 4 ? r.Float(i, 3) : 1.0f};
                     }
                 }
             }
@@ -357,7 +360,8 @@ std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& pa
                         return nullptr;
                     }
                     if (v >= count) {
-                        error = where + "index " + std::to_string(v) + " outside " + std::to_string(count) + " vertices";
+                        error =
+                            where + "index " + std::to_string(v) + " outside " + std::to_string(count) + " vertices";
                         return nullptr;
                     }
                     indices[i] = static_cast<uint32_t>(base) + v;
@@ -384,9 +388,9 @@ std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& pa
             return nullptr;
         }
         // Beyond this the volume's products overflow to inf - inf.
-        if (std::max({ std::abs(p.x), std::abs(p.y), std::abs(p.z) }) > GltfMesh::MAX_COORDINATE) {
-            error = "a vertex coordinate lies beyond +-" + std::to_string(static_cast<long>(GltfMesh::MAX_COORDINATE))
-                + " (not an object's size)";
+        if (std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) > GltfMesh::MAX_COORDINATE) {
+            error = "a vertex coordinate lies beyond +-" + std::to_string(static_cast<long>(GltfMesh::MAX_COORDINATE)) +
+                    " (not an object's size)";
             return nullptr;
         }
     }
@@ -411,38 +415,37 @@ std::unique_ptr<Mesh> ToMesh(const tinygltf::Model& model, const std::string& pa
     return mesh;
 }
 
-} // namespace
+}  // namespace
 
-bool GltfMesh::Save(const Mesh& mesh, const std::string& path, std::string& error)
-{
+bool GltfMesh::Save(const Mesh& mesh, const std::string& path, std::string& error) {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "paring-slice";
     model.buffers.resize(1);
 
     const auto& positions = mesh.GetVertices();
-    int position = AddAccessor(model, positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-        TINYGLTF_TARGET_ARRAY_BUFFER);
+    int position =
+        AddAccessor(model, positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
     Bounds all;
     for (const glm::vec3& p : positions) {
         all.Encapsulate(p);
     }
     if (!all.IsEmpty()) {
-        model.accessors[static_cast<size_t>(position)].minValues = { all.min.x, all.min.y, all.min.z };
-        model.accessors[static_cast<size_t>(position)].maxValues = { all.max.x, all.max.y, all.max.z };
+        model.accessors[static_cast<size_t>(position)].minValues = {all.min.x, all.min.y, all.min.z};
+        model.accessors[static_cast<size_t>(position)].maxValues = {all.max.x, all.max.y, all.max.z};
     }
-    std::map<std::string, int> attributes{ { "POSITION", position } };
+    std::map<std::string, int> attributes{{"POSITION", position}};
     if (mesh.GetNormals().size() == positions.size()) {
-        attributes["NORMAL"] = AddAccessor(model, mesh.GetNormals(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-            TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+        attributes["NORMAL"] = AddAccessor(model, mesh.GetNormals(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                                           TINYGLTF_TARGET_ARRAY_BUFFER);
     }
     if (mesh.GetUV().size() == positions.size()) {
-        attributes["TEXCOORD_0"] = AddAccessor(model, mesh.GetUV(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-            TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
+        attributes["TEXCOORD_0"] = AddAccessor(model, mesh.GetUV(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
+                                               TINYGLTF_TARGET_ARRAY_BUFFER);
     }
     if (mesh.GetColors().size() == positions.size()) {
-        attributes["COLOR_0"] = AddAccessor(model, mesh.GetColors(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-            TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+        attributes["COLOR_0"] = AddAccessor(model, mesh.GetColors(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
+                                            TINYGLTF_TARGET_ARRAY_BUFFER);
     }
 
     tinygltf::Mesh out;
@@ -458,10 +461,10 @@ bool GltfMesh::Save(const Mesh& mesh, const std::string& path, std::string& erro
         if (mesh.GetIndexFormat() == IndexFormat::UINT16) {
             std::vector<uint16_t> narrow(indices.begin(), indices.end());
             prim.indices = AddAccessor(model, narrow, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
-                TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+                                       TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         } else {
             prim.indices = AddAccessor(model, indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
-                TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+                                       TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         }
         out.primitives.push_back(prim);
     }

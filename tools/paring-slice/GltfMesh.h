@@ -13,7 +13,8 @@ public:
     // Buffers are read only from the file's own folder or from embedded data URIs.
     static std::unique_ptr<Mesh> Load(const std::string& path, std::string& error);
     // The same from a .gltf text or .glb bytes whose buffer files lie in `folder`.
-    static std::unique_ptr<Mesh> LoadFromMemory(const std::string& bytes, const std::string& folder, std::string& error);
+    static std::unique_ptr<Mesh> LoadFromMemory(const std::string& bytes, const std::string& folder,
+                                                std::string& error);
 
     // The largest vertex coordinate accepted: far beyond any object, small enough that the
     // volume's products stay finite.

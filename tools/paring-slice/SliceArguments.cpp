@@ -10,8 +10,7 @@
 
 namespace {
 
-bool ParseFloat(const std::string& text, float& out)
-{
+bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) {
         return false;
     }
@@ -19,16 +18,15 @@ bool ParseFloat(const std::string& text, float& out)
     errno = 0;
     float v = std::strtof(text.c_str(), &end);
     // Underflow (ERANGE with a tiny or zero result) is still a number; overflow is not.
-    if ((errno != 0 && !(errno == ERANGE && std::abs(v) < 1.0f)) || end != text.c_str() + text.size()
-        || !std::isfinite(v)) {
+    if ((errno != 0 && !(errno == ERANGE && std::abs(v) < 1.0f)) || end != text.c_str() + text.size() ||
+        !std::isfinite(v)) {
         return false;
     }
     out = v;
     return true;
 }
 
-bool ParseInt(const std::string& text, long min, long max, int& out)
-{
+bool ParseInt(const std::string& text, long min, long max, int& out) {
     if (text.empty()) {
         return false;
     }
@@ -42,8 +40,7 @@ bool ParseInt(const std::string& text, long min, long max, int& out)
     return true;
 }
 
-std::vector<std::string> Split(const std::string& text)
-{
+std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream stream(text);
     std::string part;
@@ -56,8 +53,7 @@ std::vector<std::string> Split(const std::string& text)
     return parts;
 }
 
-bool ParseTriple(const std::string& text, glm::vec3& out)
-{
+bool ParseTriple(const std::string& text, glm::vec3& out) {
     std::vector<std::string> parts = Split(text);
     if (parts.size() != 3) {
         return false;
@@ -70,10 +66,9 @@ bool ParseTriple(const std::string& text, glm::vec3& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-const char* SliceArguments::Usage()
-{
+const char* SliceArguments::Usage() {
     return "usage: paring-slice IN.gltf OUT.gltf --point X,Y,Z --normal X,Y,Z\n"
            "                    [--cuts N --from X,Y,Z --to X,Y,Z] [--clear I,J,...] [--flip-cap-x]\n"
            "\n"
@@ -93,8 +88,7 @@ const char* SliceArguments::Usage()
            "Exit status: 0 sliced; 2 bad arguments or unreadable input; 3 nothing left after the slice.\n";
 }
 
-bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& error)
-{
+bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& error) {
     std::vector<std::string> positional;
     bool hasPoint = false, hasNormal = false, hasFrom = false, hasTo = false, hasCuts = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -162,8 +156,8 @@ bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& er
         return false;
     }
     // In double: the squares of a tiny but valid component would underflow in float.
-    const double length = std::sqrt(double(normal.x) * normal.x + double(normal.y) * normal.y
-        + double(normal.z) * normal.z);
+    const double length =
+        std::sqrt(double(normal.x) * normal.x + double(normal.y) * normal.y + double(normal.z) * normal.z);
     if (!(length > 1e-6)) {
         error = "--normal has zero length (" + std::to_string(length) + "); the plane needs a direction";
         return false;
@@ -182,13 +176,12 @@ bool SliceArguments::Parse(const std::vector<std::string>& args, std::string& er
     return true;
 }
 
-bool SliceArguments::CheckClear(int submeshCount, std::string& error) const
-{
+bool SliceArguments::CheckClear(int submeshCount, std::string& error) const {
     for (int index : clear) {
         if (index >= submeshCount) {
-            error = "--clear: submesh " + std::to_string(index) + " does not exist; the input has "
-                + std::to_string(submeshCount) + " submesh" + (submeshCount == 1 ? "" : "es") + " (0 to "
-                + std::to_string(submeshCount - 1) + ")";
+            error = "--clear: submesh " + std::to_string(index) + " does not exist; the input has " +
+                    std::to_string(submeshCount) + " submesh" + (submeshCount == 1 ? "" : "es") + " (0 to " +
+                    std::to_string(submeshCount - 1) + ")";
             return false;
         }
     }

@@ -11,11 +11,11 @@
 struct SliceArguments {
     std::string input;
     std::string output;
-    glm::vec3 point{ 0.0f };
-    glm::vec3 normal{ 0.0f };
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
     int cuts = 0;
-    glm::vec3 from{ 0.0f };
-    glm::vec3 to{ 0.0f };
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
     std::set<int> clear;
     bool flipCapX = false;
     bool help = false;

@@ -16,10 +16,9 @@ constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_NOTHING_LEFT = 3;
 constexpr VertexData GAME_CHANNELS = VertexData::UV | VertexData::NORMALS | VertexData::COLOR;
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Log::SetStderrEnabled(false);
     SliceArguments args;
     std::string error;
@@ -52,7 +51,8 @@ int main(int argc, char** argv)
     }
     options.flipCapX = args.flipCapX;
 
-    auto [sliced, volume, slicedCaps] = SlicerJobs::Slice(*mesh, GAME_CHANNELS, options, args.clear.empty() ? nullptr : &args.clear);
+    auto [sliced, volume, slicedCaps] =
+        SlicerJobs::Slice(*mesh, GAME_CHANNELS, options, args.clear.empty() ? nullptr : &args.clear);
     if (!sliced) {
         std::printf("triangles 0\n");
         std::fprintf(stderr, "paring-slice: no triangles are left on the normal's side of the plane\n");

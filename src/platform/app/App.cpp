@@ -23,7 +23,9 @@
 #define PARING_HAS_INPUT 1
 #endif
 
-App::~App() { Shutdown(); }
+App::~App() {
+    Shutdown();
+}
 
 void App::RequestQuit() {
     SDL_Event quit{};
@@ -42,7 +44,8 @@ bool App::Start(const AppOptions& o) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool driverOffscreen = driver && std::string(driver) == "offscreen";
     headless = o.headless || driverOffscreen || !HasDisplay();
-    if (headless && !o.headless && !driverOffscreen) std::cout << "paring: no display found, running headless" << std::endl;
+    if (headless && !o.headless && !driverOffscreen)
+        std::cout << "paring: no display found, running headless" << std::endl;
     if (headless && options.frames < 0) options.frames = HEADLESS_DEFAULT_FRAMES;
     Window::Settings ws;
     ws.width = o.width;
@@ -50,9 +53,12 @@ bool App::Start(const AppOptions& o) {
     ws.offscreen = headless;
     if (!window.Create(ws)) return false;
     if (options.showFps) frameTimes = std::make_unique<FrameTimeDisplay>();
-    if (options.renderScale > 0.0f) renderScale.Fix(options.renderScale);
-    else if (headless && !options.renderScaleAuto) renderScale.Fix(1.0f);
-    else renderScale.SetAuto();
+    if (options.renderScale > 0.0f)
+        renderScale.Fix(options.renderScale);
+    else if (headless && !options.renderScaleAuto)
+        renderScale.Fix(1.0f);
+    else
+        renderScale.SetAuto();
     RenderPipeline::SetRenderScale(renderScale.Scale());
     // Rendering is an engine-wide system: it stays registered across Engine::Reset and draws
     // nothing while no context is current.
@@ -130,7 +136,8 @@ int App::Run() {
         window.Swap();
         const auto end = Clock::now();
         OnFrameShown().Raise();
-        const double workMs = std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
+        const double workMs =
+            std::chrono::duration<double, std::milli>((window.HasVSync() ? drawn : end) - frameStart).count();
         const float scale = renderScale.Frame(workMs);
         if (scale != RenderPipeline::RenderScale()) {
             char line[96];
@@ -156,7 +163,8 @@ bool App::WriteScreenshot() {
     auto px = window.ReadBackBuffer(w, h);
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the picture as shown, not its coverage
     bool ok = TextureLoader::SavePNG(options.screenshot, w, h, px);
-    if (ok) Log::Info("#App# Screenshot " + options.screenshot + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    if (ok)
+        Log::Info("#App# Screenshot " + options.screenshot + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
     return ok;
 }
 

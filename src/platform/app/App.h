@@ -4,8 +4,8 @@
 #include "platform/app/Window.h"
 #include "platform/render/RenderScaleGovernor.h"
 
-#include <memory>
 #include "platform/core/Event.h"
+#include <memory>
 
 // The app shell: window and context, the frame loop and its pacing. Each frame: SDL events ->
 // Engine::Step(dt) (whose last stage renders every camera) -> optional screenshot -> swap.

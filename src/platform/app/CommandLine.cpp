@@ -58,26 +58,27 @@ CommandLine::Check CommandLine::ReadableFile(std::string what) {
 }
 
 std::string CommandLine::Usage() {
-    std::string u =
-        "Usage: paring [options]\n"
-        "  --headless              render offscreen, no window\n"
-        "  --frames N              quit after N frames\n"
-        "  --screenshot FILE       write the last frame as a PNG\n"
-        "  --size WxH              window or offscreen size in pixels (default 540x960)\n"
-        "  --data-dir DIR          user data and cache folders for this run\n"
-        "  --view TEMPLATE         show a template in the viewer        \n"
-        "  --list-templates        print the template names, folder by folder  \n"
-        "  --show-fps              show the frame time (median and worst of the last second) in a\n"
-        "                          corner, and log a summary every 10 s\n"
-        "  --snapshot TEMPLATE FILE  write a thumbnail PNG of a template\n"
-        "  --render-scale S|auto   draw the 3D world at S (0.5 to 1) of the window's size, the\n"
-        "                          interface at full size; auto chooses S from the frame time\n"
-        "                          (the default in a window; headless runs default to 1)\n"
-        "  --help                  this text\n";
+    std::string u = "Usage: paring [options]\n"
+                    "  --headless              render offscreen, no window\n"
+                    "  --frames N              quit after N frames\n"
+                    "  --screenshot FILE       write the last frame as a PNG\n"
+                    "  --size WxH              window or offscreen size in pixels (default 540x960)\n"
+                    "  --data-dir DIR          user data and cache folders for this run\n"
+                    "  --view TEMPLATE         show a template in the viewer        \n"
+                    "  --list-templates        print the template names, folder by folder  \n"
+                    "  --show-fps              show the frame time (median and worst of the last second) in a\n"
+                    "                          corner, and log a summary every 10 s\n"
+                    "  --snapshot TEMPLATE FILE  write a thumbnail PNG of a template\n"
+                    "  --render-scale S|auto   draw the 3D world at S (0.5 to 1) of the window's size, the\n"
+                    "                          interface at full size; auto chooses S from the frame time\n"
+                    "                          (the default in a window; headless runs default to 1)\n"
+                    "  --help                  this text\n";
     for (auto& [name, o] : Extras()) {
         std::string left = "  --" + name + (o.valueName.empty() ? "" : " " + o.valueName);
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += " ";
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += " ";
         u += left + o.help + "\n";
     }
     return u;
@@ -114,7 +115,8 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             const std::string* v = value("N");
             if (!v) return Fail("--frames needs a number");
-            if (!ParseInt(*v, o.frames) || o.frames < 1) return Fail("--frames needs a positive number, got '" + *v + "'");
+            if (!ParseInt(*v, o.frames) || o.frames < 1)
+                return Fail("--frames needs a positive number, got '" + *v + "'");
         } else if (a == "--screenshot") {
             const std::string* v = value("FILE");
             if (!v || v->empty()) return Fail("--screenshot needs a file name");

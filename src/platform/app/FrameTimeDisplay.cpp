@@ -37,8 +37,8 @@ Text* FrameTimeDisplay::EnsureText() {
 void FrameTimeDisplay::Frame(double now, double frameMs) {
     meter.Add(now, frameMs);
     if (FrameTimeMeter::Summary r = meter.TakeReport(now); r.frames > 0) {
-        Log::Info("#FrameTime# last " + std::to_string(static_cast<int>(FrameTimeMeter::REPORT_SECONDS)) + " s: " +
-                  std::to_string(r.frames) + " frames, " + FrameTimeMeter::Format(r));
+        Log::Info("#FrameTime# last " + std::to_string(static_cast<int>(FrameTimeMeter::REPORT_SECONDS)) +
+                  " s: " + std::to_string(r.frames) + " frames, " + FrameTimeMeter::Format(r));
     }
     if (lastRefresh >= 0.0 && now - lastRefresh < REFRESH_SECONDS) return;
     lastRefresh = now;

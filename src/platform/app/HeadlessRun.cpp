@@ -16,7 +16,9 @@ HeadlessRun::HeadlessRun(std::string tool, int width, int height) : toolName(std
     options.height = height;
 }
 
-HeadlessRun::~HeadlessRun() { Finish(); }
+HeadlessRun::~HeadlessRun() {
+    Finish();
+}
 
 bool HeadlessRun::Start() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -12,8 +12,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiParticles.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/UiParticles.h"
 
 #include <string>
 
@@ -34,8 +34,8 @@ RectTransform& Row(SceneObject* parent, const std::string& name, float y, glm::v
     return rt;
 }
 
-Text* Label(SceneObject* parent, const std::string& name, const std::string& text, float y, glm::vec2 size, float fontSize,
-            FontWeight weight = FontWeight::REGULAR, TextAnchor align = TextAnchor::MIDDLE_LEFT) {
+Text* Label(SceneObject* parent, const std::string& name, const std::string& text, float y, glm::vec2 size,
+            float fontSize, FontWeight weight = FontWeight::REGULAR, TextAnchor align = TextAnchor::MIDDLE_LEFT) {
     auto* t = Row(parent, name, y, size).GetSceneObject().AddComponent<Text>();
     TextSettings s;
     s.fontSize = fontSize;
@@ -148,7 +148,8 @@ void PagedView(SceneObject* parent, float y) {
         page.SetAnchoredPosition({900.0f * i, 0.0f});
         Image* card = Panel(&page.GetSceneObject(), "Card", 30, {780, 300}, 0, "panel", CARD);
         card->raycastTarget = false;
-        Label(&card->GetSceneObject(), "Caption", captions[i], 40, {700, 90}, 52, FontWeight::BOLD, TextAnchor::MIDDLE_CENTER);
+        Label(&card->GetSceneObject(), "Caption", captions[i], 40, {700, 90}, 52, FontWeight::BOLD,
+              TextAnchor::MIDDLE_CENTER);
         CountingButton(&card->GetSceneObject(), "ButtonPage" + std::to_string(i + 1), 150, 0, "Tap");
         scroll->AddPage(page);
     }
@@ -163,7 +164,8 @@ void PagedView(SceneObject* parent, float y) {
         dots.push_back(dot);
     }
     auto showPage = [dots](int page) {
-        for (int i = 0; i < static_cast<int>(dots.size()); ++i) dots[i]->SetColor(i == page ? ACCENT : glm::vec4(0.7f, 0.68f, 0.64f, 1.0f));
+        for (int i = 0; i < static_cast<int>(dots.size()); ++i)
+            dots[i]->SetColor(i == page ? ACCENT : glm::vec4(0.7f, 0.68f, 0.64f, 1.0f));
     };
     scroll->OnPageChanged.Add(showPage);
     showPage(0);
@@ -232,9 +234,9 @@ SceneObject* UiGalleryScene::Build() {
     y += 440;
 
     // Icons of the interface atlas, tinted as the game's screens tint them.
-    const char* icons[] = {"collection", "gear", "sound_on", "sound_off", "vibration_on",
-                           "vibration_off", "zen", "restart", "skip", "advert", "lock", "check", "star", "arrow",
-                           "close", "wheel", "hand", "question", "heart", "target", "scales"};
+    const char* icons[] = {"collection", "gear",  "sound_on", "sound_off", "vibration_on", "vibration_off", "zen",
+                           "restart",    "skip",  "advert",   "lock",      "check",        "star",          "arrow",
+                           "close",      "wheel", "hand",     "question",  "heart",        "target",        "scales"};
     int column = 0;
     for (const char* name : icons) {
         float x = -450.0f + 112.0f * static_cast<float>(column);

@@ -27,8 +27,12 @@ ViewerScene::Populate& Hook() {
 }
 }  // namespace
 
-const std::string& ViewerScene::TemplateName() { return Name(); }
-void ViewerScene::SetPopulate(Populate hook) { Hook() = std::move(hook); }
+const std::string& ViewerScene::TemplateName() {
+    return Name();
+}
+void ViewerScene::SetPopulate(Populate hook) {
+    Hook() = std::move(hook);
+}
 
 void ViewerScene::BuildStage(SceneObject* parent) {
     SceneObject* camObj = SceneObject::Create("CameraWorld", parent);
@@ -47,7 +51,8 @@ void ViewerScene::BuildStage(SceneObject* parent) {
     cam->cullingMask = Layers::EVERYTHING & ~Layers::MaskOf(Layers::SNAPSHOT);
 
     SceneObject* lightObj = SceneObject::Create("Light", parent);
-    lightObj->GetTransform().SetLocalEulerAngles({50.0f, -40.0f, 0.0f});  // from above, the camera's side and +x: cut faces are lit
+    lightObj->GetTransform().SetLocalEulerAngles(
+        {50.0f, -40.0f, 0.0f});  // from above, the camera's side and +x: cut faces are lit
     auto* light = lightObj->AddComponent<Light>();
     light->intensity = 1.05f;
     light->shadowStrength = 0.55f;

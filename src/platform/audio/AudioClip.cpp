@@ -24,7 +24,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &info);
     if (!file) {
-        Log::Warning("#AudioClip# Cannot load '" + path.string() + "': " + sf_strerror(nullptr) + "; the clip is silent");
+        Log::Warning("#AudioClip# Cannot load '" + path.string() + "': " + sf_strerror(nullptr) +
+                     "; the clip is silent");
         return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, 0, 1));
     }
     if (info.channels < 1 || info.samplerate < kMinFrequency || info.samplerate > kMaxFrequency) {
@@ -90,9 +91,13 @@ AudioClip::~AudioClip() {
     Release();
 }
 
-int AudioClip::Samples() const { return static_cast<int>(samples.size() / static_cast<size_t>(channels)); }
+int AudioClip::Samples() const {
+    return static_cast<int>(samples.size() / static_cast<size_t>(channels));
+}
 
-float AudioClip::Length() const { return frequency > 0 ? static_cast<float>(Samples()) / static_cast<float>(frequency) : 0.0f; }
+float AudioClip::Length() const {
+    return frequency > 0 ? static_cast<float>(Samples()) / static_cast<float>(frequency) : 0.0f;
+}
 
 unsigned AudioClip::Buffer() {
     if (samples.empty() || !AudioDevice::Ensure()) return 0;

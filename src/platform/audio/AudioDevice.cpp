@@ -50,9 +50,10 @@ bool LoadLoopbackFunctions() {
     s.alStarted = true;
     if (s.render) return true;
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-    s.loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    s.formatSupported =
-        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    s.loopbackOpen =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    s.formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     s.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     return s.loopbackOpen && s.formatSupported && s.render;
 }
@@ -84,9 +85,12 @@ bool OpenLoopbackDevice(int sampleRate, bool manual) {
     }
     sampleRate = std::clamp(sampleRate, 8000, 192000);
     s.channels = s.formatSupported(s.device, sampleRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT) ? 1 : 2;
-    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, s.channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
-                           ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                           ALC_FREQUENCY,            sampleRate,
+    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                           s.channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+                           ALC_FORMAT_TYPE_SOFT,
+                           ALC_FLOAT_SOFT,
+                           ALC_FREQUENCY,
+                           sampleRate,
                            0};
     if (!MakeContext(attributes)) {
         Log::Warning("#AudioDevice# Cannot render " + std::to_string(sampleRate) + " Hz float audio; no sound");
@@ -174,12 +178,22 @@ void AudioDevice::Close() {
     s.channels = 0;
 }
 
-AudioOutput AudioDevice::Output() { return State().output; }
+AudioOutput AudioDevice::Output() {
+    return State().output;
+}
 
-int AudioDevice::SampleRate() { return State().sampleRate; }
+int AudioDevice::SampleRate() {
+    return State().sampleRate;
+}
 
-std::uint64_t AudioDevice::Generation() { return State().generation; }
+std::uint64_t AudioDevice::Generation() {
+    return State().generation;
+}
 
-Event<>& AudioDevice::OnReleaseSources() { return State().releaseSources; }
+Event<>& AudioDevice::OnReleaseSources() {
+    return State().releaseSources;
+}
 
-Event<>& AudioDevice::OnReleaseBuffers() { return State().releaseBuffers; }
+Event<>& AudioDevice::OnReleaseBuffers() {
+    return State().releaseBuffers;
+}

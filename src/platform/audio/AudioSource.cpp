@@ -58,7 +58,8 @@ void AudioSource::SetPitch(float value) {
 
 void AudioSource::SetLoop(bool value) {
     loop = value;
-    if (source != 0 && sourceGeneration == AudioDevice::Generation()) alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (source != 0 && sourceGeneration == AudioDevice::Generation())
+        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::SetMute(bool value) {
@@ -93,7 +94,8 @@ void AudioSource::Pause() {
 }
 
 void AudioSource::UnPause() {
-    if (source != 0 && sourceGeneration == AudioDevice::Generation() && State(source) == AL_PAUSED) alSourcePlay(source);
+    if (source != 0 && sourceGeneration == AudioDevice::Generation() && State(source) == AL_PAUSED)
+        alSourcePlay(source);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -141,11 +143,17 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-const std::vector<AudioPlayRecord>& AudioSource::PlayHistory() { return History(); }
+const std::vector<AudioPlayRecord>& AudioSource::PlayHistory() {
+    return History();
+}
 
-void AudioSource::ClearPlayHistory() { History().clear(); }
+void AudioSource::ClearPlayHistory() {
+    History().clear();
+}
 
 bool AudioSource::EnsureSource() {
     if (source != 0 && sourceGeneration == AudioDevice::Generation()) return true;

@@ -8,12 +8,14 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
 }
 
 void AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), key.time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     keys.insert(it, key);
 }
 
-void AnimationCurve::AddKey(float time, float value) { AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
+void AnimationCurve::AddKey(float time, float value) {
+    AddKey(Keyframe{time, value, 0.0f, 0.0f});
+}
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0.0f;

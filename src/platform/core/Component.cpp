@@ -14,7 +14,9 @@ Component::~Component() {
     if (liveEnabled) Engine::UnregisterLive(this);
 }
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 std::string Component::TypeName() const {
     int status = 0;
@@ -40,7 +42,9 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return liveEnabled; }
+bool Component::IsActiveAndEnabled() const {
+    return liveEnabled;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     // Like an inactive object, a queued-for-destruction one starts nothing.
@@ -52,7 +56,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle.Stop();
 }
 
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Component::StopAllRoutines() {
+    RoutineScheduler::StopAll(this);
+}
 
 void Component::Destroy(Component* component) {
     if (!component || component->destroyQueued) return;

@@ -53,7 +53,9 @@ void RunStage(FrameStage stage) {
     }
 }
 
-void Compact(std::vector<Component*>& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); }
+void Compact(std::vector<Component*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
 
 void Erase(std::vector<Component*>& list, Component* c) {
     for (auto& p : list) {
@@ -138,9 +140,13 @@ void Engine::Reset() {
     Time::Reset();
 }
 
-void Engine::QueueDestroy(SceneObject* object) { State().destroyObjects.emplace_back(object); }
+void Engine::QueueDestroy(SceneObject* object) {
+    State().destroyObjects.emplace_back(object);
+}
 
-void Engine::QueueDestroy(Component* component) { State().destroyComponents.emplace_back(component); }
+void Engine::QueueDestroy(Component* component) {
+    State().destroyComponents.emplace_back(component);
+}
 
 void Engine::RegisterLive(Component* c) {
     auto& s = State();

@@ -86,16 +86,25 @@ std::string EscapeControls(std::string_view text) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::INFO: return "INFO";
-        case LogLevel::WARNING: return "WARNING";
-        case LogLevel::ERROR: return "ERROR";
+    case LogLevel::INFO:
+        return "INFO";
+    case LogLevel::WARNING:
+        return "WARNING";
+    case LogLevel::ERROR:
+        return "ERROR";
     }
     return "?";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::INFO, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::ERROR, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::INFO, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::WARNING, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::ERROR, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();

@@ -33,7 +33,10 @@ public:
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
-    void Reset() { ptr = nullptr; token.reset(); }
+    void Reset() {
+        ptr = nullptr;
+        token.reset();
+    }
 
 private:
     T* ptr = nullptr;

@@ -44,11 +44,16 @@ bool WaitOver(const RoutinePromiseBase& p, bool endOfFrame) {
     if (endOfFrame) return false;
     if (Time::FrameCount() < p.readyFrame) return false;
     switch (p.wait) {
-        case RoutineWait::NEXT_FRAME: return true;
-        case RoutineWait::GAME_SECONDS: return Time::GameTime() >= p.waitUntil;
-        case RoutineWait::REAL_SECONDS: return Time::RealTime() >= p.waitUntil;
-        case RoutineWait::UNTIL: return !p.predicate || p.predicate();
-        case RoutineWait::END_OF_FRAME: return false;
+    case RoutineWait::NEXT_FRAME:
+        return true;
+    case RoutineWait::GAME_SECONDS:
+        return Time::GameTime() >= p.waitUntil;
+    case RoutineWait::REAL_SECONDS:
+        return Time::RealTime() >= p.waitUntil;
+    case RoutineWait::UNTIL:
+        return !p.predicate || p.predicate();
+    case RoutineWait::END_OF_FRAME:
+        return false;
     }
     return true;
 }
@@ -74,7 +79,8 @@ void RoutineSetCurrent(RoutineState* state, std::coroutine_handle<> current, Rou
     state->currentPromise = promise;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation && p.state && !p.state->stopped) {
         auto& parent = std::coroutine_handle<promise_type>::from_address(p.continuation.address()).promise();
@@ -95,9 +101,13 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->stopped = true;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { SetWait(h, RoutineWait::NEXT_FRAME, Time::FrameCount() + 1); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    SetWait(h, RoutineWait::NEXT_FRAME, Time::FrameCount() + 1);
+}
 
-void EndOfFrame::await_suspend(Routine::Handle h) const { SetWait(h, RoutineWait::END_OF_FRAME, Time::FrameCount()); }
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    SetWait(h, RoutineWait::END_OF_FRAME, Time::FrameCount());
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     SetWait(h, RoutineWait::GAME_SECONDS, Time::FrameCount() + 1);

@@ -31,7 +31,9 @@ SceneObject* FindIn(Transform* t, const std::string& name) {
 
 }  // namespace
 
-Scene::~Scene() { DestroyAllRoots(); }
+Scene::~Scene() {
+    DestroyAllRoots();
+}
 
 void Scene::DestroyAllRoots() {
     // Run every hook before freeing anything, so a hook may still look at its neighbours.
@@ -48,9 +50,13 @@ SceneObject* Scene::Find(const std::string& objectName) const {
     return nullptr;
 }
 
-void Scene::Register(const std::string& sceneName, Builder builder) { State().builders[sceneName] = std::move(builder); }
+void Scene::Register(const std::string& sceneName, Builder builder) {
+    State().builders[sceneName] = std::move(builder);
+}
 
-bool Scene::IsRegistered(const std::string& sceneName) { return State().builders.count(sceneName) > 0; }
+bool Scene::IsRegistered(const std::string& sceneName) {
+    return State().builders.count(sceneName) > 0;
+}
 
 bool Scene::LoadScene(const std::string& sceneName) {
     auto& s = State();
@@ -89,7 +95,9 @@ Scene& Scene::Persistent() {
     return *s.persistent;
 }
 
-Event<Scene&>& Scene::OnSceneLoaded() { return State().onLoaded; }
+Event<Scene&>& Scene::OnSceneLoaded() {
+    return State().onLoaded;
+}
 
 void Scene::ProcessPendingLoad() {
     auto& s = State();

@@ -108,7 +108,9 @@ void SceneObject::SetActive(bool active) {
     if (was != ActiveInHierarchy()) PropagateActivation(was);
 }
 
-SceneObject* SceneObject::Parent() const { return transform.parent ? &transform.parent->owner : nullptr; }
+SceneObject* SceneObject::Parent() const {
+    return transform.parent ? &transform.parent->owner : nullptr;
+}
 
 void SceneObject::PropagateActivation(bool wasActive) {
     bool now = !wasActive;

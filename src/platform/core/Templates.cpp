@@ -19,7 +19,9 @@ TemplateState& State() {
 
 }  // namespace
 
-void Templates::Register(const std::string& name, Factory factory) { State().factories[name] = std::move(factory); }
+void Templates::Register(const std::string& name, Factory factory) {
+    State().factories[name] = std::move(factory);
+}
 
 bool Templates::Has(const std::string& name) {
     auto& s = State();
@@ -48,4 +50,6 @@ SceneObject* Templates::Instantiate(const std::string& name, SceneObject* parent
     return object;
 }
 
-void Templates::SetResolver(Resolver resolver) { State().resolver = std::move(resolver); }
+void Templates::SetResolver(Resolver resolver) {
+    State().resolver = std::move(resolver);
+}

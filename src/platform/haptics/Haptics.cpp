@@ -44,7 +44,9 @@ const Pattern& PatternOf(HapticType type) {
     return kPatterns.back();
 }
 
-float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 struct HapticState {
     std::vector<HapticRecord> records;
@@ -65,7 +67,8 @@ HapticState& State() {
     static HapticState state;
     // Once a frame, so a continuous haptic that runs out is recorded as stopped in that frame.
     static bool registered = [] {
-        Engine::AddSystem(FrameStage::INPUT, [] { Expire(); }, [] { Haptics::Reset(); });
+        Engine::AddSystem(
+            FrameStage::INPUT, [] { Expire(); }, [] { Haptics::Reset(); });
         return true;
     }();
     (void)registered;
@@ -119,7 +122,9 @@ void Rumble(float strength, double seconds) {
 
 }  // namespace
 
-std::string_view HapticTypeName(HapticType type) { return PatternOf(type).name; }
+std::string_view HapticTypeName(HapticType type) {
+    return PatternOf(type).name;
+}
 
 void Haptics::Play(HapticType type, bool defaultToRegularVibrate) {
     const Pattern& p = PatternOf(type);
@@ -166,9 +171,13 @@ bool Haptics::IsContinuousPlaying() {
     return State().continuous;
 }
 
-const std::vector<HapticRecord>& Haptics::Records() { return State().records; }
+const std::vector<HapticRecord>& Haptics::Records() {
+    return State().records;
+}
 
-void Haptics::ClearRecords() { State().records.clear(); }
+void Haptics::ClearRecords() {
+    State().records.clear();
+}
 
 void Haptics::SetDeviceEnabled(bool enabled) {
     auto& s = State();
@@ -180,7 +189,9 @@ void Haptics::SetDeviceEnabled(bool enabled) {
     }
 }
 
-bool Haptics::HasDevice() { return Device() != nullptr; }
+bool Haptics::HasDevice() {
+    return Device() != nullptr;
+}
 
 void Haptics::Reset() {
     auto& s = State();

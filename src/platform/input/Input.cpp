@@ -64,7 +64,8 @@ void EnsureStage() {
     if (s.stageRegistered) return;
     s.stageRegistered = true;
     Engine::AddSystem(
-        FrameStage::INPUT, [] {
+        FrameStage::INPUT,
+        [] {
             if (!State().shellDrivesFrames) Fold();
         },
         [] { Input::Reset(); });
@@ -78,12 +79,15 @@ bool HitsUi(glm::vec2 p) {
 int LowestFreeFingerId() {
     auto& s = State();
     for (int id = 0;; ++id) {
-        bool used = std::any_of(s.tracked.begin(), s.tracked.end(), [&](const Tracked& t) { return t.touch.fingerId == id; });
+        bool used =
+            std::any_of(s.tracked.begin(), s.tracked.end(), [&](const Tracked& t) { return t.touch.fingerId == id; });
         if (!used) return id;
     }
 }
 
-bool EndedThisFrame(const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED; }
+bool EndedThisFrame(const Touch& t) {
+    return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED;
+}
 
 // Applies one event; false when it must wait for the next frame because its touch already had an
 // edge (BEGAN or ENDED) in this one.
@@ -94,7 +98,8 @@ bool Apply(const RawEvent& e) {
         if (it != s.tracked.end()) return !EndedThisFrame(it->touch);  // a repeated down is dropped
         if (!s.multiTouch && !s.tracked.empty()) {
             // One contact at a time: a new one waits only for a contact that is lifting right now.
-            bool lifting = std::all_of(s.tracked.begin(), s.tracked.end(), [](const Tracked& t) { return EndedThisFrame(t.touch); });
+            bool lifting = std::all_of(s.tracked.begin(), s.tracked.end(),
+                                       [](const Tracked& t) { return EndedThisFrame(t.touch); });
             return !lifting;
         }
         Tracked t;
@@ -189,7 +194,9 @@ glm::vec2 FingerPixels(const SDL_TouchFingerEvent& f) {
 
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(State().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = State().touches;
@@ -197,16 +204,22 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return State().touches; }
+const std::vector<Touch>& Input::Touches() {
+    return State().touches;
+}
 
-bool Input::MultiTouchEnabled() { return State().multiTouch; }
+bool Input::MultiTouchEnabled() {
+    return State().multiTouch;
+}
 
 void Input::SetMultiTouchEnabled(bool enabled) {
     EnsureStage();
     State().multiTouch = enabled;
 }
 
-bool Input::BackPressed() { return State().backPressed; }
+bool Input::BackPressed() {
+    return State().backPressed;
+}
 
 // The interface routes touches in a stage of its own: Input's fold must come first in the frame.
 void Input::SetUiHitTest(std::function<bool(glm::vec2)> hitTest) {
@@ -214,9 +227,13 @@ void Input::SetUiHitTest(std::function<bool(glm::vec2)> hitTest) {
     State().uiHitTest = std::move(hitTest);
 }
 
-bool Input::IsOverUi(glm::vec2 position) { return HitsUi(position); }
+bool Input::IsOverUi(glm::vec2 position) {
+    return HitsUi(position);
+}
 
-void Input::SetScreenSize(int width, int height) { State().screenSize = {std::max(0, width), std::max(0, height)}; }
+void Input::SetScreenSize(int width, int height) {
+    State().screenSize = {std::max(0, width), std::max(0, height)};
+}
 
 glm::ivec2 Input::ScreenSize() {
     auto& s = State();
@@ -224,7 +241,9 @@ glm::ivec2 Input::ScreenSize() {
     return WindowSize(s.windowId);
 }
 
-glm::vec2 Input::ToBottomLeft(glm::vec2 topLeft) { return {topLeft.x, static_cast<float>(ScreenSize().y) - topLeft.y}; }
+glm::vec2 Input::ToBottomLeft(glm::vec2 topLeft) {
+    return {topLeft.x, static_cast<float>(ScreenSize().y) - topLeft.y};
+}
 
 bool Input::HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -249,9 +268,12 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
         const auto& f = event.tfinger;
         if (f.touchId == SDL_MOUSE_TOUCHID) return false;
         if (f.windowID) State().windowId = f.windowID;
-        RawKind kind = event.type == SDL_FINGERDOWN ? RawKind::DOWN : event.type == SDL_FINGERUP ? RawKind::UP : RawKind::MOVE;
+        RawKind kind = event.type == SDL_FINGERDOWN ? RawKind::DOWN
+                       : event.type == SDL_FINGERUP ? RawKind::UP
+                                                    : RawKind::MOVE;
         // Finger ids are only unique per touch device; fold the device into the key.
-        Queue(kind, {Stream::FINGER, static_cast<long long>(f.touchId) * 1000003LL + static_cast<long long>(f.fingerId)},
+        Queue(kind,
+              {Stream::FINGER, static_cast<long long>(f.touchId) * 1000003LL + static_cast<long long>(f.fingerId)},
               FingerPixels(f));
         return true;
     }
@@ -288,11 +310,20 @@ void Input::BeginFrame() {
 void Input::InjectTouch(TouchPhase phase, float x, float y, int fingerId) {
     RawKind kind;
     switch (phase) {
-    case TouchPhase::BEGAN: kind = RawKind::DOWN; break;
-    case TouchPhase::MOVED: kind = RawKind::MOVE; break;
-    case TouchPhase::ENDED: kind = RawKind::UP; break;
-    case TouchPhase::CANCELED: kind = RawKind::CANCEL; break;
-    default: return;
+    case TouchPhase::BEGAN:
+        kind = RawKind::DOWN;
+        break;
+    case TouchPhase::MOVED:
+        kind = RawKind::MOVE;
+        break;
+    case TouchPhase::ENDED:
+        kind = RawKind::UP;
+        break;
+    case TouchPhase::CANCELED:
+        kind = RawKind::CANCEL;
+        break;
+    default:
+        return;
     }
     Queue(kind, {Stream::INJECTED, fingerId}, {x, y});
 }
@@ -311,9 +342,13 @@ bool Input::StartRecording(const std::filesystem::path& path) {
     return true;
 }
 
-void Input::StopRecording() { State().recorder.reset(); }
+void Input::StopRecording() {
+    State().recorder.reset();
+}
 
-bool Input::IsRecording() { return State().recorder != nullptr; }
+bool Input::IsRecording() {
+    return State().recorder != nullptr;
+}
 
 bool Input::StartReplay(const std::filesystem::path& path) {
     EnsureStage();
@@ -325,7 +360,9 @@ bool Input::StartReplay(const std::filesystem::path& path) {
     return true;
 }
 
-void Input::StopReplay() { State().replayer.reset(); }
+void Input::StopReplay() {
+    State().replayer.reset();
+}
 
 bool Input::IsReplaying() {
     auto& r = State().replayer;

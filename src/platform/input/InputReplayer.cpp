@@ -99,7 +99,8 @@ void InputReplayer::ApplyFrame(std::vector<Touch>& touches, const std::function<
     for (; next < entries.size() && entries[next].frame <= frame; ++next) {
         const Entry& e = entries[next];
         glm::vec2 pos{e.x, e.y};
-        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
+        auto it =
+            std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.fingerId; });
         if (it == touches.end() || e.phase == TouchPhase::BEGAN) {
             // A file may start mid-touch (recording began with a finger down): take it as it is.
             if (it == touches.end()) it = touches.insert(touches.end(), Touch{});

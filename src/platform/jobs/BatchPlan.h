@@ -14,12 +14,11 @@ struct BatchPlan {
         size_t end;
     };
 
-    static std::vector<Batch> Make(std::span<const size_t> sizes, size_t batchSize)
-    {
+    static std::vector<Batch> Make(std::span<const size_t> sizes, size_t batchSize) {
         std::vector<Batch> batches;
         for (size_t l = 0; l < sizes.size(); ++l) {
             for (size_t begin = 0; begin < sizes[l]; begin += batchSize) {
-                batches.push_back({ l, begin, begin + batchSize < sizes[l] ? begin + batchSize : sizes[l] });
+                batches.push_back({l, begin, begin + batchSize < sizes[l] ? begin + batchSize : sizes[l]});
             }
         }
         return batches;

@@ -25,14 +25,12 @@ struct Arena {
     std::unique_ptr<tbb::task_arena> arena;
 };
 
-Arena& TheArena()
-{
-    static Arena* state = new Arena(); // outlives every static that might still run jobs
+Arena& TheArena() {
+    static Arena* state = new Arena();  // outlives every static that might still run jobs
     return *state;
 }
 
-tbb::task_arena& CurrentArena(int* workers = nullptr)
-{
+tbb::task_arena& CurrentArena(int* workers = nullptr) {
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
     if (!a.arena) {
@@ -45,15 +43,13 @@ tbb::task_arena& CurrentArena(int* workers = nullptr)
     return *a.arena;
 }
 
-} // namespace
+}  // namespace
 
-JobHandle::~JobHandle()
-{
+JobHandle::~JobHandle() {
     Complete();
 }
 
-JobHandle& JobHandle::operator=(JobHandle&& other) noexcept
-{
+JobHandle& JobHandle::operator=(JobHandle&& other) noexcept {
     if (this != &other) {
         Complete();
         state = std::move(other.state);
@@ -61,8 +57,7 @@ JobHandle& JobHandle::operator=(JobHandle&& other) noexcept
     return *this;
 }
 
-void JobHandle::Complete()
-{
+void JobHandle::Complete() {
     if (!state || state->completed) {
         return;
     }
@@ -70,33 +65,28 @@ void JobHandle::Complete()
     state->completed = true;
 }
 
-bool JobHandle::IsCompleted() const
-{
+bool JobHandle::IsCompleted() const {
     return !state || state->completed;
 }
 
-int JobSystem::DefaultWorkerCount()
-{
+int JobSystem::DefaultWorkerCount() {
     return std::max(1, tbb::info::default_concurrency());
 }
 
-void JobSystem::SetWorkerCount(int count)
-{
+void JobSystem::SetWorkerCount(int count) {
     Arena& a = TheArena();
     std::lock_guard lock(a.mutex);
     a.workers = count <= 0 ? DefaultWorkerCount() : count;
     a.arena = std::make_unique<tbb::task_arena>(a.workers, 1);
 }
 
-int JobSystem::WorkerCount()
-{
+int JobSystem::WorkerCount() {
     int workers = 0;
     CurrentArena(&workers);
     return workers;
 }
 
-void JobSystem::ParallelForImpl(size_t count, size_t batchSize, void* ctx, Trampoline fn)
-{
+void JobSystem::ParallelForImpl(size_t count, size_t batchSize, void* ctx, Trampoline fn) {
     if (count == 0) {
         return;
     }
@@ -122,8 +112,7 @@ void JobSystem::ParallelForImpl(size_t count, size_t batchSize, void* ctx, Tramp
     });
 }
 
-void JobSystem::Wake()
-{
+void JobSystem::Wake() {
     int workers = 0;
     tbb::task_arena& arena = CurrentArena(&workers);
     if (workers > 1) {
@@ -131,16 +120,13 @@ void JobSystem::Wake()
     }
 }
 
-JobHandle JobSystem::Schedule(std::function<void()> job)
-{
+JobHandle JobSystem::Schedule(std::function<void()> job) {
     auto state = std::make_shared<JobHandle::State>();
     state->arena = &CurrentArena();
     state->arena->execute([&] { state->group.run(std::move(job)); });
     return JobHandle(std::move(state));
 }
 
-JobHandle JobSystem::ScheduleParallelFor(size_t count, size_t batchSize,
-    std::function<void(size_t, size_t)> body)
-{
+JobHandle JobSystem::ScheduleParallelFor(size_t count, size_t batchSize, std::function<void(size_t, size_t)> body) {
     return Schedule([count, batchSize, body = std::move(body)] { ParallelFor(count, batchSize, body); });
 }

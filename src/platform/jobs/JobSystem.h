@@ -21,15 +21,13 @@ public:
     static int DefaultWorkerCount();
 
     template <typename Body>
-    static void ParallelFor(size_t count, size_t batchSize, Body&& body)
-    {
+    static void ParallelFor(size_t count, size_t batchSize, Body&& body) {
         using Fn = std::remove_reference_t<Body>;
         ParallelForImpl(count, batchSize, const_cast<void*>(static_cast<const void*>(&body)),
-            [](void* ctx, size_t begin, size_t end) { (*static_cast<Fn*>(ctx))(begin, end); });
+                        [](void* ctx, size_t begin, size_t end) { (*static_cast<Fn*>(ctx))(begin, end); });
     }
 
-    static size_t BatchCount(size_t count, size_t batchSize)
-    {
+    static size_t BatchCount(size_t count, size_t batchSize) {
         return batchSize == 0 ? 0 : (count + batchSize - 1) / batchSize;
     }
 
@@ -42,8 +40,7 @@ public:
     // A single job on a worker thread.
     static JobHandle Schedule(std::function<void()> job);
     // ParallelFor as a job of its own; `body` is copied into the job.
-    static JobHandle ScheduleParallelFor(size_t count, size_t batchSize,
-        std::function<void(size_t, size_t)> body);
+    static JobHandle ScheduleParallelFor(size_t count, size_t batchSize, std::function<void(size_t, size_t)> body);
 
 private:
     using Trampoline = void (*)(void*, size_t, size_t);

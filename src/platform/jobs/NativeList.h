@@ -25,8 +25,7 @@ public:
     NativeList(const NativeList&) = delete;
     NativeList& operator=(const NativeList&) = delete;
     NativeList(NativeList&& other) noexcept { Swap(other); }
-    NativeList& operator=(NativeList&& other) noexcept
-    {
+    NativeList& operator=(NativeList&& other) noexcept {
         if (this != &other) {
             Dispose();
             Swap(other);
@@ -42,25 +41,29 @@ public:
 
     T* Data() { return items; }
     const T* Data() const { return items; }
-    T& operator[](size_t i) { assert(i < length); return items[i]; }
-    const T& operator[](size_t i) const { assert(i < length); return items[i]; }
+    T& operator[](size_t i) {
+        assert(i < length);
+        return items[i];
+    }
+    const T& operator[](size_t i) const {
+        assert(i < length);
+        return items[i];
+    }
     T* begin() { return items; }
     T* end() { return items + length; }
     const T* begin() const { return items; }
     const T* end() const { return items + length; }
-    std::span<T> AsSpan() { return { items, length }; }
-    std::span<const T> AsSpan() const { return { items, length }; }
+    std::span<T> AsSpan() { return {items, length}; }
+    std::span<const T> AsSpan() const { return {items, length}; }
 
-    void Add(const T& value)
-    {
+    void Add(const T& value) {
         if (length == Capacity()) {
             Reserve(length < 16 ? 16 : length * 2);
         }
         items[length++] = value;
     }
 
-    void AddRange(std::span<const T> values)
-    {
+    void AddRange(std::span<const T> values) {
         if (values.empty()) {
             return;
         }
@@ -72,14 +75,12 @@ public:
     void Clear() { length = 0; }
 
     // New elements are left uninitialised: the caller writes every one before reading.
-    void ResizeUninitialized(size_t newLength)
-    {
+    void ResizeUninitialized(size_t newLength) {
         Reserve(newLength);
         length = newLength;
     }
 
-    void Reserve(size_t count)
-    {
+    void Reserve(size_t count) {
         if (count <= Capacity()) {
             return;
         }
@@ -93,8 +94,7 @@ public:
         capacityBytes = newCapacity;
     }
 
-    void Swap(NativeList& other) noexcept
-    {
+    void Swap(NativeList& other) noexcept {
         std::swap(items, other.items);
         std::swap(length, other.length);
         std::swap(capacityBytes, other.capacityBytes);
@@ -102,8 +102,7 @@ public:
         std::swap(created, other.created);
     }
 
-    void Dispose()
-    {
+    void Dispose() {
         ScratchMemory::Free(items, capacityBytes);
         items = nullptr;
         length = 0;

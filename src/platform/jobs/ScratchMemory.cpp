@@ -43,9 +43,8 @@ constexpr size_t HAND_BACK_TRIM = 128 * 1024;
 // arena; this one is well above that and well under the mmap threshold.
 constexpr size_t ARENA_PROBE_BYTES = 256 * 1024;
 
-HeapSettings& TheHeap()
-{
-    static HeapSettings* heap = new HeapSettings(); // never destroyed, as the pool
+HeapSettings& TheHeap() {
+    static HeapSettings* heap = new HeapSettings();  // never destroyed, as the pool
     return *heap;
 }
 
@@ -55,8 +54,7 @@ HeapSettings& TheHeap()
 // large body kept that memory for good. With the threshold low, each worker that takes one of
 // these short tasks frees such a block in its own arena. The tasks wait a little so that idle
 // workers take a share instead of the caller running them all.
-void ShrinkWorkerArenas()
-{
+void ShrinkWorkerArenas() {
     const size_t tasks = static_cast<size_t>(std::max(1, JobSystem::WorkerCount())) * 4;
     JobSystem::ParallelFor(tasks, 1, [](size_t, size_t) {
         if (void* block = std::malloc(ARENA_PROBE_BYTES)) {
@@ -68,22 +66,19 @@ void ShrinkWorkerArenas()
 }
 #endif
 
-Pool& ThePool()
-{
-    static Pool* pool = new Pool(); // never destroyed: blocks may be freed during static teardown
+Pool& ThePool() {
+    static Pool* pool = new Pool();  // never destroyed: blocks may be freed during static teardown
     return *pool;
 }
 
-int ClassOf(size_t bytes)
-{
+int ClassOf(size_t bytes) {
     size_t rounded = std::bit_ceil(bytes < ScratchMemory::PAGE_SIZE ? ScratchMemory::PAGE_SIZE : bytes);
     return std::countr_zero(rounded) - MIN_SHIFT;
 }
 
-} // namespace
+}  // namespace
 
-void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
-{
+void* ScratchMemory::Allocate(size_t bytes, size_t& capacity) {
     capacity = 0;
     if (bytes == 0) {
         return nullptr;
@@ -113,8 +108,7 @@ void* ScratchMemory::Allocate(size_t bytes, size_t& capacity)
     return block;
 }
 
-void ScratchMemory::Free(void* block, size_t capacity)
-{
+void ScratchMemory::Free(void* block, size_t capacity) {
     if (!block) {
         return;
     }
@@ -135,15 +129,13 @@ void ScratchMemory::Free(void* block, size_t capacity)
     std::free(block);
 }
 
-size_t ScratchMemory::RetainedBytes()
-{
+size_t ScratchMemory::RetainedBytes() {
     Pool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     return pool.retained;
 }
 
-void ScratchMemory::Trim()
-{
+void ScratchMemory::Trim() {
     Pool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     for (auto& list : pool.free) {
@@ -155,8 +147,7 @@ void ScratchMemory::Trim()
     pool.retained = 0;
 }
 
-size_t ScratchMemory::HandBack()
-{
+size_t ScratchMemory::HandBack() {
     // Freed while the hand-back is open: blocks that worker threads made shrink their arenas.
     const size_t bytes = RetainedBytes();
     Trim();
@@ -176,8 +167,7 @@ size_t ScratchMemory::HandBack()
     return bytes;
 }
 
-void ScratchMemory::BeginHandBack()
-{
+void ScratchMemory::BeginHandBack() {
 #if defined(__GLIBC__)
     HeapSettings& heap = TheHeap();
     std::lock_guard lock(heap.mutex);
@@ -189,8 +179,7 @@ void ScratchMemory::BeginHandBack()
 #endif
 }
 
-void ScratchMemory::SetHeapThresholds(size_t mmapBytes, size_t trimBytes)
-{
+void ScratchMemory::SetHeapThresholds(size_t mmapBytes, size_t trimBytes) {
 #if defined(__GLIBC__)
     HeapSettings& heap = TheHeap();
     std::lock_guard lock(heap.mutex);
@@ -205,8 +194,7 @@ void ScratchMemory::SetHeapThresholds(size_t mmapBytes, size_t trimBytes)
 #endif
 }
 
-void ScratchMemory::RetainHeapPages()
-{
+void ScratchMemory::RetainHeapPages() {
     static std::once_flag once;
     // Blocks up to 32 MB come from the heap (glibc's own ceiling for its adaptive threshold),
     // and up to 256 MB of free heap stays mapped.

@@ -107,6 +107,10 @@ void HttpRequest::Abort() {
     shared->completion = nullptr;
 }
 
-bool HttpRequest::IsDone() const { return shared->done; }
+bool HttpRequest::IsDone() const {
+    return shared->done;
+}
 
-int HttpRequest::RunningCount() { return runningCount; }
+int HttpRequest::RunningCount() {
+    return runningCount;
+}

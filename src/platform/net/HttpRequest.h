@@ -11,9 +11,9 @@ class HttpRequest {
 public:
     struct Response {
         bool Ok = false;
-        long Status = 0;     // HTTP status; 0 when no response arrived
-        std::string Body;    // the body as received (also for error statuses)
-        std::string Error;   // why it failed; empty when Ok
+        long Status = 0;    // HTTP status; 0 when no response arrived
+        std::string Body;   // the body as received (also for error statuses)
+        std::string Error;  // why it failed; empty when Ok
     };
     using Completion = std::function<void(const Response&)>;
 

@@ -59,7 +59,13 @@ bool Reachability::IsReachable() {
     return HasRouteV4(ReadFile("/proc/net/route")) || HasRouteV6(ReadFile("/proc/net/ipv6_route"));
 }
 
-void Reachability::SetForceOffline(bool offline) { forceOffline.store(offline); }
-bool Reachability::ForceOffline() { return forceOffline.load(); }
+void Reachability::SetForceOffline(bool offline) {
+    forceOffline.store(offline);
+}
+bool Reachability::ForceOffline() {
+    return forceOffline.load();
+}
 
-void Reachability::SetOverride(std::optional<bool> reachable) { override.store(reachable ? (*reachable ? 1 : 0) : -1); }
+void Reachability::SetOverride(std::optional<bool> reachable) {
+    override.store(reachable ? (*reachable ? 1 : 0) : -1);
+}

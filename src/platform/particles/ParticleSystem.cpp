@@ -113,10 +113,12 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Spawn() {
     Particle p{};
-    glm::vec3 local(shapeSize.x * (Random01() - 0.5f), shapeSize.y * (Random01() - 0.5f), shapeSize.z * (Random01() - 0.5f));
+    glm::vec3 local(shapeSize.x * (Random01() - 0.5f), shapeSize.y * (Random01() - 0.5f),
+                    shapeSize.z * (Random01() - 0.5f));
     // A direction inside the cone: uniform over its cap.
     glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
-    glm::vec3 side = std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
+    glm::vec3 side =
+        std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
     glm::vec3 side2 = glm::cross(axis, side);
     float cosMax = std::cos(glm::clamp(spreadAngle, 0.0f, 180.0f) * DEG);
     float cz = 1.0f - Random01() * (1.0f - cosMax);
@@ -151,8 +153,9 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0.0f) return;
     for (Particle& p : particles) p.age += seconds;
-    particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                    particles.end());
+    particles.erase(
+        std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles.end());
     // Gravity is a world direction: in local space it turns with the emitter.
     glm::vec3 g = simulationSpace == Space::WORLD ? gravity : GetTransform().InverseTransformDirection(gravity);
     float keep = std::max(0.0f, 1.0f - drag * seconds);

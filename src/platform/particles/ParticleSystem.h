@@ -42,19 +42,19 @@ public:
     struct Particle {
         glm::vec3 position;  // in the simulation space
         glm::vec3 velocity;
-        glm::vec4 color;     // start colour; the colour over life multiplies it
+        glm::vec4 color;  // start colour; the colour over life multiplies it
         float size;
-        float rotation;      // degrees, in the picture plane
-        float spin;          // degrees per second
-        float tumble;        // phase of the flip about the quad's vertical axis (confetti)
-        float tumbleSpeed;   // radians per second
+        float rotation;     // degrees, in the picture plane
+        float spin;         // degrees per second
+        float tumble;       // phase of the flip about the quad's vertical axis (confetti)
+        float tumbleSpeed;  // radians per second
         float age;
         float lifetime;
     };
 
     int maxParticles = 200;
-    float rate = 10.0f;      // particles per second while emitting
-    int burstCount = 0;      // emitted at once by Play()
+    float rate = 10.0f;  // particles per second while emitting
+    int burstCount = 0;  // emitted at once by Play()
     Range lifetime{1.0f, 1.0f};
     Range startSpeed{1.0f, 1.0f};
     Range startSize{0.1f, 0.1f};

@@ -8,10 +8,14 @@
 #include <cmath>
 
 namespace {
-float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float Finite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 }  // namespace
 
-Collider::~Collider() { Detach(); }
+Collider::~Collider() {
+    Detach();
+}
 
 void Collider::SetCenter(const glm::vec3& value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) return;
@@ -35,7 +39,9 @@ void Collider::OnEnable() {
     body->AddCollider(*this);
 }
 
-void Collider::OnDisable() { Detach(); }
+void Collider::OnDisable() {
+    Detach();
+}
 
 void Collider::ShapeChanged() {
     if (body) body->MarkStale();

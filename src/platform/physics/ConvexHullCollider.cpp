@@ -16,7 +16,9 @@ namespace {
 // A hull with no volume (flat points) still gets a thin skin to collide with.
 constexpr float kMinMargin = 0.001f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Volume and centroid of a closed hull, from a fan of tetrahedra over its faces.
 void MeasureHull(const btConvexHullComputer& hull, float& volume, glm::vec3& centroid) {

@@ -39,11 +39,15 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return *instance;
 }
 
-PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) { impl->world.setGravity(ToBt(kDefaultGravity)); }
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {
+    impl->world.setGravity(ToBt(kDefaultGravity));
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return ToGlm(impl->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     impl->world.setGravity(ToBt(gravity));
@@ -60,7 +64,9 @@ void PhysicsWorld::SetFixedTimeStep(float seconds) {
     fixedTimeStep = seconds;
 }
 
-void PhysicsWorld::SetMaxStepsPerFrame(int steps) { maxStepsPerFrame = std::max(1, steps); }
+void PhysicsWorld::SetMaxStepsPerFrame(int steps) {
+    maxStepsPerFrame = std::max(1, steps);
+}
 
 int PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return 0;
@@ -83,7 +89,9 @@ int PhysicsWorld::Step(float seconds) {
     return steps;
 }
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
 
 void PhysicsWorld::Reset() {
     SetGravity(kDefaultGravity);
@@ -105,7 +113,9 @@ void PhysicsWorld::ReleaseIfUnused(PhysicsBody& body) {
     std::erase_if(impl->bodies, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == &body; });
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
+    return impl->world;
+}
 
 void PhysicsWorld::WakeBodiesNear(const PhysicsBody& moved, const glm::vec3& boxMin, const glm::vec3& boxMax) {
     btVector3 pad(kWakeDistance, kWakeDistance, kWakeDistance);

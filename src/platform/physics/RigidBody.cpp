@@ -12,7 +12,9 @@
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string Describe(const glm::vec3& v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -20,7 +22,9 @@ std::string Describe(const glm::vec3& v) {
 
 }  // namespace
 
-RigidBody::~RigidBody() { Detach(); }
+RigidBody::~RigidBody() {
+    Detach();
+}
 
 void RigidBody::SetMass(float value) {
     if (!(value > 0.0f) || !std::isfinite(value)) {
@@ -37,9 +41,13 @@ void RigidBody::SetUseGravity(bool value) {
     Changed();
 }
 
-void RigidBody::SetDrag(float value) { drag = std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+void RigidBody::SetDrag(float value) {
+    drag = std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
 
-void RigidBody::SetAngularDrag(float value) { angularDrag = std::isfinite(value) && value > 0.0f ? value : 0.0f; }
+void RigidBody::SetAngularDrag(float value) {
+    angularDrag = std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
 
 void RigidBody::SetIsKinematic(bool value) {
     isKinematic = value;
@@ -87,10 +95,18 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!b || !body->IsDynamic()) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-    case ForceMode::FORCE: b->applyCentralForce(f); break;
-    case ForceMode::ACCELERATION: b->applyCentralForce(f * mass); break;
-    case ForceMode::IMPULSE: b->applyCentralImpulse(f); break;
-    case ForceMode::VELOCITY_CHANGE: b->setLinearVelocity(b->getLinearVelocity() + f); break;
+    case ForceMode::FORCE:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::ACCELERATION:
+        b->applyCentralForce(f * mass);
+        break;
+    case ForceMode::IMPULSE:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VELOCITY_CHANGE:
+        b->setLinearVelocity(b->getLinearVelocity() + f);
+        break;
     }
     b->activate(true);
 }
@@ -104,9 +120,15 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!b || !body->IsDynamic()) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::FORCE: b->applyTorque(t); break;
-    case ForceMode::IMPULSE: b->applyTorqueImpulse(t); break;
-    case ForceMode::VELOCITY_CHANGE: b->setAngularVelocity(b->getAngularVelocity() + t); break;
+    case ForceMode::FORCE:
+        b->applyTorque(t);
+        break;
+    case ForceMode::IMPULSE:
+        b->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VELOCITY_CHANGE:
+        b->setAngularVelocity(b->getAngularVelocity() + t);
+        break;
     case ForceMode::ACCELERATION: {
         // Torque that gives this angular acceleration: the world inertia tensor times it.
         btMatrix3x3 inv = b->getInvInertiaTensorWorld();
@@ -152,7 +174,9 @@ void RigidBody::OnEnable() {
     body->SetRigidBody(this);
 }
 
-void RigidBody::OnDisable() { Detach(); }
+void RigidBody::OnDisable() {
+    Detach();
+}
 
 void RigidBody::Changed() {
     if (body) body->MarkStale();

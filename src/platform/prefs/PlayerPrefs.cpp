@@ -43,15 +43,21 @@ PlayerPrefs& PlayerPrefs::Default() {
     return *store;
 }
 
-void PlayerPrefs::ResetDefault() { DefaultStore().reset(); }
+void PlayerPrefs::ResetDefault() {
+    DefaultStore().reset();
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (auto it = values.find(key); it != values.end()) values.erase(it);
 }
 
-void PlayerPrefs::DeleteAll() { values.clear(); }
+void PlayerPrefs::DeleteAll() {
+    values.clear();
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) const {
     auto it = values.find(key);
@@ -71,7 +77,9 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     values.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { values.insert_or_assign(std::string(key), Value(value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    values.insert_or_assign(std::string(key), Value(value));
+}
 
 bool PlayerPrefs::Save() {
     std::string error;
@@ -116,7 +124,8 @@ std::optional<PlayerPrefs::Values> PlayerPrefs::Decode(std::string_view text, st
             const std::string held = value.is_array()    ? std::string("a list")
                                      : value.is_object() ? std::string("an object")
                                                          : value.dump();
-            Log::Warning("#PlayerPrefs# Key '" + key + "' holds " + held + ", neither a text nor a 32-bit integer; it is dropped");
+            Log::Warning("#PlayerPrefs# Key '" + key + "' holds " + held +
+                         ", neither a text nor a 32-bit integer; it is dropped");
             if (dropped) dropped->push_back(key);
         }
     }
@@ -145,8 +154,8 @@ void PlayerPrefs::Load() {
 }
 
 fs::path PlayerPrefs::AsidePath() const {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     // Never over an earlier copy: each one may be the only trace of some progress.
     fs::path aside;
     std::error_code ec;
@@ -178,6 +187,6 @@ void PlayerPrefs::KeepAside(const std::string& reason) {
                      "); it could not be moved aside (" + ec.message() + "); starting empty");
         return;
     }
-    Log::Warning("#PlayerPrefs# Cannot read preferences file '" + file.string() + "' (" + reason +
-                 "); kept as '" + aside.string() + "'; starting empty");
+    Log::Warning("#PlayerPrefs# Cannot read preferences file '" + file.string() + "' (" + reason + "); kept as '" +
+                 aside.string() + "'; starting empty");
 }

@@ -17,7 +17,9 @@ std::vector<Camera*>& Live() {
 }
 }  // namespace
 
-const std::vector<Camera*>& Camera::All() { return Live(); }
+const std::vector<Camera*>& Camera::All() {
+    return Live();
+}
 
 Camera* Camera::Main() {
     for (Camera* c : Live()) {
@@ -26,14 +28,20 @@ Camera* Camera::Main() {
     return Live().empty() ? nullptr : Live().front();
 }
 
-void Camera::OnEnable() { Live().push_back(this); }
+void Camera::OnEnable() {
+    Live().push_back(this);
+}
 void Camera::OnDisable() {
     auto& l = Live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
-int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+int Camera::PixelWidth() const {
+    return targetTexture ? targetTexture->Width() : Screen::Width();
+}
+int Camera::PixelHeight() const {
+    return targetTexture ? targetTexture->Height() : Screen::Height();
+}
 
 float Camera::Aspect() const {
     if (aspectOverride > 0.0f) return aspectOverride;
@@ -45,9 +53,15 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
     glm::vec3 right = t.Right(), up = t.Up(), fwd = t.Forward(), pos = t.Position();
     // GL eye space: x right, y up, looking down -z.
     glm::mat4 v(1.0f);
-    v[0][0] = right.x; v[1][0] = right.y; v[2][0] = right.z;
-    v[0][1] = up.x;    v[1][1] = up.y;    v[2][1] = up.z;
-    v[0][2] = -fwd.x;  v[1][2] = -fwd.y;  v[2][2] = -fwd.z;
+    v[0][0] = right.x;
+    v[1][0] = right.y;
+    v[2][0] = right.z;
+    v[0][1] = up.x;
+    v[1][1] = up.y;
+    v[2][1] = up.z;
+    v[0][2] = -fwd.x;
+    v[1][2] = -fwd.y;
+    v[2][2] = -fwd.z;
     v[3][0] = -glm::dot(right, pos);
     v[3][1] = -glm::dot(up, pos);
     v[3][2] = glm::dot(fwd, pos);
@@ -58,7 +72,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
     float a = Aspect();
     float n = std::max(1e-4f, nearClipPlane);
     float f = std::max(n + 1e-4f, farClipPlane);
-    if (orthographic) return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f);
+    if (orthographic)
+        return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, n, f);
     return glm::perspective(glm::radians(fieldOfView), a, n, f);
 }
 
@@ -77,7 +92,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
     glm::vec3 ndc = glm::vec3(clip) / w;
     float z = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(PixelWidth()), (ndc.y + 1.0f) * 0.5f * static_cast<float>(PixelHeight()), z};
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(PixelWidth()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(PixelHeight()), z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
@@ -89,6 +105,10 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return r.GetPoint(t);
 }
 
-void Camera::Render() { RenderPipeline::RenderCamera(*this, nullptr); }
+void Camera::Render() {
+    RenderPipeline::RenderCamera(*this, nullptr);
+}
 
-void Camera::RenderWithShader(std::shared_ptr<Shader> replacement) { RenderPipeline::RenderCamera(*this, std::move(replacement)); }
+void Camera::RenderWithShader(std::shared_ptr<Shader> replacement) {
+    RenderPipeline::RenderCamera(*this, std::move(replacement));
+}

@@ -70,9 +70,8 @@ void Expire() {
     auto& s = State();
     const long frame = Time::FrameCount();
     const double now = Time::GameTime();
-    auto removed = std::erase_if(s.lines, [&](const DebugDraw::Segment& l) {
-        return l.oneFrame ? l.frame < frame : now >= l.expiresAt;
-    });
+    auto removed = std::erase_if(
+        s.lines, [&](const DebugDraw::Segment& l) { return l.oneFrame ? l.frame < frame : now >= l.expiresAt; });
     if (removed > 0) s.dirty = true;
 }
 
@@ -101,7 +100,8 @@ void ResetAll() {
 // Registered before main, never from inside a running frame stage: a first line drawn from a
 // tween callback would otherwise add a system while the engine walks its systems.
 [[maybe_unused]] const bool registered = [] {
-    Engine::AddSystem(FrameStage::INPUT, [] { Expire(); }, [] { ResetAll(); });
+    Engine::AddSystem(
+        FrameStage::INPUT, [] { Expire(); }, [] { ResetAll(); });
     return true;
 }();
 
@@ -148,7 +148,8 @@ void DebugDraw::Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4
     auto& s = State();
     if (s.lines.size() >= MAX_LINES) {
         if (!s.capLogged) {
-            Log::Warning("#DebugDraw# " + std::to_string(MAX_LINES) + " lines live: new lines are dropped until some expire");
+            Log::Warning("#DebugDraw# " + std::to_string(MAX_LINES) +
+                         " lines live: new lines are dropped until some expire");
             s.capLogged = true;
         }
         return;
@@ -164,10 +165,16 @@ void DebugDraw::Line(const glm::vec3& from, const glm::vec3& to, const glm::vec4
     s.dirty = true;
 }
 
-void DebugDraw::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool DebugDraw::IsEnabled() { return State().enabled; }
+void DebugDraw::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool DebugDraw::IsEnabled() {
+    return State().enabled;
+}
 
-const std::vector<DebugDraw::Segment>& DebugDraw::Lines() { return State().lines; }
+const std::vector<DebugDraw::Segment>& DebugDraw::Lines() {
+    return State().lines;
+}
 
 void DebugDraw::Clear() {
     State().lines.clear();
@@ -184,8 +191,10 @@ void DebugDraw::Render(const Camera& camera) {
     Upload();
 
     RenderTexture* target = camera.targetTexture ? camera.targetTexture : RenderTexture::Active();
-    if (target) target->BindForDrawing();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (target)
+        target->BindForDrawing();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target ? target->Width() : Screen::Width(), target ? target->Height() : Screen::Height());
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-GpuMeshCache::~GpuMeshCache() { Clear(); }
+GpuMeshCache::~GpuMeshCache() {
+    Clear();
+}
 
 void GpuMeshCache::Free(Entry& e) {
     if (e.gpu.vao && GlContext::IsCurrent() && e.generation == GlContext::Generation()) {
@@ -37,7 +39,8 @@ const GpuMeshCache::GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh
     if (!mesh || mesh->VertexCount() == 0 || !GlContext::IsCurrent()) return nullptr;
     Entry& e = entries[mesh.get()];
     bool sameObject = !e.mesh.expired() && e.mesh.lock() == mesh;
-    if (sameObject && e.version == mesh->Version() && e.generation == GlContext::Generation() && e.gpu.vao) return &e.gpu;
+    if (sameObject && e.version == mesh->Version() && e.generation == GlContext::Generation() && e.gpu.vao)
+        return &e.gpu;
     if (sameObject && e.generation == GlContext::Generation() && e.gpu.vao) {
         // A changed mesh goes into the buffers it has: meshes rebuilt every frame (particles,
         // trails) then make no new GL objects each frame.
@@ -98,7 +101,8 @@ void GpuMeshCache::Upload(const Mesh& m, GpuMesh& g) {
         const void* data = idx.data();
         size_t count = whole;
         if (whole > 0 && top < n && !wide) {
-            kept16.assign(idx.begin(), idx.begin() + static_cast<std::ptrdiff_t>(whole));  // each fits: top < n <= 65536
+            kept16.assign(idx.begin(),
+                          idx.begin() + static_cast<std::ptrdiff_t>(whole));  // each fits: top < n <= 65536
             data = kept16.data();
         } else if (whole > 0 && top >= n) {
             // Never let GL read past the buffers: triangles with an index out of range are dropped.
@@ -107,7 +111,10 @@ void GpuMeshCache::Upload(const Mesh& m, GpuMesh& g) {
             for (size_t t = 0; t < whole; t += 3) {
                 if (idx[t] >= n || idx[t + 1] >= n || idx[t + 2] >= n) continue;
                 for (int c = 0; c < 3; ++c) {
-                    if (wide) kept32.push_back(idx[t + c]); else kept16.push_back(static_cast<std::uint16_t>(idx[t + c]));
+                    if (wide)
+                        kept32.push_back(idx[t + c]);
+                    else
+                        kept16.push_back(static_cast<std::uint16_t>(idx[t + c]));
                 }
             }
             data = wide ? static_cast<const void*>(kept32.data()) : static_cast<const void*>(kept16.data());
@@ -117,7 +124,8 @@ void GpuMeshCache::Upload(const Mesh& m, GpuMesh& g) {
         r.offsetBytes = offset * elem;
         r.count = static_cast<int>(count);
         if (count > 0)
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(offset * elem), static_cast<GLsizeiptr>(count * elem), data);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(offset * elem),
+                            static_cast<GLsizeiptr>(count * elem), data);
         offset += count;
         g.submeshes.push_back(r);
     }

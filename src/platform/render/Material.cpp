@@ -4,7 +4,9 @@
 
 #include <atomic>
 
-Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) { Changed(); }
+Material::Material(std::shared_ptr<Shader> s) : shader(std::move(s)) {
+    Changed();
+}
 
 Material::Material(const Material& other)
     : name(other.name), shader(other.shader), renderQueue(other.renderQueue), cullOverride(other.cullOverride),
@@ -53,7 +55,8 @@ void Material::SetFloat(const std::string& p, float v) {
 
 void Material::SetVector(const std::string& p, const glm::vec4& v) {
     auto it = properties.find(p);
-    if (it != properties.end() && it->second.type == ShaderProperty::Type::VECTOR && it->second.vectorValue == v) return;
+    if (it != properties.end() && it->second.type == ShaderProperty::Type::VECTOR && it->second.vectorValue == v)
+        return;
     properties[p] = ShaderProperty::Vector(v);
     Changed();
 }
@@ -92,7 +95,9 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& p) const {
     return v && v->type == ShaderProperty::Type::TEXTURE ? v->texture : nullptr;
 }
 
-bool Material::HasProperty(const std::string& p) const { return Find(p) != nullptr; }
+bool Material::HasProperty(const std::string& p) const {
+    return Find(p) != nullptr;
+}
 
 void Material::SetTextureScale(const std::string& p, const glm::vec2& scale) {
     glm::vec4 st = HasProperty(p + "_ST") ? GetVector(p + "_ST") : glm::vec4(1, 1, 0, 0);

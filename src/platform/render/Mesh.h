@@ -10,14 +10,13 @@
 
 // Axis-aligned box; an empty box (no point added) has min > max on every axis.
 struct Bounds {
-    glm::vec3 min{ 3.4028235e38f };
-    glm::vec3 max{ -3.4028235e38f };
+    glm::vec3 min{3.4028235e38f};
+    glm::vec3 max{-3.4028235e38f};
 
     bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
     glm::vec3 Center() const { return IsEmpty() ? glm::vec3(0.0f) : (min + max) * 0.5f; }
     glm::vec3 Extents() const { return IsEmpty() ? glm::vec3(0.0f) : (max - min) * 0.5f; }
-    void Encapsulate(const glm::vec3& p)
-    {
+    void Encapsulate(const glm::vec3& p) {
         min.x = p.x < min.x ? p.x : min.x;
         min.y = p.y < min.y ? p.y : min.y;
         min.z = p.z < min.z ? p.z : min.z;
@@ -42,19 +41,31 @@ public:
     std::uint64_t Version() const { return version; }
 
     const std::vector<glm::vec3>& GetVertices() const { return vertices; }
-    void SetVertices(std::vector<glm::vec3> positions) { vertices = std::move(positions); Changed(); }
+    void SetVertices(std::vector<glm::vec3> positions) {
+        vertices = std::move(positions);
+        Changed();
+    }
     size_t VertexCount() const { return vertices.size(); }
 
     // First texture coordinate channel.
     const std::vector<glm::vec2>& GetUV() const { return uv0; }
-    void SetUV(std::vector<glm::vec2> uv) { uv0 = std::move(uv); Changed(); }
+    void SetUV(std::vector<glm::vec2> uv) {
+        uv0 = std::move(uv);
+        Changed();
+    }
 
     const std::vector<glm::vec3>& GetNormals() const { return normals; }
-    void SetNormals(std::vector<glm::vec3> values) { normals = std::move(values); Changed(); }
+    void SetNormals(std::vector<glm::vec3> values) {
+        normals = std::move(values);
+        Changed();
+    }
 
     // Colours as four floats (red, green, blue, alpha).
     const std::vector<glm::vec4>& GetColors() const { return colors; }
-    void SetColors(std::vector<glm::vec4> values) { colors = std::move(values); Changed(); }
+    void SetColors(std::vector<glm::vec4> values) {
+        colors = std::move(values);
+        Changed();
+    }
 
     // The position, texture coordinate, normal and colour channels, moved out of a mesh.
     struct Channels {
@@ -68,7 +79,10 @@ public:
     Channels TakeChannels();
 
     const std::vector<glm::vec4>& GetTangents() const { return tangents; }
-    void SetTangents(std::vector<glm::vec4> values) { tangents = std::move(values); Changed(); }
+    void SetTangents(std::vector<glm::vec4> values) {
+        tangents = std::move(values);
+        Changed();
+    }
 
     // Growing adds empty submeshes; shrinking drops the last ones.
     int SubMeshCount() const { return static_cast<int>(submeshes.size()); }
@@ -82,7 +96,10 @@ public:
     void SetIndices(int submesh, std::vector<uint32_t> indices, bool calculateBounds = true);
 
     IndexFormat GetIndexFormat() const { return indexFormat; }
-    void SetIndexFormat(IndexFormat format) { indexFormat = format; Changed(); }
+    void SetIndexFormat(IndexFormat format) {
+        indexFormat = format;
+        Changed();
+    }
 
     // Bounds of all referenced vertices (all vertices when there is no submesh).
     const Bounds& GetBounds() const { return bounds; }

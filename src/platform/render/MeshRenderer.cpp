@@ -13,9 +13,13 @@ std::vector<MeshRenderer*>& Live() {
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Live(); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return Live();
+}
 
-void MeshRenderer::OnEnable() { Live().push_back(this); }
+void MeshRenderer::OnEnable() {
+    Live().push_back(this);
+}
 
 void MeshRenderer::OnDisable() {
     auto& l = Live();

@@ -172,8 +172,10 @@ void SetProperty(const Shader::Program& p, const std::string& property, const Sh
     }
     int loc = p.Location(u);
     if (loc < 0) return;
-    if (value.type == ShaderProperty::Type::FLOAT) glUniform1f(loc, value.floatValue);
-    else glUniform4fv(loc, 1, glm::value_ptr(value.vectorValue));
+    if (value.type == ShaderProperty::Type::FLOAT)
+        glUniform1f(loc, value.floatValue);
+    else
+        glUniform4fv(loc, 1, glm::value_ptr(value.vectorValue));
 }
 
 void SetMat4(const Shader::Program& p, const char* u, const glm::mat4& m) {
@@ -334,7 +336,8 @@ void Collect(const Camera& cam, std::vector<Draw>& out, bool castersOnly) {
         auto& mats = r->GetMaterials();
         for (size_t i = 0; i < gpu->submeshes.size() && i < mats.size(); ++i) {
             if (!mats[i] || !mats[i]->shader || gpu->submeshes[i].count == 0) continue;
-            out.push_back({r, gpu, static_cast<int>(i), mats[i].get(), model, dist, mats[i]->RenderQueue(), mats[i]->CullMode()});
+            out.push_back(
+                {r, gpu, static_cast<int>(i), mats[i].get(), model, dist, mats[i]->RenderQueue(), mats[i]->CullMode()});
         }
     }
 }
@@ -421,7 +424,8 @@ bool EnsureWorldTarget(int width, int height) {
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        Log::Error("#RenderPipeline# World framebuffer incomplete for " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("#RenderPipeline# World framebuffer incomplete for " + std::to_string(width) + "x" +
+                   std::to_string(height));
         ReleaseWorldTarget();
     }
     return ok;
@@ -513,8 +517,9 @@ std::vector<std::uint64_t> ShadowKey(const Camera& cam, const Light& light, cons
 bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const std::shared_ptr<Shader>& replacement) {
     std::vector<Draw> casters;
     Collect(cam, casters, true);
-    casters.erase(std::remove_if(casters.begin(), casters.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; }),
-                  casters.end());
+    casters.erase(
+        std::remove_if(casters.begin(), casters.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; }),
+        casters.end());
     if (casters.empty()) return false;
     Bounds world;
     for (const Draw& d : casters) world.Encapsulate(d.renderer->GetBounds());
@@ -572,7 +577,9 @@ bool ShadowPass(const Camera& cam, const Light& light, FrameUniforms& f, const s
         Shader::Program* p = shader->GetVariant(keywords);
         if (!p || !p->ok) continue;
         // Closed meshes store their far side: the lit near side then never shadows itself.
-        cull.Set(d.cull == Shader::Cull::BACK ? Shader::Cull::FRONT : d.cull == Shader::Cull::FRONT ? Shader::Cull::BACK : Shader::Cull::OFF,
+        cull.Set(d.cull == Shader::Cull::BACK    ? Shader::Cull::FRONT
+                 : d.cull == Shader::Cull::FRONT ? Shader::Cull::BACK
+                                                 : Shader::Cull::OFF,
                  view, d.model);
         BindMaterial(*p, *shader, *d.material, sf, d.model, false);
         Issue(d, *shader, keywords);
@@ -613,21 +620,34 @@ void DrawSky(const FrameUniforms& f) {
 
 }  // namespace
 
-GpuMeshCache& RenderPipeline::Meshes() { return State().meshes; }
-void RenderPipeline::SetPassTiming(bool on) { State().passTiming = on; }
-void RenderPipeline::SetDrawTiming(bool on) { State().drawTiming = on; }
+GpuMeshCache& RenderPipeline::Meshes() {
+    return State().meshes;
+}
+void RenderPipeline::SetPassTiming(bool on) {
+    State().passTiming = on;
+}
+void RenderPipeline::SetDrawTiming(bool on) {
+    State().drawTiming = on;
+}
 
 const char* RenderPipeline::PassName(Pass pass) {
     switch (pass) {
-        case Pass::SHADOW: return "shadow";
-        case Pass::OPAQUE: return "opaque";
-        case Pass::SKY: return "sky";
-        case Pass::TRANSPARENT: return "transparent";
-        case Pass::COUNT: break;
+    case Pass::SHADOW:
+        return "shadow";
+    case Pass::OPAQUE:
+        return "opaque";
+    case Pass::SKY:
+        return "sky";
+    case Pass::TRANSPARENT:
+        return "transparent";
+    case Pass::COUNT:
+        break;
     }
     return "?";
 }
-const RenderPipeline::Stats& RenderPipeline::FrameStats() { return State().stats; }
+const RenderPipeline::Stats& RenderPipeline::FrameStats() {
+    return State().stats;
+}
 
 void RenderPipeline::RenderAll() {
     if (!GlContext::IsCurrent()) return;
@@ -682,9 +702,13 @@ void RenderPipeline::SetRenderScale(float scale) {
     State().renderScale = std::clamp(scale, MIN_RENDER_SCALE, 1.0f);
 }
 
-float RenderPipeline::RenderScale() { return State().renderScale; }
+float RenderPipeline::RenderScale() {
+    return State().renderScale;
+}
 
-bool RenderPipeline::WindowCovered() { return State().renderScale < 1.0f; }
+bool RenderPipeline::WindowCovered() {
+    return State().renderScale < 1.0f;
+}
 
 void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replacement) {
     if (!GlContext::IsCurrent()) return;
@@ -706,8 +730,10 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
     RenderTexture* target = cam.targetTexture ? cam.targetTexture : RenderTexture::Active();
     // The camera's pixels (projection, screen points) stay the window's; only the picture is smaller.
     const bool world = !target && s.drawingWorld;
-    if (target) target->BindForDrawing();
-    else glBindFramebuffer(GL_FRAMEBUFFER, world ? s.world.fbo : 0);
+    if (target)
+        target->BindForDrawing();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, world ? s.world.fbo : 0);
     int w = target ? target->Width() : world ? s.world.width : Screen::Width();
     int h = target ? target->Height() : world ? s.world.height : Screen::Height();
     glViewport(0, 0, w, h);
@@ -722,13 +748,16 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
     glStencilMask(0xFF);
     glClearStencil(0);
     switch (cam.clearFlags) {
-        case CameraClearFlags::SKYBOX:
-        case CameraClearFlags::SOLID_COLOR:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            break;
-        case CameraClearFlags::DEPTH: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case CameraClearFlags::NOTHING: break;
+    case CameraClearFlags::SKYBOX:
+    case CameraClearFlags::SOLID_COLOR:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClearFlags::DEPTH:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClearFlags::NOTHING:
+        break;
     }
     std::vector<Draw> draws;
     Collect(cam, draws, false);
@@ -741,11 +770,14 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
         // which is most of the cost in a software rasteriser.
         return a.distance < b.distance;
     });
-    auto firstTransparent = std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; });
+    auto firstTransparent =
+        std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return d.queue >= TRANSPARENT_QUEUE; });
     auto drawRange = [&](auto from, auto to, bool transparent) {
         CullState cull;
-        if (transparent) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
+        if (transparent)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glDepthMask(transparent ? GL_FALSE : GL_TRUE);
         for (auto it = from; it != to; ++it) {
             const Draw& d = *it;
@@ -757,8 +789,10 @@ void RenderPipeline::RenderCamera(Camera& cam, std::shared_ptr<Shader> replaceme
             if (!p || !p->ok) continue;
             cull.Set(d.cull, f.view, d.model);
             // Alpha of the target keeps coverage (read-back and thumbnails rely on it).
-            if (transparent && shader->BlendMode() == Shader::Blend::ADDITIVE) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-            else if (transparent) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (transparent && shader->BlendMode() == Shader::Blend::ADDITIVE)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+            else if (transparent)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             BindMaterial(*p, *shader, *d.material, f, d.model, d.renderer->receiveShadows);
             Issue(d, *shader, keywords);
         }
@@ -787,7 +821,8 @@ void RenderPipeline::Shutdown() {
         glDeleteFramebuffers(1, &s.shadow.fbo);
         glDeleteTextures(1, &s.shadow.tex);
     }
-    if (GlContext::IsCurrent() && s.skyVao && s.skyGeneration == GlContext::Generation()) glDeleteVertexArrays(1, &s.skyVao);
+    if (GlContext::IsCurrent() && s.skyVao && s.skyGeneration == GlContext::Generation())
+        glDeleteVertexArrays(1, &s.skyVao);
     if (GlContext::IsCurrent() && s.query && s.queryGeneration == GlContext::Generation()) glDeleteQueries(1, &s.query);
     s.query = 0;
     ReleaseWorldTarget();

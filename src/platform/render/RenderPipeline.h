@@ -51,7 +51,7 @@ public:
         int drawCalls = 0;
         std::uint64_t triangles = 0;
         int shadowMapsDrawn = 0;
-        int shadowMapsReused = 0;  // the casters had not moved since the map was drawn
+        int shadowMapsReused = 0;             // the casters had not moved since the map was drawn
         int worldWidth = 0, worldHeight = 0;  // the picture the window's cameras drew
         PassStats passes[static_cast<int>(Pass::COUNT)];
         const PassStats& Of(Pass p) const { return passes[static_cast<int>(p)]; }

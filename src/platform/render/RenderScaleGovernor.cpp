@@ -13,7 +13,9 @@ void RenderScaleGovernor::SetAuto() {
     *this = RenderScaleGovernor(budgetMs);
 }
 
-float RenderScaleGovernor::Scale() const { return automatic ? STEPS[static_cast<size_t>(step)] : fixedScale; }
+float RenderScaleGovernor::Scale() const {
+    return automatic ? STEPS[static_cast<size_t>(step)] : fixedScale;
+}
 
 double RenderScaleGovernor::Median() {
     auto mid = window.begin() + static_cast<long>(window.size() / 2);

@@ -18,7 +18,9 @@ RenderTexture::~RenderTexture() {
     Release();
 }
 
-unsigned RenderTexture::currentGeneration() { return GlContext::Generation(); }
+unsigned RenderTexture::currentGeneration() {
+    return GlContext::Generation();
+}
 
 bool RenderTexture::Create() {
     if (IsCreated()) return true;
@@ -46,7 +48,8 @@ bool RenderTexture::Create() {
     if (depthBits > 0 && createdSamples == 1) {
         glGenRenderbuffers(1, &depthRb);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 24 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 24 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width,
+                              height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -61,14 +64,16 @@ bool RenderTexture::Create() {
             glGenRenderbuffers(1, &msDepthRb);
             glBindRenderbuffer(GL_RENDERBUFFER, msDepthRb);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, createdSamples,
-                                             depthBits > 24 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width, height);
+                                             depthBits > 24 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width,
+                                             height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepthRb);
         }
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        Log::Error("#RenderTexture# Framebuffer incomplete for " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("#RenderTexture# Framebuffer incomplete for " + std::to_string(width) + "x" +
+                   std::to_string(height));
         Release();
         return false;
     }
@@ -88,7 +93,9 @@ void RenderTexture::Release() {
     needsResolve = false;
 }
 
-void RenderTexture::SetActive(RenderTexture* target) { active = target; }
+void RenderTexture::SetActive(RenderTexture* target) {
+    active = target;
+}
 
 void RenderTexture::BindForDrawing() {
     if (!Create()) return;

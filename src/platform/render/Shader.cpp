@@ -195,7 +195,8 @@ bool Shader::Parse(const std::string& source) {
 Shader::Program Shader::Compile(const std::set<std::string>& defines) {
     Program p;
     bool desktop = epoxy_is_desktop_gl();
-    std::string header = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+    std::string header =
+        desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
     std::string label = name;
     for (auto& d : defines) {
         header += "#define " + d + " 1\n";
@@ -203,7 +204,8 @@ Shader::Program Shader::Compile(const std::set<std::string>& defines) {
     }
     bool ok = true;
     unsigned vs = CompileStage(GL_VERTEX_SHADER, header + "#define VERTEX_STAGE 1\n" + common + vertex, label, ok);
-    unsigned fs = CompileStage(GL_FRAGMENT_SHADER, header + "#define FRAGMENT_STAGE 1\n" + common + fragment, label, ok);
+    unsigned fs =
+        CompileStage(GL_FRAGMENT_SHADER, header + "#define FRAGMENT_STAGE 1\n" + common + fragment, label, ok);
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
@@ -304,10 +306,18 @@ void Shader::EnableKeyword(const std::string& k) {
 void Shader::DisableKeyword(const std::string& k) {
     if (State().keywords.erase(k)) ++State().version;
 }
-std::uint64_t Shader::GlobalsVersion() { return State().version; }
-bool Shader::IsKeywordEnabled(const std::string& k) { return State().keywords.count(k) > 0; }
-const std::map<std::string, ShaderProperty>& Shader::Globals() { return State().values; }
-const std::set<std::string>& Shader::GlobalKeywords() { return State().keywords; }
+std::uint64_t Shader::GlobalsVersion() {
+    return State().version;
+}
+bool Shader::IsKeywordEnabled(const std::string& k) {
+    return State().keywords.count(k) > 0;
+}
+const std::map<std::string, ShaderProperty>& Shader::Globals() {
+    return State().values;
+}
+const std::set<std::string>& Shader::GlobalKeywords() {
+    return State().keywords;
+}
 
 void Shader::ResetGlobals() {
     State().values.clear();

@@ -60,7 +60,9 @@ public:
     // Values every material sees unless it sets its own.
     static void SetGlobalFloat(const std::string& property, float value);
     static void SetGlobalVector(const std::string& property, const glm::vec4& value);
-    static void SetGlobalColor(const std::string& property, const glm::vec4& value) { SetGlobalVector(property, value); }
+    static void SetGlobalColor(const std::string& property, const glm::vec4& value) {
+        SetGlobalVector(property, value);
+    }
     static void SetGlobalTexture(const std::string& property, std::shared_ptr<Texture> value);
     static float GetGlobalFloat(const std::string& property);
     static glm::vec4 GetGlobalVector(const std::string& property);

@@ -15,7 +15,22 @@ struct ShaderProperty {
     // For texture defaults declared by a shader: "white", "black", "gray", "bump".
     const char* defaultTexture = nullptr;
 
-    static ShaderProperty Float(float v) { ShaderProperty p; p.type = Type::FLOAT; p.floatValue = v; return p; }
-    static ShaderProperty Vector(const glm::vec4& v) { ShaderProperty p; p.type = Type::VECTOR; p.vectorValue = v; return p; }
-    static ShaderProperty Tex(std::shared_ptr<Texture> t) { ShaderProperty p; p.type = Type::TEXTURE; p.texture = std::move(t); return p; }
+    static ShaderProperty Float(float v) {
+        ShaderProperty p;
+        p.type = Type::FLOAT;
+        p.floatValue = v;
+        return p;
+    }
+    static ShaderProperty Vector(const glm::vec4& v) {
+        ShaderProperty p;
+        p.type = Type::VECTOR;
+        p.vectorValue = v;
+        return p;
+    }
+    static ShaderProperty Tex(std::shared_ptr<Texture> t) {
+        ShaderProperty p;
+        p.type = Type::TEXTURE;
+        p.texture = std::move(t);
+        return p;
+    }
 };

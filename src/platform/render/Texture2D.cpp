@@ -15,7 +15,9 @@ Texture2D::Texture2D(int w, int h, bool mips) : mipmaps(mips) {
     pixels.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
-Texture2D::~Texture2D() { Release(); }
+Texture2D::~Texture2D() {
+    Release();
+}
 
 void Texture2D::Release() {
     if (glName && GlContext::IsCurrent() && glGeneration == GlContext::Generation()) glDeleteTextures(1, &glName);
@@ -24,8 +26,8 @@ void Texture2D::Release() {
 
 void Texture2D::SetRawData(std::vector<std::uint8_t> rgba) {
     if (rgba.size() != pixels.size()) {
-        Log::Warning("#Texture2D# SetRawData: " + std::to_string(rgba.size()) + " bytes for a " + std::to_string(width) +
-                     "x" + std::to_string(height) + " texture; ignored");
+        Log::Warning("#Texture2D# SetRawData: " + std::to_string(rgba.size()) + " bytes for a " +
+                     std::to_string(width) + "x" + std::to_string(height) + " texture; ignored");
         return;
     }
     pixels = std::move(rgba);
@@ -54,7 +56,9 @@ std::vector<glm::vec4> Texture2D::GetPixels() const {
     return out;
 }
 
-void Texture2D::Apply() { dirty = true; }
+void Texture2D::Apply() {
+    dirty = true;
+}
 
 void Texture2D::ReadPixels(const RectInt& src, int destX, int destY) {
     if (!GlContext::IsCurrent()) {
@@ -97,10 +101,10 @@ unsigned Texture2D::GlTexture() {
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         dirty = false;
     }
-    GLint minF = filterMode == FilterMode::POINT ? GL_NEAREST
+    GLint minF = filterMode == FilterMode::POINT                  ? GL_NEAREST
                  : mipmaps && filterMode == FilterMode::TRILINEAR ? GL_LINEAR_MIPMAP_LINEAR
-                 : mipmaps ? GL_LINEAR_MIPMAP_NEAREST
-                           : GL_LINEAR;
+                 : mipmaps                                        ? GL_LINEAR_MIPMAP_NEAREST
+                                                                  : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode == FilterMode::POINT ? GL_NEAREST : GL_LINEAR);
     GLint wrap = wrapMode == TextureWrapMode::REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE;

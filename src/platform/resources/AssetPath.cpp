@@ -4,7 +4,8 @@
 #include "platform/core/Paths.h"
 
 bool AssetPath::IsSafe(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string::npos) return false;
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string::npos)
+        return false;
     std::filesystem::path p(name);
     if (p.is_absolute() || p.has_root_name()) return false;
     for (auto& part : p) {

@@ -26,8 +26,10 @@ public:
     static bool CreateDirectories(const std::filesystem::path& path, std::string* error = nullptr);
 
     // Last modification time as wall-clock time (what a cache's age is measured from).
-    static std::optional<Clock::time_point> LastWriteTime(const std::filesystem::path& path, std::string* error = nullptr);
-    static bool SetLastWriteTime(const std::filesystem::path& path, Clock::time_point time, std::string* error = nullptr);
+    static std::optional<Clock::time_point> LastWriteTime(const std::filesystem::path& path,
+                                                          std::string* error = nullptr);
+    static bool SetLastWriteTime(const std::filesystem::path& path, Clock::time_point time,
+                                 std::string* error = nullptr);
 
     // Suffix of the temporary files WriteAtomic leaves behind when killed mid-write.
     static constexpr std::string_view TEMP_SUFFIX = ".tmp";

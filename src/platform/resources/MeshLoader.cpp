@@ -51,7 +51,8 @@ bool ReadFloats(const tinygltf::Model& m, int index, int comps, std::vector<floa
     int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
     int compBytes = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
     if (have <= 0 || compBytes <= 0) return false;
-    size_t stride = acc.ByteStride(view) > 0 ? static_cast<size_t>(acc.ByteStride(view)) : static_cast<size_t>(have * compBytes);
+    size_t stride =
+        acc.ByteStride(view) > 0 ? static_cast<size_t>(acc.ByteStride(view)) : static_cast<size_t>(have * compBytes);
     size_t start = view.byteOffset + acc.byteOffset;
     count = acc.count;
     if (count > 0 && start + stride * (count - 1) + static_cast<size_t>(have * compBytes) > buf.size()) return false;
@@ -61,10 +62,17 @@ bool ReadFloats(const tinygltf::Model& m, int index, int comps, std::vector<floa
         for (int c = 0; c < std::min(have, comps); ++c) {
             float v = 0.0f;
             switch (acc.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: v = reinterpret_cast<const float*>(p)[c]; break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = p[c] / 255.0f; break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = reinterpret_cast<const uint16_t*>(p)[c] / 65535.0f; break;
-                default: return false;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                v = reinterpret_cast<const float*>(p)[c];
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = p[c] / 255.0f;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                v = reinterpret_cast<const uint16_t*>(p)[c] / 65535.0f;
+                break;
+            default:
+                return false;
             }
             out[i * static_cast<size_t>(comps) + static_cast<size_t>(c)] = v;
         }
@@ -88,10 +96,17 @@ bool ReadIndices(const tinygltf::Model& m, int index, std::vector<uint32_t>& out
     for (size_t i = 0; i < acc.count; ++i) {
         const unsigned char* p = buf.data() + start + stride * i;
         switch (acc.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = *p; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: out[i] = *reinterpret_cast<const uint16_t*>(p); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: out[i] = *reinterpret_cast<const uint32_t*>(p); break;
-            default: return false;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            out[i] = *p;
+            break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            out[i] = *reinterpret_cast<const uint16_t*>(p);
+            break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            out[i] = *reinterpret_cast<const uint32_t*>(p);
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -157,7 +172,8 @@ std::shared_ptr<Mesh> Convert(const tinygltf::Model& model, const tinygltf::Mesh
                 for (int k = 0; k < 3; ++k) acc[s[i + static_cast<size_t>(k)]] += fn;
             }
         for (size_t i = 0; i < nrm.size(); ++i) {
-            if (glm::dot(nrm[i], nrm[i]) < 1e-12f) nrm[i] = glm::dot(acc[i], acc[i]) > 0 ? glm::normalize(acc[i]) : glm::vec3(0, 1, 0);
+            if (glm::dot(nrm[i], nrm[i]) < 1e-12f)
+                nrm[i] = glm::dot(acc[i], acc[i]) > 0 ? glm::normalize(acc[i]) : glm::vec3(0, 1, 0);
         }
     }
     auto mesh = std::make_shared<Mesh>();
@@ -211,7 +227,9 @@ std::vector<std::string> MeshLoader::MeshNames(const std::filesystem::path& path
     return names;
 }
 
-void MeshLoader::ClearCache() { Cache().clear(); }
+void MeshLoader::ClearCache() {
+    Cache().clear();
+}
 
 size_t MeshLoader::ReleaseUnused() {
     return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });

@@ -36,7 +36,9 @@ glm::vec4 Vec(const json& j, glm::vec4 fallback) {
     return fallback;
 }
 
-glm::vec3 Vec3(const json& j, glm::vec3 fallback) { return glm::vec3(Vec(j, glm::vec4(fallback, 0.0f))); }
+glm::vec3 Vec3(const json& j, glm::vec3 fallback) {
+    return glm::vec3(Vec(j, glm::vec4(fallback, 0.0f)));
+}
 
 std::string Str(const json& j, const char* key, const std::string& fallback) {
     auto it = j.find(key);
@@ -93,7 +95,9 @@ public:
         return MeshLoader::Load(asset, meshName);
     }
 
-    std::shared_ptr<Texture2D> GetTexture(const std::string& asset) const override { return TextureLoader::Load(asset); }
+    std::shared_ptr<Texture2D> GetTexture(const std::string& asset) const override {
+        return TextureLoader::Load(asset);
+    }
 
     void MakeMaterials() {
         const json& defs = Member(doc, "materials", false);
@@ -102,7 +106,8 @@ public:
             std::string shaderName = Str(d, "shader", "Object");
             auto shader = Shader::Find(shaderName);
             if (!shader) {
-                Log::Warning("#TemplateLoader# " + name + ": material " + key + " has unknown shader " + shaderName + "; using Object");
+                Log::Warning("#TemplateLoader# " + name + ": material " + key + " has unknown shader " + shaderName +
+                             "; using Object");
                 shader = Shader::Find("Object");
             }
             auto m = std::make_shared<Material>(shader);
@@ -141,8 +146,10 @@ public:
         t.SetLocalScale(Vec3(Any(node, "scale"), glm::vec3(1.0f)));
         if (node.contains("layer") && node["layer"].is_string()) {
             int layer = Layers::NameToLayer(node["layer"].get<std::string>());
-            if (layer < 0) Log::Warning("#TemplateLoader# " + name + ": unknown layer " + node["layer"].get<std::string>());
-            else o->SetLayer(layer);
+            if (layer < 0)
+                Log::Warning("#TemplateLoader# " + name + ": unknown layer " + node["layer"].get<std::string>());
+            else
+                o->SetLayer(layer);
         }
         if (node.contains("mesh") && node["mesh"].is_string()) {
             auto mesh = GetMesh(node["mesh"].get<std::string>(), Str(node, "meshName", ""));
@@ -192,7 +199,9 @@ std::filesystem::path FindFile(const std::string& name) {
 
 }  // namespace
 
-void TemplateLoader::RegisterComponent(const std::string& type, ComponentReader reader) { Readers()[type] = std::move(reader); }
+void TemplateLoader::RegisterComponent(const std::string& type, ComponentReader reader) {
+    Readers()[type] = std::move(reader);
+}
 
 void TemplateLoader::AddFolder(const std::string& folder) {
     if (!AssetPath::IsSafe(folder)) {
@@ -203,7 +212,9 @@ void TemplateLoader::AddFolder(const std::string& folder) {
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
 }
 
-const std::vector<std::string>& TemplateLoader::Folders() { return FolderList(); }
+const std::vector<std::string>& TemplateLoader::Folders() {
+    return FolderList();
+}
 
 std::vector<std::string> TemplateLoader::List(const std::string& folder) {
     std::vector<std::string> names;

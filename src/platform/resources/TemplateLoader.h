@@ -43,7 +43,8 @@ public:
         virtual std::shared_ptr<Mesh> GetMesh(const std::string& asset, const std::string& meshName) const = 0;
         virtual std::shared_ptr<Texture2D> GetTexture(const std::string& asset) const = 0;
     };
-    using ComponentReader = std::function<void(SceneObject& object, const nlohmann::json& data, const Context& context)>;
+    using ComponentReader =
+        std::function<void(SceneObject& object, const nlohmann::json& data, const Context& context)>;
     static void RegisterComponent(const std::string& type, ComponentReader reader);
 
     // A folder of the assets that holds data templates; named once, before RegisterAll.

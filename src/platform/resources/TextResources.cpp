@@ -43,8 +43,8 @@ std::optional<fs::path> TextResources::Locate(std::string_view name) {
     }
     const fs::path assets = Paths::AssetsFolder();
     const std::string n(name);
-    const std::array<fs::path, 4> candidates = {
-        assets / "tables" / (n + ".tsv"), assets / (n + ".txt"), assets / (n + ".json"), assets / n};
+    const std::array<fs::path, 4> candidates = {assets / "tables" / (n + ".tsv"), assets / (n + ".txt"),
+                                                assets / (n + ".json"), assets / n};
     for (const auto& file : candidates) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;

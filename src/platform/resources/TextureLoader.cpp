@@ -35,7 +35,8 @@ std::shared_ptr<Texture2D> TextureLoader::LoadFile(const std::filesystem::path& 
     stbi_set_flip_vertically_on_load(1);
     unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Warning("#TextureLoader# Cannot read image " + path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+        Log::Warning("#TextureLoader# Cannot read image " + path.string() + ": " +
+                     (stbi_failure_reason() ? stbi_failure_reason() : "?"));
         return nullptr;
     }
     auto t = std::make_shared<Texture2D>(w, h, true);
@@ -61,7 +62,9 @@ bool TextureLoader::SavePNG(const std::filesystem::path& path, int w, int h, con
     return ok != 0;
 }
 
-void TextureLoader::ClearCache() { Cache().clear(); }
+void TextureLoader::ClearCache() {
+    Cache().clear();
+}
 
 size_t TextureLoader::ReleaseUnused() {
     return std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });

@@ -16,7 +16,8 @@ public:
     static std::shared_ptr<Texture2D> Load(const std::string& assetName);
     static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& path);
     // Writes RGBA pixels given bottom row first; false with a warning on failure.
-    static bool SavePNG(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaBottomUp);
+    static bool SavePNG(const std::filesystem::path& path, int width, int height,
+                        const std::vector<std::uint8_t>& rgbaBottomUp);
     static void ClearCache();
     // Drops the cached entries nothing else holds; returns how many.
     static size_t ReleaseUnused();

@@ -29,8 +29,7 @@ std::filesystem::path Analytics::File() {
 
 std::string Analytics::Line(int target, std::string_view eventName, const SdkParameters& parameters, long time) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : parameters)
-        std::visit([&, n = name](const auto& v) { params[n] = v; }, value);
+    for (const auto& [name, value] : parameters) std::visit([&, n = name](const auto& v) { params[n] = v; }, value);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = time;
     line["target"] = target;

@@ -36,7 +36,9 @@ void WriteAll(int fd, const char* data, size_t n) {
     }
 }
 
-void WriteText(int fd, const char* s) { WriteAll(fd, s, std::strlen(s)); }
+void WriteText(int fd, const char* s) {
+    WriteAll(fd, s, std::strlen(s));
+}
 
 // Decimal digits of v into buf (no terminator); returns the count.
 size_t FormatNumber(long v, char* buf) {
@@ -130,6 +132,8 @@ int CrashReport::Count() {
     return static_cast<int>(n > CAPACITY ? CAPACITY : n);
 }
 
-void CrashReport::Clear() { written.store(0); }
+void CrashReport::Clear() {
+    written.store(0);
+}
 
 }  // namespace MoxaP

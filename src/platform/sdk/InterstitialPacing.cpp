@@ -20,7 +20,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     return v;
 }
 
-std::string Seconds(double s) { return std::to_string(static_cast<int>(std::floor(s))) + " s"; }
+std::string Seconds(double s) {
+    return std::to_string(static_cast<int>(std::floor(s))) + " s";
+}
 
 }  // namespace
 
@@ -44,17 +46,25 @@ void InterstitialPacing::ApplyRemote(const std::function<std::optional<std::stri
                      "; the default " + kept + " is used");
     };
     if (auto text = value("interstitialFirstLevel")) {
-        if (auto v = ParseCount(*text, MAX_LEVEL)) rules.firstLevel = *v;
-        else bad("interstitialFirstLevel", *text, "a level from 0 to " + std::to_string(MAX_LEVEL), std::to_string(rules.firstLevel));
+        if (auto v = ParseCount(*text, MAX_LEVEL))
+            rules.firstLevel = *v;
+        else
+            bad("interstitialFirstLevel", *text, "a level from 0 to " + std::to_string(MAX_LEVEL),
+                std::to_string(rules.firstLevel));
     }
     if (auto text = value("interstitialGap")) {
-        if (auto v = ParseSeconds(*text, MAX_GAP_SECONDS)) rules.minGapSeconds = *v;
-        else bad("interstitialGap", *text, "seconds from 0 to " + std::to_string(static_cast<int>(MAX_GAP_SECONDS)),
-                 Seconds(rules.minGapSeconds));
+        if (auto v = ParseSeconds(*text, MAX_GAP_SECONDS))
+            rules.minGapSeconds = *v;
+        else
+            bad("interstitialGap", *text, "seconds from 0 to " + std::to_string(static_cast<int>(MAX_GAP_SECONDS)),
+                Seconds(rules.minGapSeconds));
     }
     if (auto text = value("interstitialCap")) {
-        if (auto v = ParseCount(*text, MAX_CAP)) rules.sessionCap = *v;
-        else bad("interstitialCap", *text, "a count from 0 to " + std::to_string(MAX_CAP), std::to_string(rules.sessionCap));
+        if (auto v = ParseCount(*text, MAX_CAP))
+            rules.sessionCap = *v;
+        else
+            bad("interstitialCap", *text, "a count from 0 to " + std::to_string(MAX_CAP),
+                std::to_string(rules.sessionCap));
     }
     Log::Info("#MoxaP# Interstitial pacing: from level " + std::to_string(rules.firstLevel) + ", " +
               Seconds(rules.minGapSeconds) + " apart, at most " + std::to_string(rules.sessionCap) + " a session");
@@ -63,15 +73,17 @@ void InterstitialPacing::ApplyRemote(const std::function<std::optional<std::stri
 InterstitialPacing::Decision InterstitialPacing::Decide() const {
     if (up) return {false, "another interstitial is still up"};
     if (currentLevel < rules.firstLevel)
-        return {false, "level " + std::to_string(currentLevel) + " is before level " + std::to_string(rules.firstLevel)};
-    if (shown >= rules.sessionCap) return {false, "the session's cap of " + std::to_string(rules.sessionCap) + " is reached"};
+        return {false,
+                "level " + std::to_string(currentLevel) + " is before level " + std::to_string(rules.firstLevel)};
+    if (shown >= rules.sessionCap)
+        return {false, "the session's cap of " + std::to_string(rules.sessionCap) + " is reached"};
     double now = clock();
     if (lastInterstitialClosed && now - *lastInterstitialClosed < rules.minGapSeconds)
         return {false, Seconds(now - *lastInterstitialClosed) + " since the last interstitial, " +
                            Seconds(rules.minGapSeconds) + " needed"};
     if (lastRewardedClosed && now - *lastRewardedClosed < rules.minGapSeconds)
-        return {false, Seconds(now - *lastRewardedClosed) + " since a rewarded advert, " + Seconds(rules.minGapSeconds) +
-                           " needed"};
+        return {false, Seconds(now - *lastRewardedClosed) + " since a rewarded advert, " +
+                           Seconds(rules.minGapSeconds) + " needed"};
     return {true, std::to_string(shown + 1) + " of at most " + std::to_string(rules.sessionCap) + " this session"};
 }
 
@@ -85,6 +97,8 @@ void InterstitialPacing::OnInterstitialClosed() {
     lastInterstitialClosed = clock();
 }
 
-void InterstitialPacing::OnRewardedClosed() { lastRewardedClosed = clock(); }
+void InterstitialPacing::OnRewardedClosed() {
+    lastRewardedClosed = clock();
+}
 
 }  // namespace MoxaP

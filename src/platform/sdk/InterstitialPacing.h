@@ -14,9 +14,9 @@ namespace MoxaP {
 class InterstitialPacing {
 public:
     struct Rules {
-        int firstLevel = 3;          // the level that must have started before the first interstitial
+        int firstLevel = 3;           // the level that must have started before the first interstitial
         float minGapSeconds = 45.0f;  // after an interstitial or a rewarded advert closed
-        int sessionCap = 20;         // interstitials shown per session at most
+        int sessionCap = 20;          // interstitials shown per session at most
     };
 
     // The highest values a configuration may give; above them a value is taken for a mistake.

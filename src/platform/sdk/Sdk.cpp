@@ -63,7 +63,9 @@ SdkState& S() {
     return state;
 }
 
-SdkObject* Object() { return S().object.Get(); }
+SdkObject* Object() {
+    return S().object.Get();
+}
 SdkObject* UpObject() {
     SdkObject* o = Object();
     return o && o->up ? o : nullptr;
@@ -140,9 +142,15 @@ void Present(SdkOverlay* ov) {
 
 }  // namespace
 
-void Sdk::Configure(const SdkConfig& config) { S().config = config; }
-void Sdk::SetViewsEnabled(bool enabled) { S().views = enabled; }
-const SdkConfig& Sdk::Config() { return S().config; }
+void Sdk::Configure(const SdkConfig& config) {
+    S().config = config;
+}
+void Sdk::SetViewsEnabled(bool enabled) {
+    S().views = enabled;
+}
+const SdkConfig& Sdk::Config() {
+    return S().config;
+}
 
 void Sdk::Initialize() {
     SdkState& s = S();
@@ -160,7 +168,9 @@ void Sdk::Initialize() {
     Log::Info("#MoxaP# SDK starting");
 }
 
-bool Sdk::IsInitialized() { return UpObject() != nullptr; }
+bool Sdk::IsInitialized() {
+    return UpObject() != nullptr;
+}
 
 void Sdk::Shutdown() {
     SdkState& s = S();
@@ -174,7 +184,9 @@ void Sdk::Shutdown() {
     OnAdvertPlaying().RemoveAll();
 }
 
-bool Sdk::IsOnline() { return Reachability::IsReachable(); }
+bool Sdk::IsOnline() {
+    return Reachability::IsReachable();
+}
 
 bool Sdk::IsInterstitialReady() {
     SdkObject* o = UpObject();
@@ -268,16 +280,22 @@ void Sdk::LogEvent(int target, std::string_view eventName, const SdkParameters& 
     }
 }
 
-const InterstitialPacing& Sdk::Pacing() { return S().pacing; }
+const InterstitialPacing& Sdk::Pacing() {
+    return S().pacing;
+}
 
 Event<bool>& Sdk::OnRemoteFetchCompleted() {
     static Event<bool> event;
     return event;
 }
 
-bool Sdk::IsRemoteConfigFetched() { return S().remoteFetched; }
+bool Sdk::IsRemoteConfigFetched() {
+    return S().remoteFetched;
+}
 
-std::optional<std::string> Sdk::RemoteValue(std::string_view key) { return S().remote.Value(key); }
+std::optional<std::string> Sdk::RemoteValue(std::string_view key) {
+    return S().remote.Value(key);
+}
 
 Sdk::ConsentState Sdk::GetConsentState() {
     int v = PlayerPrefs::Default().GetInt(CONSENT_KEY, 0);
@@ -301,10 +319,13 @@ void Sdk::ShowConsentPrompt() {
     ov->titleKey = "sdk_consent_title";
     ov->body = "May we use your data to show adverts that suit you?";
     ov->bodyKey = "sdk_consent_body";
-    ov->choices = {{"personalised", "Yes, personalise", "sdk_consent_yes"}, {"non-personalised", "No, thanks", "sdk_consent_no"}};
+    ov->choices = {{"personalised", "Yes, personalise", "sdk_consent_yes"},
+                   {"non-personalised", "No, thanks", "sdk_consent_no"}};
     ov->onClosed = [](const std::string& choice, bool) {
-        if (choice == "personalised") SetConsentState(ConsentState::PERSONALISED);
-        else if (choice == "non-personalised") SetConsentState(ConsentState::NON_PERSONALISED);
+        if (choice == "personalised")
+            SetConsentState(ConsentState::PERSONALISED);
+        else if (choice == "non-personalised")
+            SetConsentState(ConsentState::NON_PERSONALISED);
     };
     Present(ov);
 }
@@ -316,11 +337,14 @@ void Sdk::ShowPrivacySettings() {
     bool personalised = GetConsentState() == ConsentState::PERSONALISED;
     ov->body = personalised ? "Adverts are personalised." : "Adverts are not personalised.";
     ov->bodyKey = personalised ? "sdk_privacy_on" : "sdk_privacy_off";
-    ov->choices = {{"personalised", "Personalise adverts", "sdk_privacy_yes"}, {"non-personalised", "Do not personalise", "sdk_privacy_no"}};
+    ov->choices = {{"personalised", "Personalise adverts", "sdk_privacy_yes"},
+                   {"non-personalised", "Do not personalise", "sdk_privacy_no"}};
     if (auto url = RemoteValue("privacyPolicyUrl")) ov->choices.push_back({"policy", "Privacy policy", "policy"});
     ov->onClosed = [](const std::string& choice, bool) {
-        if (choice == "personalised") SetConsentState(ConsentState::PERSONALISED);
-        else if (choice == "non-personalised") SetConsentState(ConsentState::NON_PERSONALISED);
+        if (choice == "personalised")
+            SetConsentState(ConsentState::PERSONALISED);
+        else if (choice == "non-personalised")
+            SetConsentState(ConsentState::NON_PERSONALISED);
         else if (choice == "policy") {
             if (auto url = RemoteValue("privacyPolicyUrl")) OpenUrl(*url);
         }
@@ -328,7 +352,9 @@ void Sdk::ShowPrivacySettings() {
     Present(ov);
 }
 
-bool Sdk::HasRated() { return PlayerPrefs::Default().GetInt(RATED_KEY, 0) == 1; }
+bool Sdk::HasRated() {
+    return PlayerPrefs::Default().GetInt(RATED_KEY, 0) == 1;
+}
 
 void Sdk::ShowRatingPrompt(bool askedByPlayer) {
     // As a store's review prompt: once the player went to rate, it does not ask again; a player
@@ -338,8 +364,10 @@ void Sdk::ShowRatingPrompt(bool askedByPlayer) {
             Log::Info("#MoxaP# Rating prompt not shown: the player has rated");
             return;
         }
-        if (auto url = RemoteValue("storeUrl")) OpenUrl(*url);
-        else Log::Warning("#MoxaP# No store address in the remote configuration");
+        if (auto url = RemoteValue("storeUrl"))
+            OpenUrl(*url);
+        else
+            Log::Warning("#MoxaP# No store address in the remote configuration");
         return;
     }
     SdkOverlay* ov = OpenOverlay(SdkOverlay::Kind::RATING, "");
@@ -352,8 +380,10 @@ void Sdk::ShowRatingPrompt(bool askedByPlayer) {
         if (choice != "rate") return;
         PlayerPrefs::Default().SetInt(RATED_KEY, 1);
         PlayerPrefs::Default().Save();
-        if (auto url = RemoteValue("storeUrl")) OpenUrl(*url);
-        else Log::Warning("#MoxaP# No store address in the remote configuration");
+        if (auto url = RemoteValue("storeUrl"))
+            OpenUrl(*url);
+        else
+            Log::Warning("#MoxaP# No store address in the remote configuration");
     };
     Present(ov);
 }
@@ -362,7 +392,9 @@ bool Sdk::IsCrossPromoReady() {
     return UpObject() && IsOnline() && S().remote.HasCrossPromo();
 }
 
-bool Sdk::HasCrossPromoApps() { return S().remoteFetched && !S().remote.CrossPromo().empty(); }
+bool Sdk::HasCrossPromoApps() {
+    return S().remoteFetched && !S().remote.CrossPromo().empty();
+}
 
 void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onClose) {
     if (!IsCrossPromoReady()) {
@@ -381,7 +413,9 @@ void Sdk::ShowCrossPromo(const std::string& placement, std::function<void()> onC
     Present(ov);
 }
 
-void Sdk::AddBreadCrumb(std::string_view text) { CrashReport::AddBreadCrumb(text); }
+void Sdk::AddBreadCrumb(std::string_view text) {
+    CrashReport::AddBreadCrumb(text);
+}
 
 SdkOverlay* Sdk::TopOverlay() {
     auto& list = S().overlays;
@@ -400,7 +434,9 @@ bool Sdk::OnBackPressed() {
     return true;
 }
 
-void Sdk::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+void Sdk::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    S().opener = std::move(opener);
+}
 
 bool Sdk::OpenUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {

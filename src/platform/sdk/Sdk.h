@@ -21,7 +21,13 @@ class SdkOverlay;
 // adverts. Callbacks run on the main thread, each exactly once.
 class Sdk {
 public:
-    enum class ConsentState { NO_ANSWER = 0, NON_PERSONALISED = 1, PERSONALISED = 2, NOT_APPLICABLE = 3, UNDETERMINED = 4 };
+    enum class ConsentState {
+        NO_ANSWER = 0,
+        NON_PERSONALISED = 1,
+        PERSONALISED = 2,
+        NOT_APPLICABLE = 3,
+        UNDETERMINED = 4
+    };
 
     static constexpr std::string_view CONSENT_KEY = "MoxaP.consent";
     static constexpr std::string_view RATED_KEY = "MoxaP.rated";

@@ -45,7 +45,7 @@ void Warn(const std::string& message) {
 
 void Bad(std::string_view where, std::string_view key, std::string_view value, std::string_view want) {
     Warn("#MoxaP# " + std::string(where) + ": " + std::string(key) + "=" + std::string(value) + " is not " +
-                 std::string(want) + "; the default is kept");
+         std::string(want) + "; the default is kept");
 }
 
 }  // namespace
@@ -109,7 +109,8 @@ bool SdkConfig::Set(std::string_view key, std::string_view value, std::string_vi
     if (key == "seed") {
         unsigned v = 0;
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || p != value.data() + value.size()) return Bad(where, key, value, "a whole number"), false;
+        if (ec != std::errc() || p != value.data() + value.size())
+            return Bad(where, key, value, "a whole number"), false;
         seed = v;
         return true;
     }
@@ -132,10 +133,14 @@ void SdkConfig::ApplyJson(std::string_view text, std::string_view where) {
             continue;
         }
         std::string value;
-        if (v.is_string()) value = v.get<std::string>();
-        else if (v.is_boolean()) value = v.get<bool>() ? "true" : "false";
-        else if (v.is_number()) value = v.dump();
-        else value = v.dump();
+        if (v.is_string())
+            value = v.get<std::string>();
+        else if (v.is_boolean())
+            value = v.get<bool>() ? "true" : "false";
+        else if (v.is_number())
+            value = v.dump();
+        else
+            value = v.dump();
         Set(key, value, where);
     }
 }
@@ -173,8 +178,11 @@ SdkConfig SdkConfig::Load(const std::filesystem::path& file, std::string_view ov
     SdkConfig config;
     if (!file.empty() && Files::Exists(file)) {
         std::string error;
-        if (auto text = Files::ReadAll(file, &error)) config.ApplyJson(*text, FILE_NAME);
-        else Log::Warning("#MoxaP# " + std::string(FILE_NAME) + " cannot be read (" + error + "); the defaults are used");
+        if (auto text = Files::ReadAll(file, &error))
+            config.ApplyJson(*text, FILE_NAME);
+        else
+            Log::Warning("#MoxaP# " + std::string(FILE_NAME) + " cannot be read (" + error +
+                         "); the defaults are used");
     }
     config.ApplyOverrides(overrides);
     return config;

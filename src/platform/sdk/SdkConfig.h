@@ -17,16 +17,16 @@ struct SdkConfig {
     float interstitialFill = 1.0f;  // share of loads that find an advert, 0..1 (given in percent)
     float rewardedFill = 1.0f;
     float bannerFill = 1.0f;
-    bool noFill = false;            // no advert of any kind ever loads
-    float latency = 0.5f;           // real seconds from a request to a loaded (or unfilled) advert
-    float interstitialLength = 3.0f;  // countdown before an interstitial can be closed
-    float rewardedLength = 5.0f;      // seconds a rewarded advert must run to earn its reward
-    bool autoClose = false;           // an advert closes itself when its countdown ends
-    float coreDelay = 0.05f;          // seconds until the SDK is up; negative: never
-    float remoteConfigDelay = 0.2f;   // seconds until remote configuration arrives; negative: never
+    bool noFill = false;                             // no advert of any kind ever loads
+    float latency = 0.5f;                            // real seconds from a request to a loaded (or unfilled) advert
+    float interstitialLength = 3.0f;                 // countdown before an interstitial can be closed
+    float rewardedLength = 5.0f;                     // seconds a rewarded advert must run to earn its reward
+    bool autoClose = false;                          // an advert closes itself when its countdown ends
+    float coreDelay = 0.05f;                         // seconds until the SDK is up; negative: never
+    float remoteConfigDelay = 0.2f;                  // seconds until remote configuration arrives; negative: never
     std::string remoteConfig = "sdk/remote_config";  // asset name of the remote configuration JSON
-    bool consentPrompt = true;        // ask for consent at start while it is unanswered
-    unsigned seed = 1;                // fill draws
+    bool consentPrompt = true;                       // ask for consent at start while it is unanswered
+    unsigned seed = 1;                               // fill draws
     // Interstitial pacing ("interstitialFirstLevel", "interstitialGap" in seconds,
     // "interstitialCap"); the remote configuration may override each.
     InterstitialPacing::Rules pacing;

@@ -15,8 +15,12 @@ void SdkOverlay::Open() {
     if (BuildView) BuildView(*this);
 }
 
-std::string SdkOverlay::ShownTitle() const { return titleKey.empty() ? title : SdkTexts::Get(titleKey, title); }
-std::string SdkOverlay::ShownBody() const { return bodyKey.empty() ? body : SdkTexts::Get(bodyKey, body); }
+std::string SdkOverlay::ShownTitle() const {
+    return titleKey.empty() ? title : SdkTexts::Get(titleKey, title);
+}
+std::string SdkOverlay::ShownBody() const {
+    return bodyKey.empty() ? body : SdkTexts::Get(bodyKey, body);
+}
 std::string SdkOverlay::ShownLabel(size_t choice) const {
     if (choice >= choices.size()) return {};
     const Choice& c = choices[choice];
@@ -84,12 +88,18 @@ void SdkOverlay::OnDestroy() {
 
 const char* ToString(SdkOverlay::Kind kind) {
     switch (kind) {
-        case SdkOverlay::Kind::INTERSTITIAL: return "interstitial";
-        case SdkOverlay::Kind::REWARDED: return "rewarded";
-        case SdkOverlay::Kind::CONSENT: return "consent";
-        case SdkOverlay::Kind::RATING: return "rating";
-        case SdkOverlay::Kind::CROSS_PROMO: return "cross-promotion";
-        case SdkOverlay::Kind::PRIVACY: return "privacy";
+    case SdkOverlay::Kind::INTERSTITIAL:
+        return "interstitial";
+    case SdkOverlay::Kind::REWARDED:
+        return "rewarded";
+    case SdkOverlay::Kind::CONSENT:
+        return "consent";
+    case SdkOverlay::Kind::RATING:
+        return "rating";
+    case SdkOverlay::Kind::CROSS_PROMO:
+        return "cross-promotion";
+    case SdkOverlay::Kind::PRIVACY:
+        return "privacy";
     }
     return "overlay";
 }

@@ -11,7 +11,9 @@ SdkTexts::Lookup& Current() {
 
 }  // namespace
 
-void SdkTexts::SetLookup(Lookup lookup) { Current() = std::move(lookup); }
+void SdkTexts::SetLookup(Lookup lookup) {
+    Current() = std::move(lookup);
+}
 
 std::string SdkTexts::Get(std::string_view key, std::string_view english) {
     if (const Lookup& lookup = Current()) {
@@ -22,7 +24,8 @@ std::string SdkTexts::Get(std::string_view key, std::string_view english) {
 
 std::string SdkTexts::Get(std::string_view key, std::string_view english, const std::string& arg) {
     std::string text = Get(key, english);
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size())) text.replace(at, 3, arg);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size()))
+        text.replace(at, 3, arg);
     return text;
 }
 

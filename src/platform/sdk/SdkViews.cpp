@@ -63,7 +63,8 @@ Button* MakeButton(SceneObject& parent, const std::string& name, const std::stri
                    glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, std::function<void()> onClick) {
     Image* back = MakeImage(parent, name, "capsule", color, anchor, size, pos);
     auto* b = back->GetSceneObject().AddComponent<Button>();
-    MakeText(back->GetSceneObject(), "Label", label, 52.0f, true, WHITE, {0.5f, 0.5f}, size - glm::vec2(48, 12), {0, 0});
+    MakeText(back->GetSceneObject(), "Label", label, 52.0f, true, WHITE, {0.5f, 0.5f}, size - glm::vec2(48, 12),
+             {0, 0});
     b->OnClick.Add(std::move(onClick));
     return b;
 }
@@ -73,7 +74,8 @@ const glm::vec4 CLOSE_WAITING{1, 1, 1, 0.18f};
 // The advert's close button: live and solid once the advert may close, a countdown ring before.
 void ShowCloseState(const SdkOverlay& o, SceneObject& close) {
     bool live = o.CanClose();
-    if (auto* button = close.GetComponent<Button>(); button && button->interactable != live) button->SetInteractable(live);
+    if (auto* button = close.GetComponent<Button>(); button && button->interactable != live)
+        button->SetInteractable(live);
     if (auto* disc = close.GetComponent<Image>()) {
         glm::vec4 color = live ? WHITE : CLOSE_WAITING;
         if (disc->Color() != color) disc->SetColor(color);
@@ -108,15 +110,18 @@ void Build(SdkOverlay& o) {
         // Within the safe area of the narrowest canvas (about 966 units wide).
         MakeText(root, "Title", o.ShownTitle(), 84.0f, true, WHITE, {0.5f, 0.5f}, {860, 140}, {0, -40});
         if (!o.body.empty())
-            MakeText(root, "Body", o.ShownBody(), 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {860, 140}, {0, -170});
+            MakeText(root, "Body", o.ShownBody(), 44.0f, false, {0.85f, 0.85f, 0.9f, 1}, {0.5f, 0.5f}, {860, 140},
+                     {0, -170});
         // Clear of the close button in the corner in every language.
         MakeText(root, "Countdown", "", 52.0f, true, WHITE, {0.5f, 1.0f}, {400, 120}, {0, -170});
         // Top right, inside the safe area. While it may not close yet the button is a faint ring
         // with the seconds left in it; then a solid white disc with a dark cross.
         Image* close = MakeImage(root, "Close", "circle", CLOSE_WAITING, {1.0f, 1.0f}, {132, 132}, {-120, -170});
         auto* closeButton = close->GetSceneObject().AddComponent<Button>();
-        MakeImage(close->GetSceneObject(), "Icon", "close", INK, {0.5f, 0.5f}, {72, 72}, {0, 0})->SetRaycastTarget(false);
-        MakeText(close->GetSceneObject(), "Seconds", "", 44.0f, true, {1, 1, 1, 0.85f}, {0.5f, 0.5f}, {120, 120}, {0, 0});
+        MakeImage(close->GetSceneObject(), "Icon", "close", INK, {0.5f, 0.5f}, {72, 72}, {0, 0})
+            ->SetRaycastTarget(false);
+        MakeText(close->GetSceneObject(), "Seconds", "", 44.0f, true, {1, 1, 1, 0.85f}, {0.5f, 0.5f}, {120, 120},
+                 {0, 0});
         closeButton->OnClick.Add([life] {
             if (SdkOverlay* ov = life.Get()) ov->Close();
         });
@@ -134,8 +139,8 @@ void Build(SdkOverlay& o) {
     float y = -504.0f;
     for (size_t i = 0; i < o.choices.size(); ++i) {
         std::string id = o.choices[i].id;
-        MakeButton(p, "Choice" + std::to_string(i), o.ShownLabel(i), i == 0 ? ACCENT : glm::vec4(0.55f, 0.58f, 0.64f, 1),
-                   {0.5f, 1.0f}, {700, 150}, {0, y}, [life, id] {
+        MakeButton(p, "Choice" + std::to_string(i), o.ShownLabel(i),
+                   i == 0 ? ACCENT : glm::vec4(0.55f, 0.58f, 0.64f, 1), {0.5f, 1.0f}, {700, 150}, {0, y}, [life, id] {
                        if (SdkOverlay* ov = life.Get()) ov->Choose(id);
                    });
         y -= 180.0f;
@@ -159,7 +164,8 @@ void RefreshTexts(SdkOverlay& o, Transform& canvas) {
     SetText(holder->Find("Title"), o.ShownTitle());
     SetText(holder->Find("Body"), o.ShownBody());
     for (size_t i = 0; i < o.choices.size(); ++i)
-        if (Transform* choice = holder->Find("Choice" + std::to_string(i))) SetText(choice->Find("Label"), o.ShownLabel(i));
+        if (Transform* choice = holder->Find("Choice" + std::to_string(i)))
+            SetText(choice->Find("Label"), o.ShownLabel(i));
 }
 
 void Refresh(SdkOverlay& o) {
@@ -171,10 +177,12 @@ void Refresh(SdkOverlay& o) {
     if (countdown) {
         auto* t = countdown->GetSceneObject().GetComponent<Text>();
         int seconds = static_cast<int>(std::ceil(o.Remaining()));
-        std::string text = o.Completed() ? (o.kind == SdkOverlay::Kind::REWARDED ? SdkTexts::Get("sdk_ad_reward_earned", "Reward earned") : "")
-                           : o.kind == SdkOverlay::Kind::REWARDED
-                               ? SdkTexts::Get("sdk_ad_reward_in", "Reward in {0} s", std::to_string(seconds))
-                               : SdkTexts::Get("sdk_ad_close_in", "Close in {0} s", std::to_string(seconds));
+        std::string text =
+            o.Completed()
+                ? (o.kind == SdkOverlay::Kind::REWARDED ? SdkTexts::Get("sdk_ad_reward_earned", "Reward earned") : "")
+            : o.kind == SdkOverlay::Kind::REWARDED
+                ? SdkTexts::Get("sdk_ad_reward_in", "Reward in {0} s", std::to_string(seconds))
+                : SdkTexts::Get("sdk_ad_close_in", "Close in {0} s", std::to_string(seconds));
         if (t && t->GetText() != text) t->SetText(text);
     }
     if (Transform* close = canvas->Find("Close")) ShowCloseState(o, close->GetSceneObject());
@@ -193,12 +201,13 @@ void SdkViews::UpdateBanner(SceneObject& parent, bool shown) {
     if (!existing) {
         Canvas* canvas = MakeCanvas(parent, "BannerCanvas", SORTING_ORDER - 1);
         SceneObject& root = canvas->GetSceneObject();
-        Image* strip = MakeImage(root, "Banner", nullptr, {0.10f, 0.11f, 0.14f, 0.96f}, {0.5f, 0.0f}, {1080, 120}, {0, 0});
+        Image* strip =
+            MakeImage(root, "Banner", nullptr, {0.10f, 0.11f, 0.14f, 0.96f}, {0.5f, 0.0f}, {1080, 120}, {0, 0});
         RectTransform& rt = *strip->GetSceneObject().GetComponent<RectTransform>();
         rt.SetAnchors({0, 0}, {1, 0});
         rt.SetSizeDelta({0, 120});
-        MakeText(strip->GetSceneObject(), "Label", "", 34.0f, true, {0.9f, 0.9f, 0.95f, 1}, {0.5f, 0.5f},
-                 {900, 100}, {0, 0});
+        MakeText(strip->GetSceneObject(), "Label", "", 34.0f, true, {0.9f, 0.9f, 0.95f, 1}, {0.5f, 0.5f}, {900, 100},
+                 {0, 0});
         existing = &root.GetTransform();
     }
     // The label follows the app's language, which may change while the strip shows.

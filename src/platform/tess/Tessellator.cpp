@@ -28,13 +28,11 @@ namespace {
 using Session = Tessellator::Session;
 
 // Vertex data travels through GLU as (index + 1), so that index 0 is not a null pointer.
-void* ToPointer(size_t index)
-{
+void* ToPointer(size_t index) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
 }
 
-int FromPointer(void* p)
-{
+int FromPointer(void* p) {
     return static_cast<int>(reinterpret_cast<uintptr_t>(p)) - 1;
 }
 
@@ -42,8 +40,7 @@ void CALLBACK OnBegin(GLenum, void*) {}
 
 void CALLBACK OnEdgeFlag(GLboolean, void*) {}
 
-void CALLBACK OnVertex(void* vertex, void* polygon)
-{
+void CALLBACK OnVertex(void* vertex, void* polygon) {
     auto* s = static_cast<Session*>(polygon);
     s->triangle.push_back(FromPointer(vertex));
     if (s->triangle.size() == 3) {
@@ -52,17 +49,14 @@ void CALLBACK OnVertex(void* vertex, void* polygon)
     }
 }
 
-void CALLBACK OnEnd(void* polygon)
-{
+void CALLBACK OnEnd(void* polygon) {
     static_cast<Session*>(polygon)->triangle.clear();
 }
 
-void CALLBACK OnCombine(GLdouble coords[3], void* data[4], GLfloat weight[4], void** out, void* polygon)
-{
+void CALLBACK OnCombine(GLdouble coords[3], void* data[4], GLfloat weight[4], void** out, void* polygon) {
     auto* s = static_cast<Session*>(polygon);
     TessVertex v;
-    v.Position = glm::vec3(static_cast<float>(coords[0]), static_cast<float>(coords[1]),
-        static_cast<float>(coords[2]));
+    v.Position = glm::vec3(static_cast<float>(coords[0]), static_cast<float>(coords[1]), static_cast<float>(coords[2]));
     if (*s->combine) {
         std::array<int, 4> source{};
         std::array<float, 4> weights{};
@@ -77,28 +71,30 @@ void CALLBACK OnCombine(GLdouble coords[3], void* data[4], GLfloat weight[4], vo
     *out = ToPointer(s->vertices->size() - 1);
 }
 
-void CALLBACK OnError(GLenum error, void* polygon)
-{
+void CALLBACK OnError(GLenum error, void* polygon) {
     auto* s = static_cast<Session*>(polygon);
     if (s->error == 0) {
         s->error = error;
     }
 }
 
-GLenum ToGlu(WindingRule rule)
-{
+GLenum ToGlu(WindingRule rule) {
     switch (rule) {
-    case WindingRule::EVEN_ODD: return GLU_TESS_WINDING_ODD;
-    case WindingRule::NON_ZERO: return GLU_TESS_WINDING_NONZERO;
-    case WindingRule::POSITIVE: return GLU_TESS_WINDING_POSITIVE;
-    case WindingRule::NEGATIVE: return GLU_TESS_WINDING_NEGATIVE;
-    case WindingRule::ABS_GEQ_TWO: return GLU_TESS_WINDING_ABS_GEQ_TWO;
+    case WindingRule::EVEN_ODD:
+        return GLU_TESS_WINDING_ODD;
+    case WindingRule::NON_ZERO:
+        return GLU_TESS_WINDING_NONZERO;
+    case WindingRule::POSITIVE:
+        return GLU_TESS_WINDING_POSITIVE;
+    case WindingRule::NEGATIVE:
+        return GLU_TESS_WINDING_NEGATIVE;
+    case WindingRule::ABS_GEQ_TWO:
+        return GLU_TESS_WINDING_ABS_GEQ_TWO;
     }
     return GLU_TESS_WINDING_ODD;
 }
 
-double SignedArea(const TessVertex* v, size_t n)
-{
+double SignedArea(const TessVertex* v, size_t n) {
     double area = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3& p = v[i].Position;
@@ -108,15 +104,13 @@ double SignedArea(const TessVertex* v, size_t n)
     return area * 0.5;
 }
 
-GLUtesselator* Glu(void* p)
-{
+GLUtesselator* Glu(void* p) {
     return static_cast<GLUtesselator*>(p);
 }
 
-} // namespace
+}  // namespace
 
-Tessellator::Tessellator()
-{
+Tessellator::Tessellator() {
     GLUtesselator* t = gluNewTess();
     if (!t) {
         throw std::runtime_error("gluNewTess failed");
@@ -132,34 +126,31 @@ Tessellator::Tessellator()
     tess = t;
 }
 
-Tessellator::~Tessellator()
-{
+Tessellator::~Tessellator() {
     gluDeleteTess(Glu(tess));
 }
 
-void Tessellator::AddContour(std::span<const TessVertex> contour, ContourOrientation orientation)
-{
+void Tessellator::AddContour(std::span<const TessVertex> contour, ContourOrientation orientation) {
     size_t first = pending.size();
     pending.insert(pending.end(), contour.begin(), contour.end());
     double area = SignedArea(pending.data() + first, contour.size());
-    bool reverse = (orientation == ContourOrientation::CLOCKWISE && area > 0.0)
-        || (orientation == ContourOrientation::COUNTER_CLOCKWISE && area < 0.0);
+    bool reverse = (orientation == ContourOrientation::CLOCKWISE && area > 0.0) ||
+                   (orientation == ContourOrientation::COUNTER_CLOCKWISE && area < 0.0);
     if (reverse) {
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
     }
-    contours.push_back({ first, contour.size() });
+    contours.push_back({first, contour.size()});
 }
 
-void Tessellator::Tessellate(WindingRule rule, ElementType, int polygonSize, const CombineCallback& combine)
-{
+void Tessellator::Tessellate(WindingRule rule, ElementType, int polygonSize, const CombineCallback& combine) {
     vertices = std::move(pending);
     pending.clear();
     elements.clear();
     std::vector<Contour> toAdd = std::move(contours);
     contours.clear();
     if (polygonSize != 3) {
-        throw std::invalid_argument("Tessellator: only triangles (polygon size 3) are supported, got "
-            + std::to_string(polygonSize));
+        throw std::invalid_argument("Tessellator: only triangles (polygon size 3) are supported, got " +
+                                    std::to_string(polygonSize));
     }
 
     // GLU keeps pointers to the coordinates until the polygon ends.
@@ -172,7 +163,7 @@ void Tessellator::Tessellate(WindingRule rule, ElementType, int polygonSize, con
     size_t inputCount = vertices.size();
     vertices.reserve(inputCount * 2 + 16);
 
-    Session session{ &vertices, &elements, &combine, {}, 0 };
+    Session session{&vertices, &elements, &combine, {}, 0};
     GLUtesselator* t = Glu(tess);
     gluTessProperty(t, GLU_TESS_WINDING_RULE, ToGlu(rule));
     gluTessBeginPolygon(t, &session);
@@ -188,7 +179,7 @@ void Tessellator::Tessellate(WindingRule rule, ElementType, int polygonSize, con
     if (session.error != 0) {
         elements.clear();
         const GLubyte* text = gluErrorString(session.error);
-        throw std::runtime_error("GLU tessellation error " + std::to_string(session.error) + ": "
-            + (text ? reinterpret_cast<const char*>(text) : "unknown"));
+        throw std::runtime_error("GLU tessellation error " + std::to_string(session.error) + ": " +
+                                 (text ? reinterpret_cast<const char*>(text) : "unknown"));
     }
 }

@@ -11,14 +11,30 @@ constexpr float PI = std::numbers::pi_v<float>;
 // The elastic eases ring with this period (a fraction of the tween).
 constexpr float ELASTIC_PERIOD = 0.3f;
 
-float Linear(float t, float) { return t; }
-float InSine(float t, float) { return 1.0f - std::cos(t * PI * 0.5f); }
-float OutSine(float t, float) { return std::sin(t * PI * 0.5f); }
-float InOutSine(float t, float) { return 0.5f * (1.0f - std::cos(PI * t)); }
-float InQuad(float t, float) { return t * t; }
-float OutQuad(float t, float) { return t * (2.0f - t); }
-float InOutQuad(float t, float) { return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t); }
-float InCubic(float t, float) { return t * t * t; }
+float Linear(float t, float) {
+    return t;
+}
+float InSine(float t, float) {
+    return 1.0f - std::cos(t * PI * 0.5f);
+}
+float OutSine(float t, float) {
+    return std::sin(t * PI * 0.5f);
+}
+float InOutSine(float t, float) {
+    return 0.5f * (1.0f - std::cos(PI * t));
+}
+float InQuad(float t, float) {
+    return t * t;
+}
+float OutQuad(float t, float) {
+    return t * (2.0f - t);
+}
+float InOutQuad(float t, float) {
+    return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+}
+float InCubic(float t, float) {
+    return t * t * t;
+}
 float OutCubic(float t, float) {
     float u = 1.0f - t;
     return 1.0f - u * u * u;
@@ -28,12 +44,18 @@ float InOutCubic(float t, float) {
     float u = 1.0f - t;
     return 1.0f - 4.0f * u * u * u;
 }
-float InExpo(float t, float) { return std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float OutExpo(float t, float) { return 1.0f - std::pow(2.0f, -10.0f * t); }
+float InExpo(float t, float) {
+    return std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+float OutExpo(float t, float) {
+    return 1.0f - std::pow(2.0f, -10.0f * t);
+}
 float InOutExpo(float t, float) {
     return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f) : 1.0f - 0.5f * std::pow(2.0f, 10.0f - 20.0f * t);
 }
-float InBack(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
+float InBack(float t, float s) {
+    return t * t * ((s + 1.0f) * t - s);
+}
 float OutBack(float t, float s) {
     float u = t - 1.0f;
     return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -52,7 +74,9 @@ float InOutBack(float t, float s) {
 float OutElastic(float t, float) {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - ELASTIC_PERIOD / 4.0f) * (2.0f * PI) / ELASTIC_PERIOD) + 1.0f;
 }
-float InElastic(float t, float s) { return 1.0f - OutElastic(1.0f - t, s); }
+float InElastic(float t, float s) {
+    return 1.0f - OutElastic(1.0f - t, s);
+}
 struct Entry {
     EaseFunction function;
     const char* name;

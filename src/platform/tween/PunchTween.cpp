@@ -21,6 +21,10 @@ float PunchTween::Wave(float t, int vibrato, float elasticity) {
     return s * envelope;
 }
 
-void PunchTween::Begin() { start = getter(); }
+void PunchTween::Begin() {
+    start = getter();
+}
 
-void PunchTween::Apply(float t) { setter(t >= 1.0f ? start : start + punch * Wave(t, vibrato, elasticity)); }
+void PunchTween::Apply(float t) {
+    setter(t >= 1.0f ? start : start + punch * Wave(t, vibrato, elasticity));
+}

@@ -18,7 +18,9 @@ glm::vec3 RotationTween::CurrentEuler() const {
     return world ? transform->EulerAngles() : transform->LocalEulerAngles();
 }
 
-glm::quat RotationTween::CurrentRotation() const { return world ? transform->Rotation() : transform->LocalRotation(); }
+glm::quat RotationTween::CurrentRotation() const {
+    return world ? transform->Rotation() : transform->LocalRotation();
+}
 
 void RotationTween::Write(const glm::quat& q) {
     if (world) {

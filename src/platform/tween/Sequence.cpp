@@ -26,9 +26,13 @@ void Sequence::Append(std::shared_ptr<Tween> tween) {
     Place(start, std::move(tween));
 }
 
-void Sequence::Join(std::shared_ptr<Tween> tween) { Place(lastAppendStart, std::move(tween)); }
+void Sequence::Join(std::shared_ptr<Tween> tween) {
+    Place(lastAppendStart, std::move(tween));
+}
 
-void Sequence::Insert(float at, std::shared_ptr<Tween> tween) { Place(std::max(0.0f, at), std::move(tween)); }
+void Sequence::Insert(float at, std::shared_ptr<Tween> tween) {
+    Place(std::max(0.0f, at), std::move(tween));
+}
 
 void Sequence::AppendInterval(float seconds) {
     if (seconds > 0.0f) Append(std::make_shared<IntervalTween>(seconds));

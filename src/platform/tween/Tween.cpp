@@ -11,7 +11,9 @@ void Tween::SetEase(Ease value, float overshootValue) {
     curve.reset();
 }
 
-void Tween::SetEase(const AnimationCurve& value) { curve = value; }
+void Tween::SetEase(const AnimationCurve& value) {
+    curve = value;
+}
 
 void Tween::SetTarget(const Object* object) {
     target = Ref<const Object>(object);
@@ -28,14 +30,18 @@ bool Tween::Matches(const void* key) const {
     return tag == key || (hasTarget && static_cast<const void*>(target.Get()) == key);
 }
 
-bool Tween::SetFrom(const TweenValue&, bool) { return false; }
+bool Tween::SetFrom(const TweenValue&, bool) {
+    return false;
+}
 
 float Tween::Eased(float t) const {
     if (curve) return curve->Evaluate(t);
     return Easing::Evaluate(ease, t, overshoot);
 }
 
-bool Tween::TargetLost() const { return (hasTarget && !target) || (hasGuard && !guard); }
+bool Tween::TargetLost() const {
+    return (hasTarget && !target) || (hasGuard && !guard);
+}
 
 bool Tween::StartIfDue() {
     state = State::PLAYING;

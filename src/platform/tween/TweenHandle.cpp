@@ -23,7 +23,9 @@ float TweenHandle::Elapsed() const {
     return t ? t->Elapsed() : 0.0f;
 }
 
-TweenHandle& TweenHandle::SetEase(Ease ease) { return SetEase(ease, Easing::DEFAULT_OVERSHOOT); }
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    return SetEase(ease, Easing::DEFAULT_OVERSHOOT);
+}
 
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot) {
     if (auto t = tween.lock()) t->SetEase(ease, overshoot);

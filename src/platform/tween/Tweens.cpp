@@ -53,7 +53,9 @@ TweenWorld& World() {
     return *world;
 }
 
-std::shared_ptr<TweenWorld> ExistingWorld() { return CurrentWorld().lock(); }
+std::shared_ptr<TweenWorld> ExistingWorld() {
+    return CurrentWorld().lock();
+}
 
 TweenHandle TransformTween(Transform& transform, std::shared_ptr<Tween> tween) {
     tween->Guard(&transform.GetSceneObject());
@@ -72,9 +74,9 @@ TweenHandle Tweens::Add(std::shared_ptr<Tween> tween) {
 
 TweenHandle Tweens::Move(Transform& transform, const glm::vec3& end, float duration) {
     Transform* t = &transform;
-    return TransformTween(transform, std::make_shared<ValueTween<glm::vec3>>(
-                                         [t] { return t->Position(); }, [t](glm::vec3 v) { t->SetPosition(v); }, end,
-                                         duration));
+    return TransformTween(transform, std::make_shared<ValueTween<glm::vec3>>([t] { return t->Position(); },
+                                                                             [t](glm::vec3 v) { t->SetPosition(v); },
+                                                                             end, duration));
 }
 
 TweenHandle Tweens::MoveLocal(Transform& transform, const glm::vec3& end, float duration) {
@@ -86,9 +88,9 @@ TweenHandle Tweens::MoveLocal(Transform& transform, const glm::vec3& end, float 
 
 TweenHandle Tweens::Scale(Transform& transform, const glm::vec3& end, float duration) {
     Transform* t = &transform;
-    return TransformTween(transform, std::make_shared<ValueTween<glm::vec3>>(
-                                         [t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
-                                         end, duration));
+    return TransformTween(transform, std::make_shared<ValueTween<glm::vec3>>([t] { return t->LocalScale(); },
+                                                                             [t](glm::vec3 v) { t->SetLocalScale(v); },
+                                                                             end, duration));
 }
 
 TweenHandle Tweens::Scale(Transform& transform, float end, float duration) {
@@ -109,7 +111,8 @@ TweenHandle Tweens::RotateLocal(Transform& transform, const glm::quat& end, floa
 
 TweenHandle Tweens::Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                           const glm::vec3& punch, float duration, int vibrato, float elasticity) {
-    return Add(std::make_shared<PunchTween>(std::move(getter), std::move(setter), punch, duration, vibrato, elasticity));
+    return Add(
+        std::make_shared<PunchTween>(std::move(getter), std::move(setter), punch, duration, vibrato, elasticity));
 }
 
 TweenHandle Tweens::Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration,
@@ -137,10 +140,10 @@ TweenHandle Tweens::PunchScale(Transform& transform, const glm::vec3& punch, flo
 TweenHandle Tweens::ShakePosition(Transform& transform, float duration, const glm::vec3& strength, int vibrato,
                                   float randomness, bool snapping, bool fadeOut) {
     Transform* t = &transform;
-    return TransformTween(transform, std::make_shared<ShakeTween>([t] { return t->LocalPosition(); },
-                                                                  [t](glm::vec3 v) { t->SetLocalPosition(v); },
-                                                                  duration, strength, vibrato, randomness, snapping,
-                                                                  fadeOut));
+    return TransformTween(transform,
+                          std::make_shared<ShakeTween>([t] { return t->LocalPosition(); },
+                                                       [t](glm::vec3 v) { t->SetLocalPosition(v); }, duration, strength,
+                                                       vibrato, randomness, snapping, fadeOut));
 }
 
 TweenHandle Tweens::DelayedCall(float delay, std::function<void()> action, bool realTime) {
@@ -186,14 +189,15 @@ int Tweens::KillAll(bool complete) {
 bool Tweens::IsTweeningKey(const void* key) {
     auto world = ExistingWorld();
     if (!world || !key) return false;
-    return std::any_of(world->tweens.begin(), world->tweens.end(),
-                       [key](const std::shared_ptr<Tween>& t) { return !t->Nested() && t->IsActive() && t->Matches(key); });
+    return std::any_of(world->tweens.begin(), world->tweens.end(), [key](const std::shared_ptr<Tween>& t) {
+        return !t->Nested() && t->IsActive() && t->Matches(key);
+    });
 }
 
 int Tweens::ActiveCount() {
     auto world = ExistingWorld();
     if (!world) return 0;
-    return static_cast<int>(std::count_if(world->tweens.begin(), world->tweens.end(), [](const std::shared_ptr<Tween>& t) {
-        return !t->Nested() && t->IsActive();
-    }));
+    return static_cast<int>(
+        std::count_if(world->tweens.begin(), world->tweens.end(),
+                      [](const std::shared_ptr<Tween>& t) { return !t->Nested() && t->IsActive(); }));
 }

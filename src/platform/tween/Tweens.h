@@ -48,17 +48,16 @@ public:
     // Punch and shake of a vector value; they always come back to where they began.
     static TweenHandle Punch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                              const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    static TweenHandle Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                             float duration, const glm::vec3& strength, int vibrato = 10, float randomness = 90.0f,
+    static TweenHandle Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration,
+                             const glm::vec3& strength, int vibrato = 10, float randomness = 90.0f,
                              bool snapping = false, bool fadeOut = true);
     // On the local position and scale of a transform.
     static TweenHandle PunchPosition(Transform& transform, const glm::vec3& punch, float duration, int vibrato = 10,
                                      float elasticity = 1.0f);
     static TweenHandle PunchScale(Transform& transform, const glm::vec3& punch, float duration, int vibrato = 10,
                                   float elasticity = 1.0f);
-    static TweenHandle ShakePosition(Transform& transform, float duration, const glm::vec3& strength,
-                                     int vibrato = 10, float randomness = 90.0f, bool snapping = false,
-                                     bool fadeOut = true);
+    static TweenHandle ShakePosition(Transform& transform, float duration, const glm::vec3& strength, int vibrato = 10,
+                                     float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
 
     // Runs `action` once after `delay` seconds; Kill() on the handle cancels it.
     static TweenHandle DelayedCall(float delay, std::function<void()> action, bool realTime = false);

@@ -7,7 +7,7 @@
 
 template <typename T>
 concept TweenableValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
-                         std::is_same_v<T, glm::vec4>;
+    std::is_same_v<T, glm::vec4>;
 
 // Moves a value from where it is when the tween starts (or from From()) to `end`, through a
 // getter and a setter. With SetRelative the end is an offset from the start.

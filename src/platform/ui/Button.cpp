@@ -12,7 +12,9 @@ void Button::OnPointerUp(PointerEventData& data) {
     if (was) OnUp.Raise(data);
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;

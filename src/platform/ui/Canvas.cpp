@@ -61,23 +61,29 @@ void Canvas::OnEnable() {
     EventSystem::Install();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
 
 void Canvas::SetScaleFactor(float factor) {
     if (!(factor > 0.0f) || !std::isfinite(factor)) factor = 1.0f;
     scaleFactor = factor;
 }
 
-glm::vec2 Canvas::Size() const { return glm::vec2(Screen::Width(), Screen::Height()) / scaleFactor; }
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(Screen::Width(), Screen::Height()) / scaleFactor;
+}
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 c) const {
     glm::vec2 size = Size();
-    return {(c.x + size.x * 0.5f) * scaleFactor, static_cast<float>(Screen::Height()) - (c.y + size.y * 0.5f) * scaleFactor};
+    return {(c.x + size.x * 0.5f) * scaleFactor,
+            static_cast<float>(Screen::Height()) - (c.y + size.y * 0.5f) * scaleFactor};
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 s) const {
     glm::vec2 size = Size();
-    return {s.x / scaleFactor - size.x * 0.5f, (static_cast<float>(Screen::Height()) - s.y) / scaleFactor - size.y * 0.5f};
+    return {s.x / scaleFactor - size.x * 0.5f,
+            (static_cast<float>(Screen::Height()) - s.y) / scaleFactor - size.y * 0.5f};
 }
 
 std::vector<Canvas*> Canvas::All() {
@@ -144,8 +150,10 @@ void Canvas::Layout(const std::vector<RectTransform*>& list) {
         for (int axis = 0; axis < 2; ++axis) {
             for (auto it = list.rbegin(); it != list.rend(); ++it) {
                 for (ILayoutElement* e : EnabledOf<ILayoutElement>(**it)) {
-                    if (axis == 0) e->CalculateLayoutInputHorizontal();
-                    else e->CalculateLayoutInputVertical();
+                    if (axis == 0)
+                        e->CalculateLayoutInputHorizontal();
+                    else
+                        e->CalculateLayoutInputVertical();
                 }
             }
             for (RectTransform* n : list) {
@@ -154,8 +162,10 @@ void Canvas::Layout(const std::vector<RectTransform*>& list) {
                 std::stable_partition(controllers.begin(), controllers.end(),
                                       [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c); });
                 for (ILayoutController* c : controllers) {
-                    if (axis == 0) c->SetLayoutHorizontal();
-                    else c->SetLayoutVertical();
+                    if (axis == 0)
+                        c->SetLayoutHorizontal();
+                    else
+                        c->SetLayoutVertical();
                 }
             }
         }

@@ -34,7 +34,7 @@ public:
         float alpha = 1.0f;    // of the groups above it
         bool blocksRaycasts = true;
         bool interactable = true;
-        bool drawn = true;     // false for a mask's hidden shape
+        bool drawn = true;  // false for a mask's hidden shape
     };
     const std::vector<DrawItem>& DrawList() const { return drawList; }
     // The graphic's item in this frame's list; null when it is not drawn.

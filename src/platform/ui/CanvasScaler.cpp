@@ -15,5 +15,6 @@ float CanvasScaler::ScaleFactor(glm::vec2 screen, glm::vec2 reference, float mat
 
 void CanvasScaler::Apply() {
     if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
-        canvas->SetScaleFactor(ScaleFactor({Screen::Width(), Screen::Height()}, referenceResolution, matchWidthOrHeight));
+        canvas->SetScaleFactor(
+            ScaleFactor({Screen::Width(), Screen::Height()}, referenceResolution, matchWidthOrHeight));
 }

@@ -58,7 +58,8 @@ void EventSystem::Install() {
     // touches are folded before they are routed, not a frame later.
     Input::SetUiHitTest([](glm::vec2 p) { return Canvas::Raycast(p) != nullptr; });
     static const bool registered = [] {
-        Engine::AddSystem(FrameStage::INPUT, [] { Process(); }, [] { Live().clear(); });
+        Engine::AddSystem(
+            FrameStage::INPUT, [] { Process(); }, [] { Live().clear(); });
         return true;
     }();
     (void)registered;
@@ -128,4 +129,6 @@ SceneObject* EventSystem::PressedBy(int pointerId) {
     return it == Live().end() ? nullptr : it->second.pressed.Get();
 }
 
-void EventSystem::Reset() { Live().clear(); }
+void EventSystem::Reset() {
+    Live().clear();
+}

@@ -15,7 +15,9 @@ void Graphic::SetLayoutDirty() {
     verticesDirty = true;
 }
 
-void Graphic::SetVerticesDirty() { verticesDirty = true; }
+void Graphic::SetVerticesDirty() {
+    verticesDirty = true;
+}
 
 void Graphic::PopulateMesh(UiMesh& mesh, float) {
     RectTransform* rt = Rect();

@@ -14,7 +14,9 @@ constexpr float PI = 3.14159265358979f;
 // Past this many tiles per axis a tiled image stops adding quads (a tiny sprite on a huge rect).
 constexpr int MAX_TILES_PER_AXIS = 100;
 
-glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, glm::vec2 t) { return a + (b - a) * t; }
+glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -23,7 +25,9 @@ void Image::SetSprite(std::shared_ptr<Sprite> value) {
     SetLayoutDirty();
 }
 
-void Image::SetSprite(const std::string& name) { SetSprite(SpriteAtlas::Get(name)); }
+void Image::SetSprite(const std::string& name) {
+    SetSprite(SpriteAtlas::Get(name));
+}
 
 void Image::SetFillAmount(float amount) {
     amount = std::clamp(std::isfinite(amount) ? amount : 0.0f, 0.0f, 1.0f);
@@ -39,7 +43,9 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(sprite->Size());
 }
 
-std::shared_ptr<Texture> Image::MainTexture() const { return sprite ? sprite->texture : nullptr; }
+std::shared_ptr<Texture> Image::MainTexture() const {
+    return sprite ? sprite->texture : nullptr;
+}
 
 glm::vec4 Image::AdjustedBorders(glm::vec4 border, glm::vec2 size) {
     for (int axis = 0; axis < 2; ++axis) {
@@ -100,14 +106,22 @@ void Image::PopulateMesh(UiMesh& mesh, float pixelsPerUnit) {
     glm::vec4 border = sprite->Border() * pixelsPerUnitMultiplier;
     switch (type) {
     case Type::SIMPLE:
-        mesh.AddQuad(r.Min(), r.Max(), {sprite->outerUV.x, sprite->outerUV.y}, {sprite->outerUV.z, sprite->outerUV.w}, color);
+        mesh.AddQuad(r.Min(), r.Max(), {sprite->outerUV.x, sprite->outerUV.y}, {sprite->outerUV.z, sprite->outerUV.w},
+                     color);
         break;
     case Type::SLICED:
-        if (sprite->HasBorder()) AddSliced(mesh, r, border, sprite->outerUV, sprite->innerUV, color, fillCenter);
-        else mesh.AddQuad(r.Min(), r.Max(), {sprite->outerUV.x, sprite->outerUV.y}, {sprite->outerUV.z, sprite->outerUV.w}, color);
+        if (sprite->HasBorder())
+            AddSliced(mesh, r, border, sprite->outerUV, sprite->innerUV, color, fillCenter);
+        else
+            mesh.AddQuad(r.Min(), r.Max(), {sprite->outerUV.x, sprite->outerUV.y},
+                         {sprite->outerUV.z, sprite->outerUV.w}, color);
         break;
-    case Type::TILED: AddTiled(mesh, r); break;
-    case Type::FILLED: AddFilled(mesh, r); break;
+    case Type::TILED:
+        AddTiled(mesh, r);
+        break;
+    case Type::FILLED:
+        AddFilled(mesh, r);
+        break;
     }
 }
 
@@ -118,7 +132,7 @@ void Image::AddTiled(UiMesh& mesh, const UiRect& r) const {
     UiRect inner{r.x + border.x, r.y + border.y, r.width - border.x - border.z, r.height - border.y - border.w};
     glm::vec4 uv = sprite->HasBorder() ? sprite->innerUV : sprite->outerUV;
     glm::vec2 tile = (sprite->sizePixels - glm::vec2(sprite->borderPixels.x + sprite->borderPixels.z,
-                                                      sprite->borderPixels.y + sprite->borderPixels.w)) /
+                                                     sprite->borderPixels.y + sprite->borderPixels.w)) /
                      sprite->pixelsPerUnit * pixelsPerUnitMultiplier;
     if (!(tile.x > 0 && tile.y > 0) || !(inner.width > 0 && inner.height > 0)) return;
     tile = glm::max(tile, inner.Size() / static_cast<float>(MAX_TILES_PER_AXIS));
@@ -128,7 +142,8 @@ void Image::AddTiled(UiMesh& mesh, const UiRect& r) const {
             float x1 = std::min(x + tile.x, inner.x + inner.width);
             // A cut tile shows the matching part of the picture, not a squeezed whole one.
             glm::vec2 f((x1 - x) / tile.x, (y1 - y) / tile.y);
-            mesh.AddQuad({x, y}, {x1, y1}, {uv.x, uv.y}, {uv.x + (uv.z - uv.x) * f.x, uv.y + (uv.w - uv.y) * f.y}, color);
+            mesh.AddQuad({x, y}, {x1, y1}, {uv.x, uv.y}, {uv.x + (uv.z - uv.x) * f.x, uv.y + (uv.w - uv.y) * f.y},
+                         color);
         }
     }
 }
@@ -177,7 +192,8 @@ void Image::AddFilled(UiMesh& mesh, const UiRect& r) const {
         }
     }
     angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
+    std::sort(angles.begin() + 1, angles.end() - 1,
+              [&](float x, float y) { return (x - start) / sweep < (y - start) / sweep; });
     std::uint32_t c = mesh.AddVertex(vertexAt(centre));
     std::uint32_t prev = mesh.AddVertex(vertexAt(edgePoint(angles[0])));
     for (size_t i = 1; i < angles.size(); ++i) {
@@ -204,8 +220,10 @@ bool Image::IsRaycastLocationValid(glm::vec2 local) const {
             float lo = b[axis], hi = b[axis + 2], size = r.Size()[axis];
             float slo = bp[axis], shi = bp[axis + 2], ssize = spriteSize[axis];
             float v = p[axis], px;
-            if (v < lo) px = lo > 0 ? v / lo * slo : 0.0f;
-            else if (v > size - hi) px = ssize - (hi > 0 ? (size - v) / hi * shi : 0.0f);
+            if (v < lo)
+                px = lo > 0 ? v / lo * slo : 0.0f;
+            else if (v > size - hi)
+                px = ssize - (hi > 0 ? (size - v) / hi * shi : 0.0f);
             else {
                 float mid = size - lo - hi;
                 px = slo + (mid > 0 ? (v - lo) / mid : 0.0f) * (ssize - slo - shi);

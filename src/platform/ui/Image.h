@@ -30,10 +30,16 @@ public:
     // A touch counts only where the picture's alpha is at least this (0: the whole rectangle).
     float alphaHitTestMinimumThreshold = 0.0f;
 
-    void SetType(Type t) { type = t; SetLayoutDirty(); }
+    void SetType(Type t) {
+        type = t;
+        SetLayoutDirty();
+    }
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float amount);
-    void SetPreserveAspect(bool v) { preserveAspect = v; SetLayoutDirty(); }
+    void SetPreserveAspect(bool v) {
+        preserveAspect = v;
+        SetLayoutDirty();
+    }
     // Sizes the node to the sprite's natural size.
     void SetNativeSize();
 

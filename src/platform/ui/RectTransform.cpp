@@ -4,15 +4,25 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 
-void RectTransform::SetAnchorMin(glm::vec2 v) { anchorMin = v; }
-void RectTransform::SetAnchorMax(glm::vec2 v) { anchorMax = v; }
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    anchorMin = v;
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    anchorMax = v;
+}
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;
 }
-void RectTransform::SetPivot(glm::vec2 v) { pivot = v; }
-void RectTransform::SetSizeDelta(glm::vec2 v) { sizeDelta = v; }
-void RectTransform::SetAnchoredPosition(glm::vec2 v) { anchoredPosition = v; }
+void RectTransform::SetPivot(glm::vec2 v) {
+    pivot = v;
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    sizeDelta = v;
+}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    anchoredPosition = v;
+}
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};
@@ -57,8 +67,8 @@ void RectTransform::UpdateRect() {
     RectTransform* parent = ParentRect();
     UiRect parentRect = parent ? parent->GetRect() : rect;
     rect = ComputeRect(parentRect);
-    glm::vec2 local = parentRect.Min() + (anchorMin + (anchorMax - anchorMin) * pivot) * parentRect.Size() +
-                      anchoredPosition;
+    glm::vec2 local =
+        parentRect.Min() + (anchorMin + (anchorMax - anchorMin) * pivot) * parentRect.Size() + anchoredPosition;
     Transform& t = GetTransform();
     glm::vec3 p = t.LocalPosition();
     if (parent) t.SetLocalPosition({local.x, local.y, p.z});
@@ -110,4 +120,6 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetSceneObject().GetComponentInParent<Canvas>();
+}

@@ -12,9 +12,9 @@ struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
     glm::vec2 sizePixels{0.0f};
-    glm::vec4 borderPixels{0.0f};  // left, bottom, right, top
-    glm::vec4 outerUV{0, 0, 1, 1}; // u0, v0, u1, v1
-    glm::vec4 innerUV{0, 0, 1, 1}; // inside the borders
+    glm::vec4 borderPixels{0.0f};   // left, bottom, right, top
+    glm::vec4 outerUV{0, 0, 1, 1};  // u0, v0, u1, v1
+    glm::vec4 innerUV{0, 0, 1, 1};  // inside the borders
     glm::vec2 pivot{0.5f};
     float pixelsPerUnit = 1.0f;
 

@@ -28,7 +28,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& inde
     auto atlas = std::make_unique<SpriteAtlas>();
     std::ifstream in(index);
     if (!in) {
-        Log::Warning("#SpriteAtlas# No sprite index at " + index.filename().string() + ": pictures draw as plain quads");
+        Log::Warning("#SpriteAtlas# No sprite index at " + index.filename().string() +
+                     ": pictures draw as plain quads");
         return atlas;
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
@@ -100,7 +101,8 @@ SpriteAtlas& SpriteAtlas::Default() {
 std::shared_ptr<Sprite> SpriteAtlas::Find(const std::string& name) {
     auto it = sprites.find(name);
     if (it != sprites.end()) return it->second;
-    if (missingLogged.insert(name).second) Log::Warning("#SpriteAtlas# No sprite named '" + name + "': drawn as a plain quad");
+    if (missingLogged.insert(name).second)
+        Log::Warning("#SpriteAtlas# No sprite named '" + name + "': drawn as a plain quad");
     return nullptr;
 }
 

@@ -62,13 +62,16 @@ void Text::SetShadow(const glm::vec4& shadowColor, glm::vec2 distance) {
     SetLayoutDirty();
 }
 
-bool Text::MeshStale() const { return atlasGeneration != GlyphAtlas::Default().Generation(); }
+bool Text::MeshStale() const {
+    return atlasGeneration != GlyphAtlas::Default().Generation();
+}
 
 void Text::AddGlyphs(UiMesh& mesh, glm::vec2 origin, glm::vec2 offset, const glm::vec4& tint) {
     for (const GlyphQuad& q : layout.quads) {
         glm::vec2 a = origin + q.min + offset, b = origin + q.max + offset;
         // Atlas rows run from the top: the quad's top edge shows row y.
-        glm::vec2 uvMin(q.atlasRect.x, q.atlasRect.y + q.atlasRect.w), uvMax(q.atlasRect.x + q.atlasRect.z, q.atlasRect.y);
+        glm::vec2 uvMin(q.atlasRect.x, q.atlasRect.y + q.atlasRect.w),
+            uvMax(q.atlasRect.x + q.atlasRect.z, q.atlasRect.y);
         mesh.AddQuad(a, b, uvMin, uvMax, tint);
         quadChars.push_back(q.charIndex);
     }
@@ -89,8 +92,9 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelsPerUnit) {
     if (shadow.enabled) AddGlyphs(mesh, origin, shadow.distance, shadow.color * glm::vec4(1, 1, 1, color.a));
     if (outline.enabled) {
         float d = outline.distance.x;
-        for (glm::vec2 o : {glm::vec2(-d, 0), glm::vec2(d, 0), glm::vec2(0, -d), glm::vec2(0, d), glm::vec2(-d, -d) * 0.7071f,
-                            glm::vec2(d, d) * 0.7071f, glm::vec2(-d, d) * 0.7071f, glm::vec2(d, -d) * 0.7071f})
+        for (glm::vec2 o :
+             {glm::vec2(-d, 0), glm::vec2(d, 0), glm::vec2(0, -d), glm::vec2(0, d), glm::vec2(-d, -d) * 0.7071f,
+              glm::vec2(d, d) * 0.7071f, glm::vec2(-d, d) * 0.7071f, glm::vec2(d, -d) * 0.7071f})
             AddGlyphs(mesh, origin, o, outline.color * glm::vec4(1, 1, 1, color.a));
     }
     AddGlyphs(mesh, origin, {0, 0}, color);

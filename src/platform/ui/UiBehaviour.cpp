@@ -3,4 +3,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
-RectTransform* UiBehaviour::Rect() const { return GetSceneObject().GetComponent<RectTransform>(); }
+RectTransform* UiBehaviour::Rect() const {
+    return GetSceneObject().GetComponent<RectTransform>();
+}

@@ -58,14 +58,17 @@ bool IsInteractable(const SceneObject& o, const CanvasGroup::State& groups) {
         if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
             if (!s->interactable) return false;
             any = true;
-        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) || dynamic_cast<const IPointerDownHandler*>(c.get())) {
+        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
+                   dynamic_cast<const IPointerDownHandler*>(c.get())) {
             any = true;
         }
     }
     return any;
 }
 
-float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+float Round2(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 
 void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::State groups, nlohmann::json& out) {
     const SceneObject& o = node.GetSceneObject();
@@ -143,4 +146,6 @@ void UiDump::Finish() {
     s.out.reset();
 }
 
-bool UiDump::IsActive() { return State().out != nullptr; }
+bool UiDump::IsActive() {
+    return State().out != nullptr;
+}

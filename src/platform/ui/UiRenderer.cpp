@@ -221,7 +221,8 @@ bool EnsureGl(Shader::Program*& program) {
         GLint loc = glGetAttribLocation(program->id, name);
         if (loc < 0) return;
         glEnableVertexAttribArray(static_cast<GLuint>(loc));
-        glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(static_cast<GLuint>(loc), size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
     };
     attrib("a_Position", 2, offsetof(GpuVertex, x));
     attrib("a_UV", 2, offsetof(GpuVertex, u));
@@ -243,7 +244,8 @@ void UploadGlyphs() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size().x, atlas.Size().y, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size().x, atlas.Size().y, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     s.glyphVersion = atlas.Version();
 }
@@ -252,11 +254,13 @@ void UploadGlyphs() {
 
 void UiRenderer::Install() {
     static const bool registered = [] {
-        Engine::AddSystem(FrameStage::RENDER, [] { Render(); }, [] {
-            State().vertices.clear();
-            State().indices.clear();
-            State().batches.clear();
-        });
+        Engine::AddSystem(
+            FrameStage::RENDER, [] { Render(); },
+            [] {
+                State().vertices.clear();
+                State().indices.clear();
+                State().batches.clear();
+            });
         return true;
     }();
     (void)registered;
@@ -280,10 +284,11 @@ void UiRenderer::Render() {
         glUniform2f(loc, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(GpuVertex)), s.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)), s.indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(GpuVertex)), s.vertices.data(),
                  GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
+                 s.indices.data(), GL_STREAM_DRAW);
     auto unitOf = [&](const std::string& sampler) {
         for (size_t i = 0; i < p->samplers.size(); ++i)
             if (p->samplers[i] == sampler) return static_cast<int>(i);
@@ -312,6 +317,10 @@ void UiRenderer::Render() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void UiRenderer::Shutdown() { ReleaseGl(); }
+void UiRenderer::Shutdown() {
+    ReleaseGl();
+}
 
-const UiRenderer::Stats& UiRenderer::LastStats() { return State().stats; }
+const UiRenderer::Stats& UiRenderer::LastStats() {
+    return State().stats;
+}

@@ -1,9 +1,9 @@
-#include "support/LogCapture.h"
-#include "platform/app/CommandLine.h"
 #include "platform/app/FrameTimeDisplay.h"
+#include "platform/app/CommandLine.h"
 #include "platform/app/FrameTimeMeter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

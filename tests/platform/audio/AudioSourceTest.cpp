@@ -1,6 +1,6 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
@@ -26,7 +26,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("paring-audio-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        path =
+            fs::temp_directory_path() / ("paring-audio-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(path);
     }
     ~ScratchDir() {
@@ -91,7 +92,9 @@ protected:
     AudioSource* Source(const std::string& name = "speaker") {
         return SceneObject::Create(name)->AddComponent<AudioSource>();
     }
-    static std::vector<float> Render(float seconds) { return AudioDevice::RenderSamples(static_cast<int>(seconds * kRate)); }
+    static std::vector<float> Render(float seconds) {
+        return AudioDevice::RenderSamples(static_cast<int>(seconds * kRate));
+    }
 
     ScratchDir dir;
     std::shared_ptr<AudioClip> tone;

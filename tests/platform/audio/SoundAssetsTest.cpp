@@ -19,9 +19,9 @@ struct Asset {
 
 // The generated sounds the game ships (tools/gen-sounds writes them).
 const Asset kAssets[] = {
-    {"saw_loop.wav", true},      {"saber_hum.wav", true}, {"chainsaw_loop.wav", true}, {"knife_default.wav", false},
-    {"tray_hit.wav", false},     {"win.wav", false},      {"lose.wav", false},         {"score.wav", false},
-    {"find.wav", false},         {"tap.wav", false},
+    {"saw_loop.wav", true},  {"saber_hum.wav", true}, {"chainsaw_loop.wav", true}, {"knife_default.wav", false},
+    {"tray_hit.wav", false}, {"win.wav", false},      {"lose.wav", false},         {"score.wav", false},
+    {"find.wav", false},     {"tap.wav", false},
 };
 
 std::vector<float> Samples(const AudioClip& clip) {

@@ -1,5 +1,5 @@
-#include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/core/Engine.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

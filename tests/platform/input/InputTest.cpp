@@ -1,5 +1,5 @@
-#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/core/Engine.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -22,7 +22,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         static int counter = 0;
-        path = fs::temp_directory_path() / ("paring-input-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        path =
+            fs::temp_directory_path() / ("paring-input-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(path);
     }
     ~ScratchDir() {
@@ -41,7 +42,9 @@ private:
 
 class InputTest : public EngineFixture {};
 
-void Frame() { Engine::Step(1.0f / 60.0f); }
+void Frame() {
+    Engine::Step(1.0f / 60.0f);
+}
 
 // One line per frame: "phase x y" for every touch, or "-" when there is none.
 std::string Snapshot() {
@@ -134,7 +137,8 @@ TEST_F(InputTest, EdgesBetweenTwoFramesEachGetAFrameOfTheirOwn) {
         Frame();
         frames.push_back(Snapshot());
     }
-    EXPECT_EQ(frames, (std::vector<std::string>{"began 1 1;", "ended 3 4;", "began 9 9;", "stationary 9 9;", "stationary 9 9;"}));
+    EXPECT_EQ(frames, (std::vector<std::string>{"began 1 1;", "ended 3 4;", "began 9 9;", "stationary 9 9;",
+                                                "stationary 9 9;"}));
 }
 
 TEST_F(InputTest, SingleTouchIgnoresASecondFingerUntilItLifts) {
@@ -270,8 +274,9 @@ TEST_F(InputTest, RecordedSessionReplaysTheSamePhasesAtTheSameFrames) {
         int finger;
     };
     std::vector<Step> script{
-        {1, TouchPhase::BEGAN, 100, 200, 0}, {3, TouchPhase::MOVED, 100, 230.5f, 0}, {4, TouchPhase::MOVED, 101, 260, 0},
-        {4, TouchPhase::BEGAN, 10, 10, 1},   {8, TouchPhase::ENDED, 101, 261, 0},   {12, TouchPhase::BEGAN, 5, 6, 0},
+        {1, TouchPhase::BEGAN, 100, 200, 0}, {3, TouchPhase::MOVED, 100, 230.5f, 0},
+        {4, TouchPhase::MOVED, 101, 260, 0}, {4, TouchPhase::BEGAN, 10, 10, 1},
+        {8, TouchPhase::ENDED, 101, 261, 0}, {12, TouchPhase::BEGAN, 5, 6, 0},
         {12, TouchPhase::ENDED, 5, 6, 0},
     };
     std::vector<std::string> live;
@@ -383,15 +388,16 @@ TEST_F(InputTest, MalformedReplayLinesAreReportedByLineAndSkipped) {
         Frame();
         frames.push_back(Snapshot());
     }
-    EXPECT_EQ(frames, (std::vector<std::string>{"began 10 10;", "moved 10 20;", "stationary 10 20;", "ended 10 20;", "-"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"began 10 10;", "moved 10 20;", "stationary 10 20;", "ended 10 20;", "-"}));
 }
 
 TEST_F(InputTest, CommandLineOptionsAreTakenOutAndStarted) {
     ScratchDir dir;
     auto replay = dir.Write("in.jsonl", R"({"frame":0,"x":1,"y":1,"phase":"began"})"
                                         "\n");
-    std::vector<std::string> args{"paring", "--scene", "play", "--record", dir.File("out.jsonl").string(), "--replay",
-                                  replay.string()};
+    std::vector<std::string> args{"paring",   "--scene",      "play", "--record", dir.File("out.jsonl").string(),
+                                  "--replay", replay.string()};
     EXPECT_TRUE(Input::ApplyCommandLine(args));
     EXPECT_EQ(args, (std::vector<std::string>{"paring", "--scene", "play"}));
     EXPECT_TRUE(Input::IsRecording());

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <set>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -22,18 +22,17 @@ struct WorkerScope {
     ~WorkerScope() { JobSystem::SetWorkerCount(0); }
 };
 
-} // namespace
+}  // namespace
 
-TEST(JobSystemTest, ParallelForCoversTheRangeInFixedBatches)
-{
-    for (int workers : { 1, 2, 4 }) {
+TEST(JobSystemTest, ParallelForCoversTheRangeInFixedBatches) {
+    for (int workers : {1, 2, 4}) {
         WorkerScope scope(workers);
         EXPECT_EQ(JobSystem::WorkerCount(), workers);
-        for (size_t count : { size_t(0), size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(10000) }) {
+        for (size_t count : {size_t(0), size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(10000)}) {
             std::vector<int> hits(count, 0);
             std::vector<std::pair<size_t, size_t>> batches(JobSystem::BatchCount(count, 1024));
             JobSystem::ParallelFor(count, 1024, [&](size_t begin, size_t end) {
-                batches[begin / 1024] = { begin, end };
+                batches[begin / 1024] = {begin, end};
                 for (size_t i = begin; i < end; ++i) {
                     ++hits[i];
                 }
@@ -49,13 +48,12 @@ TEST(JobSystemTest, ParallelForCoversTheRangeInFixedBatches)
     }
 }
 
-TEST(JobSystemTest, ParallelForUsesSeveralThreadsWhenAllowed)
-{
+TEST(JobSystemTest, ParallelForUsesSeveralThreadsWhenAllowed) {
     WorkerScope scope(4);
     std::mutex mutex;
     std::set<std::thread::id> threads;
-    std::atomic<int> inFlight{ 0 };
-    std::atomic<int> peak{ 0 };
+    std::atomic<int> inFlight{0};
+    std::atomic<int> peak{0};
     JobSystem::ParallelFor(64, 1, [&](size_t, size_t) {
         int now = ++inFlight;
         peak = std::max(peak.load(), now);
@@ -72,14 +70,13 @@ TEST(JobSystemTest, ParallelForUsesSeveralThreadsWhenAllowed)
     JobSystem::SetWorkerCount(1);
     threads.clear();
     JobSystem::ParallelFor(64, 1, [&](size_t, size_t) { threads.insert(std::this_thread::get_id()); });
-    EXPECT_EQ(threads, std::set<std::thread::id>{ std::this_thread::get_id() });
+    EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
-TEST(JobSystemTest, ScheduledJobsRunByCompletion)
-{
-    for (int workers : { 1, 3 }) {
+TEST(JobSystemTest, ScheduledJobsRunByCompletion) {
+    for (int workers : {1, 3}) {
         WorkerScope scope(workers);
-        std::atomic<int> value{ 0 };
+        std::atomic<int> value{0};
         JobHandle handle = JobSystem::Schedule([&] { value = 7; });
         handle.Complete();
         EXPECT_TRUE(handle.IsCompleted());
@@ -94,16 +91,15 @@ TEST(JobSystemTest, ScheduledJobsRunByCompletion)
         loop.Complete();
         EXPECT_EQ(squares[4999], 4999 * 4999);
 
-        std::atomic<bool> ran{ false };
+        std::atomic<bool> ran{false};
         {
             JobHandle dropped = JobSystem::Schedule([&] { ran = true; });
         }
-        EXPECT_TRUE(ran.load()); // a handle completes its job when it goes away
+        EXPECT_TRUE(ran.load());  // a handle completes its job when it goes away
     }
 }
 
-TEST(JobSystemTest, AtomicCounterCountsFromEveryThread)
-{
+TEST(JobSystemTest, AtomicCounterCountsFromEveryThread) {
     WorkerScope scope(4);
     AtomicCounter counter(5);
     JobSystem::ParallelFor(10000, 100, [&](size_t begin, size_t end) {
@@ -115,8 +111,7 @@ TEST(JobSystemTest, AtomicCounterCountsFromEveryThread)
     EXPECT_EQ(counter.Add(-5), 10000);
 }
 
-TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages)
-{
+TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages) {
     NativeList<int> list(Allocator::TEMP_JOB);
     EXPECT_TRUE(list.IsCreated());
     for (int i = 0; i < 100000; ++i) {
@@ -127,7 +122,7 @@ TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages)
     EXPECT_EQ(reinterpret_cast<uintptr_t>(list.Data()) % ScratchMemory::PAGE_SIZE, 0u);
 
     NativeList<int> other;
-    const int more[] = { 1, 2, 3 };
+    const int more[] = {1, 2, 3};
     other.AddRange(more);
     list.Swap(other);
     EXPECT_EQ(list.Length(), 3u);
@@ -136,12 +131,12 @@ TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages)
     void* block = other.Data();
     size_t capacity = other.Capacity();
     other.Dispose();
-    other.Dispose(); // twice is harmless
+    other.Dispose();  // twice is harmless
     EXPECT_FALSE(other.IsCreated());
     EXPECT_GE(ScratchMemory::RetainedBytes(), capacity * sizeof(int));
     NativeList<int> reused;
     reused.Reserve(capacity);
-    EXPECT_EQ(reused.Data(), block); // the same pages come back
+    EXPECT_EQ(reused.Data(), block);  // the same pages come back
 
     NativeList<int> moved(std::move(list));
     EXPECT_EQ(moved.Length(), 3u);
@@ -152,9 +147,8 @@ TEST(NativeListTest, GrowsKeepsContentsAndRecyclesPages)
     EXPECT_TRUE(moved.IsEmpty());
 }
 
-TEST(ScratchMemoryTest, HandBackFreesTheFreeBlocksAndLeavesThoseOutToTheirUsers)
-{
-    WorkerScope scope(2); // the hand-back has the workers shrink their heaps
+TEST(ScratchMemoryTest, HandBackFreesTheFreeBlocksAndLeavesThoseOutToTheirUsers) {
+    WorkerScope scope(2);  // the hand-back has the workers shrink their heaps
     ScratchMemory::Trim();
     constexpr size_t big = 64 * ScratchMemory::PAGE_SIZE;
     size_t capacity = 0;
@@ -167,12 +161,12 @@ TEST(ScratchMemoryTest, HandBackFreesTheFreeBlocksAndLeavesThoseOutToTheirUsers)
     ScratchMemory::BeginHandBack();
     EXPECT_EQ(ScratchMemory::HandBack(), big);
     EXPECT_EQ(ScratchMemory::RetainedBytes(), 0u);
-    EXPECT_EQ(static_cast<char*>(held)[big - 1], 1); // a block out is its user's
+    EXPECT_EQ(static_cast<char*>(held)[big - 1], 1);  // a block out is its user's
     // Recycling goes on: the block given back now is the one handed out next.
     ScratchMemory::Free(held, big);
     EXPECT_EQ(ScratchMemory::RetainedBytes(), big);
     void* again = ScratchMemory::Allocate(big, capacity);
     EXPECT_EQ(again, held);
     ScratchMemory::Free(again, big);
-    EXPECT_EQ(ScratchMemory::HandBack(), big); // without BeginHandBack too
+    EXPECT_EQ(ScratchMemory::HandBack(), big);  // without BeginHandBack too
 }

@@ -15,7 +15,7 @@ inline ParticleSystem* PaperBurst(SceneObject& owner) {
     p->startRotation = {0.0f, 360.0f};
     p->spin = {-540.0f, 540.0f};
     p->tumbleSpeed = {4.0f, 11.0f};
-    p->palette = {{0.96f, 0.26f, 0.33f, 1}, {1.0f, 0.78f, 0.18f, 1}, {0.25f, 0.72f, 0.98f, 1},
+    p->palette = {{0.96f, 0.26f, 0.33f, 1}, {1.0f, 0.78f, 0.18f, 1},  {0.25f, 0.72f, 0.98f, 1},
                   {0.36f, 0.85f, 0.45f, 1}, {0.74f, 0.42f, 0.95f, 1}, {1.0f, 0.55f, 0.2f, 1}};
     p->gravity = {0.0f, -4.4f, 0.0f};
     p->drag = 1.1f;

@@ -105,7 +105,8 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticlesAndAnotherSeedDoesNot
     ASSERT_FALSE(a.empty());
     bool allSame = true, anyDiffers = false;
     for (size_t i = 0; i < a.size(); ++i) {
-        allSame = allSame && a[i].position == b[i].position && a[i].color == b[i].color && a[i].rotation == b[i].rotation;
+        allSame =
+            allSame && a[i].position == b[i].position && a[i].color == b[i].color && a[i].rotation == b[i].rotation;
         anyDiffers = anyDiffers || (i < c.size() && a[i].position != c[i].position);
     }
     EXPECT_TRUE(allSame);

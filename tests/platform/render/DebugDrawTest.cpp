@@ -20,7 +20,9 @@ class DebugDrawLifetime : public EngineFixture {
 protected:
     // Adds the line from inside the next frame, as game code does, and steps that frame.
     static void AddDuringNextFrame(float duration) {
-        int stage = Engine::AddStage(FrameStage::TWEENS, [duration] { DebugDraw::Line({0, 0, 0}, {1, 0, 0}, GREEN, duration); });
+        int stage = Engine::AddStage(FrameStage::TWEENS, [duration] {
+            DebugDraw::Line({0, 0, 0}, {1, 0, 0}, GREEN, duration);
+        });
         Engine::Step(DT);
         Engine::RemoveStage(stage);
     }
@@ -43,10 +45,9 @@ TEST_F(DebugDrawLifetime, LinesLastTheirDurationOfGameTimeWhetherShownOrNot) {
         int laterFrames;  // frames after the adding one that still draw it
     };
     const Case cases[] = {
-        {0.0f, 0},  {-1.0f, 0}, {std::nanf(""), 0},  // one frame
-        {0.1f, 0},                                   // shorter than a frame: still drawn once
-        {0.25f, 0}, {0.5f, 1},  {1.0f, 3},
-        {inf, 20},  // never expires (checked up to the limit)
+        {0.0f, 0},  {-1.0f, 0}, {std::nanf(""), 0},             // one frame
+        {0.1f, 0},                                              // shorter than a frame: still drawn once
+        {0.25f, 0}, {0.5f, 1},  {1.0f, 3},          {inf, 20},  // never expires (checked up to the limit)
     };
     for (bool shown : {false, true}) {
         for (const Case& c : cases) {
@@ -104,7 +105,9 @@ TEST_F(DebugDrawLifetime, EngineResetDropsTheLinesAndTurnsTheViewOff) {
 
 constexpr int W = 64, H = 64;
 
-bool Reddish(const glm::vec4& c) { return c.r > 0.3f && c.r > c.g * 2.0f && c.r > c.b * 2.0f; }
+bool Reddish(const glm::vec4& c) {
+    return c.r > 0.3f && c.r > c.g * 2.0f && c.r > c.b * 2.0f;
+}
 
 class DebugDrawRender : public RenderFixture {
 protected:
@@ -134,9 +137,9 @@ TEST_F(DebugDrawRender, LinesShowOverTheSceneOnlyInTheFramePassOfWorldCamerasWhi
     DebugDraw::SetEnabled(true);
     auto px = FramePass(*cam);
     for (int x : {10, 32, 54}) EXPECT_EQ(Pixel(px, W, x, 32), GREEN) << "x " << x;  // over background, box, background
-    EXPECT_TRUE(Reddish(Pixel(px, W, 32, 34)));       // the box off the line's row
-    EXPECT_EQ(Pixel(px, W, 10, 34), glm::vec4(0.0f));  // background off the line's row
-    EXPECT_EQ(Pixel(px, W, 4, 32), glm::vec4(0.0f));   // past the line's end
+    EXPECT_TRUE(Reddish(Pixel(px, W, 32, 34)));                                     // the box off the line's row
+    EXPECT_EQ(Pixel(px, W, 10, 34), glm::vec4(0.0f));                               // background off the line's row
+    EXPECT_EQ(Pixel(px, W, 4, 32), glm::vec4(0.0f));                                // past the line's end
 
     struct Case {
         const char* what;

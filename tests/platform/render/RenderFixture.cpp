@@ -8,20 +8,27 @@
 
 #include <cstdlib>
 
-Window& RenderFixture::GetWindow() { return OffscreenGl::GetWindow(); }
+Window& RenderFixture::GetWindow() {
+    return OffscreenGl::GetWindow();
+}
 
-void RenderFixture::SetUpTestSuite() { ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context"; }
+void RenderFixture::SetUpTestSuite() {
+    ASSERT_TRUE(OffscreenGl::Open()) << "no offscreen GL context";
+}
 
 void RenderFixture::SetUp() {
     ASSERT_TRUE(GetWindow().IsOpen());
     OffscreenGl::ResetState();
 }
 
-void RenderFixture::TearDown() { OffscreenGl::ResetState(); }
+void RenderFixture::TearDown() {
+    OffscreenGl::ResetState();
+}
 
 std::shared_ptr<Mesh> RenderFixture::Box(const glm::vec3& mn, const glm::vec3& mx, bool split) {
     // Split: one submesh per face axis.
-    return BoxMeshes({{mn, mx}}, split ? 3 : 1, [split](size_t, int axis) { return split ? axis : 0; }, true);
+    return BoxMeshes(
+        {{mn, mx}}, split ? 3 : 1, [split](size_t, int axis) { return split ? axis : 0; }, true);
 }
 
 std::shared_ptr<Material> RenderFixture::Colored(const glm::vec4& color, const std::string& shader) {

@@ -1,5 +1,5 @@
-#include "platform/app/CommandLine.h"
 #include "platform/render/RenderScaleGovernor.h"
+#include "platform/app/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,12 @@ namespace {
 constexpr int W = 64, H = 64;
 
 // Unlit-looking check: the object shader lights colours, so compare hue by channel order.
-bool Reddish(const glm::vec4& c) { return c.r > 0.3f && c.r > c.g * 2.0f && c.r > c.b * 2.0f; }
-bool Greenish(const glm::vec4& c) { return c.g > 0.3f && c.g > c.r * 2.0f && c.g > c.b * 2.0f; }
+bool Reddish(const glm::vec4& c) {
+    return c.r > 0.3f && c.r > c.g * 2.0f && c.r > c.b * 2.0f;
+}
+bool Greenish(const glm::vec4& c) {
+    return c.g > 0.3f && c.g > c.r * 2.0f && c.g > c.b * 2.0f;
+}
 
 class RenderPipelineTest : public RenderFixture {};
 
@@ -38,7 +42,8 @@ TEST_F(RenderPipelineTest, BoxCoversItsProjectionInItsMaterialColour) {
 }
 
 TEST_F(RenderPipelineTest, CullingMaskAndDisabledRenderersHideObjects) {
-    MeshRenderer* slices = AddRenderer("slice", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})}, Layers::SLICES);
+    MeshRenderer* slices =
+        AddRenderer("slice", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), {Colored({1, 0, 0, 1})}, Layers::SLICES);
     Camera* cam = OrthoCamera(1.0f);
     cam->cullingMask = Layers::GetMask({"Objects"});
     EXPECT_EQ(Pixel(RenderToPixels(*cam, W, H), W, 32, 32).a, 0.0f);
@@ -176,8 +181,8 @@ TEST_F(RenderPipelineTest, BendCurlsTheTopOfASliceAwayFromTheBody) {
     mat->SetFloat("_BendAngle", 0.25f);  // a quarter turn one radius above the axis
     mat->SetVector("_BendOffset", {0, 0.2f, 0, 0});
     auto bent = RenderToPixels(*cam, W, H);
-    EXPECT_TRUE(coveredAt(bent, 32, 19));    // below the axis the slice stays
-    EXPECT_FALSE(coveredAt(bent, 32, 45));   // the top has left the upright position...
+    EXPECT_TRUE(coveredAt(bent, 32, 19));   // below the axis the slice stays
+    EXPECT_FALSE(coveredAt(bent, 32, 45));  // the top has left the upright position...
     int right = 0, left = 0;
     for (int y = 0; y < H; ++y) {
         for (int x = 40; x < W; ++x) right += coveredAt(bent, x, y);
@@ -228,7 +233,9 @@ TEST_F(RenderPipelineTest, ShadowMapIsKeptWhileNothingMovesAndFollowsEveryChange
         return std::make_pair(after.shadowMapsDrawn > before.shadowMapsDrawn, px);
     };
     // The shadow reaches past the box's right edge (as above): pixel 42 of row 32.
-    auto shadowedAt = [&](const std::vector<std::uint8_t>& px, int x) { return Pixel(px, W, x, 32).r < Pixel(px, W, 60, 60).r * 0.8f; };
+    auto shadowedAt = [&](const std::vector<std::uint8_t>& px, int x) {
+        return Pixel(px, W, x, 32).r < Pixel(px, W, 60, 60).r * 0.8f;
+    };
     auto [drawn, px] = render();
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(shadowedAt(px, 42));
@@ -248,7 +255,10 @@ TEST_F(RenderPipelineTest, ShadowMapIsKeptWhileNothingMovesAndFollowsEveryChange
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"light turned", [&] { lo->GetTransform().SetLocalEulerAngles({0, 12, 0}); }},
+        {"light turned",
+         [&] {
+             lo->GetTransform().SetLocalEulerAngles({0, 12, 0});
+         }},
         {"mesh replaced in place", [&] { box->GetMesh()->SetVertices(box->GetMesh()->GetVertices()); }},
         {"material value", [&] { boxMat->SetFloat("_BendAngle", 0.1f); }},
         {"material keyword", [&] { boxMat->EnableKeyword("BOOLEAN_BEND_ON"); }},

@@ -1,5 +1,5 @@
-#include "platform/core/AnimationCurve.h"
 #include "platform/tween/Ease.h"
+#include "platform/core/AnimationCurve.h"
 #include "platform/tween/Tweens.h"
 #include "support/EngineFixture.h"
 

@@ -110,10 +110,8 @@ TEST_F(MotionTest, PunchesComeBackExactlyToTheirStart) {
     };
     const Case cases[] = {
         {false, {1, 2, 3}, {0, -0.03f, 0}, 3, 1.0f},  // the tray's bucket
-        {true, {1, 1, 1}, {0.2f, 0.2f, 0.2f}, 10, 1.0f},
-        {true, {1, 1, 1}, {0.3f, 0.3f, 0.3f}, 6, 1.0f},
-        {false, {0, 0, 0}, {5, 0, 0}, 1, 0.0f},
-        {false, {0, 0, 0}, {0, 0, 2}, 4, 0.0f},
+        {true, {1, 1, 1}, {0.2f, 0.2f, 0.2f}, 10, 1.0f}, {true, {1, 1, 1}, {0.3f, 0.3f, 0.3f}, 6, 1.0f},
+        {false, {0, 0, 0}, {5, 0, 0}, 1, 0.0f},          {false, {0, 0, 0}, {0, 0, 2}, 4, 0.0f},
     };
     for (const Case& c : cases) {
         Engine::Reset();
@@ -258,9 +256,8 @@ TEST_F(MotionTest, KillingASequenceStopsEveryPart) {
     EXPECT_EQ(t.LocalPosition(), held);
     EXPECT_EQ(calls, 0);
     // Completing runs the rest at once, callbacks included.
-    auto again = Tweens::CreateSequence()
-                     .Append(Tweens::MoveLocal(t, {5, 0, 0}, 1.0f))
-                     .AppendCallback([&] { ++calls; });
+    auto again =
+        Tweens::CreateSequence().Append(Tweens::MoveLocal(t, {5, 0, 0}, 1.0f)).AppendCallback([&] { ++calls; });
     again.Kill(true);
     EXPECT_EQ(t.LocalPosition(), glm::vec3(5, 0, 0));
     EXPECT_EQ(calls, 1);

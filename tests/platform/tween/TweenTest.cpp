@@ -139,9 +139,10 @@ TEST_F(TweenTest, DestroyingTheTargetEndsItsTweensSilently) {
     auto* o = SceneObject::Create("o");
     auto* holder = o->AddComponent<Holder>();
     int writes = 0, completed = 0;
-    auto owned = Tweens::To<float>([] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f)
-                     .SetTarget(holder)
-                     .OnComplete([&] { ++completed; });
+    auto owned =
+        Tweens::To<float>([] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f).SetTarget(holder).OnComplete([&] {
+            ++completed;
+        });
     auto move = Tweens::MoveLocal(o->GetTransform(), {1, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
     Frames(10);
     SceneObject::Destroy(o);
@@ -161,7 +162,8 @@ TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZero) {
     Tweens::To<float>([&] { return game; }, [&](float v) { game = v; }, 1.0f, 0.5f);
     Tweens::To<float>([&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f).SetRealTime();
     Tweens::DelayedCall(0.5f, [&] { gameCall = true; });
-    Tweens::DelayedCall(0.5f, [&] { realCall = true; }, true);
+    Tweens::DelayedCall(
+        0.5f, [&] { realCall = true; }, true);
     Time::SetTimeScale(0.0f);
     Frames(60);
     EXPECT_EQ(game, 0.0f);
@@ -232,7 +234,8 @@ TEST_F(TweenTest, CallbacksMayStartAndStopTweens) {
 TEST_F(TweenTest, EngineResetDropsEveryTween) {
     int calls = 0;
     Tweens::DelayedCall(0.1f, [&] { ++calls; });
-    Tweens::DelayedCall(0.1f, [&] { ++calls; }, true);
+    Tweens::DelayedCall(
+        0.1f, [&] { ++calls; }, true);
     Engine::Reset();
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     Frames(30);

@@ -9,10 +9,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
-#include "platform/ui/SpriteAtlas.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -76,9 +76,9 @@ TEST_F(UiCoreTest, ScalerFollowsTheReferenceAndRefusesADegenerateOne) {
 TEST_F(UiCoreTest, AnchorsStretchAndPlaceInWindowPixels) {
     RectTransform& panel = Canvas::CreateNode("Panel", &canvas->GetSceneObject());
     panel.SetAnchors({0.0f, 0.0f}, {1.0f, 0.25f});  // the bottom quarter
-    panel.SetSizeDelta({-96.0f, 0.0f});            // 48 units in from each side
+    panel.SetSizeDelta({-96.0f, 0.0f});             // 48 units in from each side
     RectTransform& corner = Canvas::CreateNode("Corner", &panel.GetSceneObject());
-    corner.Place({1.0f, 1.0f}, {100.0f, 50.0f});   // pinned to the panel's top right
+    corner.Place({1.0f, 1.0f}, {100.0f, 50.0f});  // pinned to the panel's top right
     Canvas::UpdateAll(true);
     UiRect p = panel.ScreenRect();
     EXPECT_NEAR(p.x, 24.0f, 1e-3f);
@@ -265,7 +265,8 @@ TEST_F(UiCoreTest, AMissingSpriteLogsOnceAndDrawsAPlainQuad) {
     EXPECT_EQ(mesh.vertices.size(), 4u);
     EXPECT_EQ(img->MainTexture(), nullptr);
     // The committed atlas is found: the game's pictures are there.
-    for (const char* name : {"panel", "capsule", "coin", "hand", "close"}) EXPECT_NE(SpriteAtlas::Get(name), nullptr) << name;
+    for (const char* name : {"panel", "capsule", "coin", "hand", "close"})
+        EXPECT_NE(SpriteAtlas::Get(name), nullptr) << name;
 }
 
 }  // namespace
