@@ -174,7 +174,7 @@ bool WriteAll(const std::filesystem::path& dir) {
         });
         ok &= Save(img, dir / "cream.png");
     }
-    {   // Icing: pink glaze with sprinkles; chocolate bands (u = fraction of the cake's length)
+    {  // Icing: pink glaze with sprinkles; chocolate bands (u = fraction of the cake's length)
         // mark the spans the pattern strip forbids.
         // 1.6 long by about 2.4 around: this size keeps sprinkles round.
         Image img(256, 384);
