@@ -41,8 +41,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
-#include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
+#include "slicer_scene/SliceableObject.h"
 #include "ui/GameScreen.h"
 
 #include <epoxy/gl.h>

@@ -60,7 +60,7 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
 #include "platform/ui/UiRenderer.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 #include "ui/GameScreen.h"
 
 #include <epoxy/gl.h>

@@ -53,7 +53,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 #include "util/Pool.h"
 #include "util/Pooler.h"
 #include "util/PoolerPart.h"

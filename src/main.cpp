@@ -25,8 +25,8 @@
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
 #include "platform/ui/UiDump.h"
-#include "slicer/SliceableObject.h"
-#include "slicer/SnapshotFactory.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SnapshotFactory.h"
 #include "ui/GameScreen.h"
 
 #include <algorithm>

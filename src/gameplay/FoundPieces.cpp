@@ -6,8 +6,8 @@
 #include "gameplay/GameModel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
-#include "slicer/SliceableObject.h"
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SlicerUtils.h"
 #include "util/Particle.h"
 
 void FoundPieces::RemoveOpened() {

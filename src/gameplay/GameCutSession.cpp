@@ -17,9 +17,9 @@
 #include "platform/render/Layers.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
-#include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SlicerUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/tween/Tweens.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 #include <exception>
 

@@ -18,9 +18,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 #include "services/MoxaWrapper.h"
-#include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SlicerUtils.h"
 #include "util/PoolableRef.h"
 #include "util/Pooler.h"
 

@@ -13,7 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/TemplateLoader.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 #include <map>
 

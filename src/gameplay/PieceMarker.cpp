@@ -7,7 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 #include <algorithm>
 

@@ -35,8 +35,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
+#include "slicer_scene/SliceableObject.h"
 #include "util/PoolerPart.h"
 
 #include <charconv>

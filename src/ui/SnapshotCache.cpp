@@ -15,7 +15,7 @@
 #include "platform/resources/AssetPath.h"
 #include "platform/resources/TextureLoader.h"
 #include "platform/ui/Sprite.h"
-#include "slicer/SnapshotFactory.h"
+#include "slicer_scene/SnapshotFactory.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -581,7 +581,7 @@ TEST_F(PlayApp, LosingFocusPausesTheGameAndComingBackLeavesItPaused) {
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "GlFixture.h"
 
 #include "platform/render/Texture2D.h"
-#include "slicer/SliceableObject.h"
-#include "slicer/SlicerMeshTop.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SlicerMeshTop.h"
 
 namespace {
 

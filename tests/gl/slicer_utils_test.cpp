@@ -1,7 +1,7 @@
 #include "GlFixture.h"
 
 #include "platform/core/Transform.h"
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SlicerUtils.h"
 
 namespace {
 

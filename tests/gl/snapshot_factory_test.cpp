@@ -3,7 +3,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
-#include "slicer/SnapshotFactory.h"
+#include "slicer_scene/SnapshotFactory.h"
 
 namespace {
 

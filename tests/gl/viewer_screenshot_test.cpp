@@ -12,7 +12,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextureLoader.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 #include <cstdlib>
 #include <filesystem>

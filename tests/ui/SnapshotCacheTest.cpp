@@ -4,7 +4,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/ui/Sprite.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 #include "support/LogCapture.h"
 #include "support/OffscreenGl.h"
 #include "support/ScratchFolder.h"

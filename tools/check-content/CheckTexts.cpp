@@ -46,7 +46,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 #include "ui/ButtonBase.h"
 #include "ui/DialogMenu.h"
 #include "ui/DialogView.h"

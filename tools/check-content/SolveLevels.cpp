@@ -38,9 +38,9 @@
 #include "platform/render/Texture2D.h"
 #include "platform/resources/TemplateLoader.h"
 #include "platform/resources/TextResources.h"
-#include "slicer/SliceableObject.h"
 #include "slicer/SlicerJobs.h"
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SliceableObject.h"
+#include "slicer_scene/SlicerUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,8 @@
 - A folder of src/ may include only itself and the folders its library links, directly or not
   (read from src/CMakeLists.txt, so the rule is the build's own).
 - The third-party libraries behind the engine layer are included only under src/platform/.
+- The slicer uses only the engine's jobs, tessellator, log and plain mesh data: it builds and
+  tests without a window, so nothing of the renderer or the scene reaches it.
 
 Usage: tools/check-layers/check-layers.py [repo root]. Prints each breach as file:line and exits 1.
 """
@@ -18,6 +20,10 @@ THIRD_PARTY = re.compile(
     r"|ft2build\.h|freetype/[^>]*|hb\.h|hb-[^>]*|harfbuzz/[^>]*|tiny_gltf\.h|stb_[^>]*|sndfile[^>]*|linebreak[^>]*"
     r"|btBullet[^>]*|LinearMath/[^>]*|BulletCollision/[^>]*|BulletDynamics/[^>]*)>")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# Engine headers a folder may use, where it may not use all of the engine layer.
+ENGINE_PARTS = {
+    "slicer": ("platform/jobs/", "platform/tess/", "platform/render/Mesh.h", "platform/core/Log.h"),
+}
 SUBSYSTEM = re.compile(r"paring_subsystem\((\w+)\s+(\w+)([^)]*)\)", re.S)
 
 
@@ -60,6 +66,8 @@ def main():
                 top = target.split("/")[0]
                 if top in allowed and top not in allowed.get(folder, {folder}):
                     breaches.append(f"{where}: {folder}/ may not include {target} (a layer it does not build on)")
+                elif top == "platform" and folder in ENGINE_PARTS and not target.startswith(ENGINE_PARTS[folder]):
+                    breaches.append(f"{where}: {folder}/ may use only {', '.join(ENGINE_PARTS[folder])} of the engine")
     for b in breaches:
         print(b)
     if breaches:

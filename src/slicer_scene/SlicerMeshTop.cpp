@@ -1,4 +1,4 @@
-#include "slicer/SlicerMeshTop.h"
+#include "slicer_scene/SlicerMeshTop.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

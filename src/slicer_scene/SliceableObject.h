@@ -3,7 +3,7 @@
 #include "platform/render/Mesh.h"
 #include "slicer/MaterialCross.h"
 #include "slicer/SlicePosition.h"
-#include "slicer/SlicerMeshTop.h"
+#include "slicer_scene/SlicerMeshTop.h"
 #include "util/Poolable.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "slicer/SliceableObject.h"
+#include "slicer_scene/SliceableObject.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "slicer/SlicerUtils.h"
+#include "slicer_scene/SlicerUtils.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "slicer/SnapshotFactory.h"
+#include "slicer_scene/SnapshotFactory.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
