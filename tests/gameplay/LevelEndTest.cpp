@@ -190,12 +190,8 @@ TEST_F(LevelEnd_, FingersThatStartOnAWidgetOrLeaveTheWindowLeaveALevelThatStillE
     rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "2"}});
     Play(rows, 1);
     // A dialog's cover takes the finger, then goes (the dialog closes) while the finger is down.
-    SceneObject* canvasObject = SceneObject::Create("TestCanvas");
-    canvasObject->AddComponent<Canvas>();
-    RectTransform& cover = Canvas::CreateNode("Cover", canvasObject);
-    cover.Stretch();
-    cover.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
-    cover.GetSceneObject().AddComponent<Button>();
+    SceneObject* canvasObject = nullptr;
+    CoverTheScreen(canvasObject);
     Frames(1);
     const glm::vec2 knife = G().BladePosition();
     Press();

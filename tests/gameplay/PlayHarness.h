@@ -20,6 +20,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/TemplateLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +262,16 @@ protected:
         float target = G().LastCutPosition() + thickness;
         return HoldAt(G().ObjectTop() + 0.3f,
                       [&] { return G().TrayPosition() - G().BladePosition().x >= target || !G().IsRunning(); });
+    }
+    // A canvas with one button over the whole screen, as a dialog's cover is; its button is
+    // returned. Destroying the canvas takes the cover away.
+    Button* CoverTheScreen(SceneObject*& canvasObject) {
+        canvasObject = SceneObject::Create("TestCanvas");
+        canvasObject->AddComponent<Canvas>();
+        RectTransform& cover = Canvas::CreateNode("Cover", canvasObject);
+        cover.Stretch();
+        cover.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
+        return cover.GetSceneObject().AddComponent<Button>();
     }
     // Frames until the stand-in controller logged a verdict; NONE when none came.
     GameController::GameEnd VerdictWithin(int frames) {

@@ -828,13 +828,9 @@ TEST_F(PlayScene_, ATouchOnAWidgetNeverReachesTheKnife) {
     rows.Add({{"MODE", "SLICE_COUNT"}, {"GOAL", "9"}});
     Play(rows, 1);
     // A button over the whole knife's travel: the game must not see the finger at all.
-    SceneObject* canvasObject = SceneObject::Create("TestCanvas");
-    canvasObject->AddComponent<Canvas>();
-    RectTransform& cover = Canvas::CreateNode("Cover", canvasObject);
-    cover.Stretch();
-    cover.GetSceneObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.1f});
+    SceneObject* canvasObject = nullptr;
     int clicks = 0;
-    cover.GetSceneObject().AddComponent<Button>()->OnClick.Add([&] { ++clicks; });
+    CoverTheScreen(canvasObject)->OnClick.Add([&] { ++clicks; });
     Frames(1);
     glm::vec2 knife = G().BladePosition();
     Press();

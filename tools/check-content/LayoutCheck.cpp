@@ -17,6 +17,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiDump.h"
 #include "ui/TextAnim.h"
 
 #include <algorithm>
@@ -71,22 +72,6 @@ bool Contains(const UiRect& outer, const UiRect& inner) {
            inner.y + inner.height <= outer.y + outer.height + e;
 }
 
-bool IsInteractable(const SceneObject& o, const CanvasGroup::State& groups) {
-    if (!groups.interactable || !groups.blocksRaycasts) return false;
-    bool any = false;
-    for (auto& c : o.Components()) {
-        if (!c->Enabled()) continue;
-        if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
-            if (!s->interactable) return false;
-            any = true;
-        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
-                   dynamic_cast<const IPointerDownHandler*>(c.get())) {
-            any = true;
-        }
-    }
-    return any;
-}
-
 std::string ScreenOf(const std::string& path) {
     if (path.rfind(GAME_DIALOGS, 0) == 0) {
         size_t end = path.find('/', std::char_traits<char>::length(GAME_DIALOGS));
@@ -123,7 +108,7 @@ void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::Sta
     w.banner = path.rfind(BANNER_CANVAS, 0) == 0;
     UiRect c = s.canvasRect;
     w.backdrop = full.width >= 0.98f * c.width && full.height >= 0.9f * c.height;
-    w.tappable = IsInteractable(o, groups) && !Empty(w.rect);
+    w.tappable = UiDump::IsInteractable(o, groups) && !Empty(w.rect);
     if (auto* g = o.GetComponent<Graphic>(); g && g->Enabled() && !Empty(w.rect)) {
         float alpha = groups.alpha * g->Color().a;
         if (auto* t = dynamic_cast<const Text*>(g)) {

@@ -19,24 +19,6 @@
 
 namespace {
 
-const char* EndName(GameController::GameEnd e) {
-    switch (e) {
-    case GameController::GameEnd::NONE:
-        return "NONE";
-    case GameController::GameEnd::WIN:
-        return "WIN";
-    case GameController::GameEnd::LOSE:
-        return "LOSE";
-    case GameController::GameEnd::RESTART:
-        return "RESTART";
-    case GameController::GameEnd::ERROR:
-        return "ERROR";
-    case GameController::GameEnd::MODE_CHANGE:
-        return "MODE_CHANGE";
-    }
-    return "?";
-}
-
 std::string Format(const char* format, auto... values) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, format, values...);
@@ -122,7 +104,7 @@ RobotPlayer::Run RobotPlayer::Play(int level, uint32_t seed) {
     if (run.verdict == GameController::GameEnd::NONE) {
         run.failure = Format("no verdict after %.0f s of play; ", maxSeconds) + DescribeState();
     } else if (run.verdict != GameController::GameEnd::WIN && run.verdict != GameController::GameEnd::LOSE) {
-        run.failure = std::string("ended in ") + EndName(run.verdict) + ", not a win or a loss";
+        run.failure = std::string("ended in ") + ToString(run.verdict) + ", not a win or a loss";
     }
     return run;
 }

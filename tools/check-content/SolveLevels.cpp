@@ -495,24 +495,6 @@ const char* ModeName(Mode m) {
     return names[static_cast<int>(m)];
 }
 
-const char* EndName(GameController::GameEnd e) {
-    switch (e) {
-    case GameController::GameEnd::NONE:
-        return "NONE";
-    case GameController::GameEnd::WIN:
-        return "WIN";
-    case GameController::GameEnd::LOSE:
-        return "LOSE";
-    case GameController::GameEnd::RESTART:
-        return "RESTART";
-    case GameController::GameEnd::ERROR:
-        return "ERROR";
-    case GameController::GameEnd::MODE_CHANGE:
-        return "MODE_CHANGE";
-    }
-    return "?";
-}
-
 // The release table with its mystery rows turned into normal ones, appended after the others,
 // so the play scene serves them by level number.
 std::string WithMysteryAsNormal(const std::string& table) {
@@ -661,9 +643,9 @@ int main(int argc, char** argv) {
         if (!ok) failed.push_back(std::to_string(level));
         std::printf("level %2d  ID %3d  %-10s %-12s %s\n", level, win.id, win.object.c_str(), win.mode.c_str(),
                     ok ? "ok" : "FAILED");
-        std::printf("    winning plan: %-4s %s\n", EndName(win.end), win.Describe().c_str());
-        std::printf("    losing plan:  %-4s %s%s; %s\n", EndName(lose.end), lose.byPlan ? "" : "(only after the plan) ",
-                    lose.how.c_str(), lose.Describe().c_str());
+        std::printf("    winning plan: %-4s %s\n", ToString(win.end), win.Describe().c_str());
+        std::printf("    losing plan:  %-4s %s%s; %s\n", ToString(lose.end),
+                    lose.byPlan ? "" : "(only after the plan) ", lose.how.c_str(), lose.Describe().c_str());
         std::fflush(stdout);
     }
     std::printf("solve-levels: %d of %d levels ended as both plans meant%s", played - static_cast<int>(failed.size()),

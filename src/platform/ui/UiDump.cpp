@@ -50,22 +50,6 @@ std::string TypeOf(const SceneObject& o) {
     return best && bestRank > 0 ? best->TypeName() : "RectTransform";
 }
 
-bool IsInteractable(const SceneObject& o, const CanvasGroup::State& groups) {
-    if (!groups.interactable || !groups.blocksRaycasts) return false;
-    bool any = false;
-    for (auto& c : o.Components()) {
-        if (!c->Enabled()) continue;
-        if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
-            if (!s->interactable) return false;
-            any = true;
-        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
-                   dynamic_cast<const IPointerDownHandler*>(c.get())) {
-            any = true;
-        }
-    }
-    return any;
-}
-
 float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
 }
@@ -88,7 +72,7 @@ void Walk(const RectTransform& node, const std::string& prefix, CanvasGroup::Sta
     w["type"] = TypeOf(o);
     w["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
     w["alpha"] = Round2(alpha);
-    w["interactable"] = IsInteractable(o, groups);
+    w["interactable"] = UiDump::IsInteractable(o, groups);
     if (auto* t = o.GetComponent<Text>()) {
         w["text"] = t->GetText();
         // Did not fit its rect even at the smallest best-fit size.
@@ -148,4 +132,20 @@ void UiDump::Finish() {
 
 bool UiDump::IsActive() {
     return State().out != nullptr;
+}
+
+bool UiDump::IsInteractable(const SceneObject& o, const CanvasGroup::State& groups) {
+    if (!groups.interactable || !groups.blocksRaycasts) return false;
+    bool any = false;
+    for (auto& c : o.Components()) {
+        if (!c->Enabled()) continue;
+        if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
+            if (!s->interactable) return false;
+            any = true;
+        } else if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
+                   dynamic_cast<const IPointerDownHandler*>(c.get())) {
+            any = true;
+        }
+    }
+    return any;
 }

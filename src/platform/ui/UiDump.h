@@ -4,6 +4,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/ui/CanvasGroup.h"
+
+class SceneObject;
+
 // The live widget tree as JSON lines, for tests, tools and people who want to see what is on
 // screen without reading pixels. One line per dump: {"frame":N,"widgets":[...]}, each widget with
 // its path, type (the class of its main component), rect in window pixels [x,y,w,h] with the
@@ -18,4 +22,7 @@ public:
 
     // The current tree as one dump object.
     static nlohmann::json Capture();
+    // A widget takes taps: its canvas groups let them through, and it has an enabled, interactable
+    // selectable or a pointer handler.
+    static bool IsInteractable(const SceneObject& o, const CanvasGroup::State& groups);
 };
