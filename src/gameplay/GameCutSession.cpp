@@ -358,8 +358,9 @@ void GameCutSession::End() {
     if (GameModel* model = GameController::Model()) model->AddCut({{sum.thickness, sum.volume}}, true);
     if (def.RemoveCuts) group.ForgetDropped();
     bool ended = stage.TryEndGame();
-    // Praise only a cut that keeps the goal in reach: never the one that loses the level.
-    if (!(ended && stage.EndVerdict() == GameGoal::Verdict::LOSE)) {
+    // Praise only a cut after which the goal is still to play for: never the one that loses the
+    // level, and not the winning one either, whose banner would show under the praise.
+    if (!ended) {
         if (IGameDisplay* ui = GameController::UI()) ui->AddMessage();
     }
     if (!ended && game.shaderManager) game.shaderManager->HintUpdate(true);
